@@ -1,0 +1,219 @@
+#pragma once
+// The automaton's containment tree: a cube of 6 faces, each of 2x2 panels,
+// each of 2x2 cells. The tree and every neighbour list are complete when the
+// cube's constructor returns and never change shape afterwards.
+//
+// Settings that every cell holds (the rules, Use1ForMissing, ShowNumbers)
+// are written at the cube and handed down. Index accessors give null for an
+// index out of range; setters do nothing then.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "cube_cell.h"
+#include "cube_history.h"
+#include "rect.h"
+#include "rule.h"
+
+namespace tevix {
+
+class TCubeFace;
+class TCubeLife;
+
+inline constexpr int FaceCountOfCube = 6;
+inline constexpr int PanelsPerFace = 4;
+inline constexpr int CellsPerPanel = 4;
+inline constexpr int CellCountOfCube = FaceCountOfCube * PanelsPerFace * CellsPerPanel;
+
+// Column and row of each face in the cross net, 4 columns by 3 rows.
+struct TNetPosition {
+  int Column;
+  int Row;
+};
+inline constexpr std::array<TNetPosition, FaceCountOfCube> NetPositions{
+    {{1, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {1, 2}}};
+
+// Called with the cube as sender; answers the background image's file name,
+// or the empty text for none.
+using TOnGetbackgroundName = std::function<std::string(TCubeLife* aSender)>;
+
+class TCubePanel {
+ public:
+  TCubePanel(TCubeFace* aParent, int aFace, int aPanel);
+  ~TCubePanel();
+  TCubePanel(const TCubePanel&) = delete;
+  TCubePanel& operator=(const TCubePanel&) = delete;
+
+  [[nodiscard]] TCubeCell* Cell(int aCell) const { return GetCell(aCell); }
+  [[nodiscard]] TCubeCell* GetCell(int aCell) const;
+  // Copies only the Alive value of aValue into cell aCell.
+  void SetCell(int aCell, const TCubeCell* aValue);
+
+  [[nodiscard]] TRule RuleGreen() const { return FCells[0]->RuleGreen(); }
+  void SetRuleGreen(const TRule& aValue);
+  [[nodiscard]] TRule RuleRed() const { return FCells[0]->RuleRed(); }
+  void SetRuleRed(const TRule& aValue);
+  void SetUse1ForMissing(bool aValue);
+  [[nodiscard]] bool ShowNumbers() const { return FShowNumbers; }
+  void SetShowNumbers(bool aValue);
+
+  [[nodiscard]] int Face() const { return FFace; }
+  [[nodiscard]] int Panel() const { return FPanel; }
+  [[nodiscard]] TCubeFace* Parent() const { return FPArent; }
+
+  [[nodiscard]] std::string State() const;
+  void SetState(std::string_view aValue);
+
+  void Process(bool UseRed);
+  void Proceed();
+  void Clear();
+
+  [[nodiscard]] std::string Dump() const;
+  [[nodiscard]] std::string GetBackgroundName() const;
+  [[nodiscard]] TCubeCell* MouseToCell(int anX, int anY, const TRect& aBounds) const;
+
+ private:
+  void ConnectCells();
+
+  TCubeFace* FPArent;  // not owned
+  std::array<std::unique_ptr<TCubeCell>, CellsPerPanel> FCells;
+  int FFace;
+  int FPanel;
+  bool FShowNumbers = false;
+};
+
+class TCubeFace {
+ public:
+  TCubeFace(TCubeLife* aParent, int aFace);
+  ~TCubeFace();
+  TCubeFace(const TCubeFace&) = delete;
+  TCubeFace& operator=(const TCubeFace&) = delete;
+
+  [[nodiscard]] TCubePanel* Panel(int aPanel) const { return GetPanel(aPanel); }
+  [[nodiscard]] TCubePanel* GetPanel(int aPanel) const;
+  void SetPanel(int aPanel, const TCubePanel* aValue);
+  [[nodiscard]] TCubeCell* Cell(int aPanel, int aCell) const { return GetCell(aPanel, aCell); }
+  [[nodiscard]] TCubeCell* GetCell(int aPanel, int aCell) const;
+  void SetCell(int aPanel, int aCell, const TCubeCell* aValue);
+
+  [[nodiscard]] TRule RuleGreen() const { return FPanels[0]->RuleGreen(); }
+  void SetRuleGreen(const TRule& aValue);
+  [[nodiscard]] TRule RuleRed() const { return FPanels[0]->RuleRed(); }
+  void SetRuleRed(const TRule& aValue);
+  void SetUse1ForMissing(bool aValue);
+  [[nodiscard]] bool ShowNumbers() const { return FShowNumbers; }
+  void SetShowNumbers(bool aValue);
+
+  [[nodiscard]] int Face() const { return FFace; }
+  [[nodiscard]] TCubeLife* Parent() const { return FParent; }
+
+  [[nodiscard]] std::string State() const;
+  void SetState(std::string_view aValue);
+
+  void Process(bool UseRed);
+  void Proceed();
+  void Clear();
+
+  [[nodiscard]] std::string Dump() const;
+  [[nodiscard]] std::string GetBackgroundName() const;
+  [[nodiscard]] TCubeCell* MouseToCell(int anX, int anY, const TRect& aBounds) const;
+
+ private:
+  void ConnectPanels();
+
+  TCubeLife* FParent;  // not owned
+  std::array<std::unique_ptr<TCubePanel>, PanelsPerFace> FPanels;
+  int FFace;
+  bool FShowNumbers = false;
+};
+
+class TCubeLife {
+ public:
+  explicit TCubeLife(int aHistorySize);
+  ~TCubeLife();
+  TCubeLife(const TCubeLife&) = delete;
+  TCubeLife& operator=(const TCubeLife&) = delete;
+
+  [[nodiscard]] TCubeFace* Face(int aFace) const { return GetFace(aFace); }
+  [[nodiscard]] TCubeFace* GetFace(int aFace) const;
+  void SetFace(int aFace, const TCubeFace* aValue);
+  [[nodiscard]] TCubePanel* Panel(int aFace, int aPanel) const { return GetPanel(aFace, aPanel); }
+  [[nodiscard]] TCubePanel* GetPanel(int aFace, int aPanel) const;
+  void SetPanel(int aFace, int aPanel, const TCubePanel* aValue);
+  [[nodiscard]] TCubeCell* Cell(int aFace, int aPanel, int aCell) const {
+    return GetCell(aFace, aPanel, aCell);
+  }
+  [[nodiscard]] TCubeCell* GetCell(int aFace, int aPanel, int aCell) const;
+  void SetCell(int aFace, int aPanel, int aCell, const TCubeCell* aValue);
+
+  [[nodiscard]] int FaceCount() const { return FaceCountOfCube; }
+  [[nodiscard]] int PanelCount(int aFace) const { return GetPanelCount(aFace); }
+  [[nodiscard]] int CellCount(int aFace, int aPanel) const { return GetCellCount(aFace, aPanel); }
+  [[nodiscard]] int GetPanelCount(int /*aFace*/) const { return PanelsPerFace; }
+  [[nodiscard]] int GetCellCount(int /*aFace*/, int /*aPanel*/) const { return CellsPerPanel; }
+
+  [[nodiscard]] TRule RuleGreen() const { return FFaces[0]->RuleGreen(); }
+  void SetRuleGreen(const TRule& aValue);
+  [[nodiscard]] TRule RuleRed() const { return FFaces[0]->RuleRed(); }
+  void SetRuleRed(const TRule& aValue);
+  // Stores the text as given, parses it and hands the rule down, every time.
+  [[nodiscard]] const std::string& RuleStrGreen() const { return FRuleStrGreen; }
+  void SetRuleStrGreen(const std::string& aValue);
+  [[nodiscard]] const std::string& RuleStrRed() const { return FRuleStrRed; }
+  void SetRuleStrRed(const std::string& aValue);
+
+  [[nodiscard]] bool UseRedRule() const { return FUseRedRule; }
+  void SetUseRedRule(bool aValue) { FUseRedRule = aValue; }
+  [[nodiscard]] bool Use1ForMissing() const { return FUse1ForMissing; }
+  void SetUse1ForMissing(bool aValue);
+  [[nodiscard]] bool ShowNumbers() const { return FShowNumbers; }
+  void SetShowNumbers(bool aValue);
+
+  [[nodiscard]] int HistoryCount() const { return FHistory ? FHistory->FillCount() : 0; }
+
+  // The living cells as "f,p,c" items joined by ";", in address order.
+  [[nodiscard]] std::string Pattern() const;
+  // Clears both layers of every cell, then makes alive each valid item.
+  void SetPattern(std::string_view aValue);
+  [[nodiscard]] std::string State() const;
+  void SetState(std::string_view aValue);
+
+  [[nodiscard]] const TOnGetbackgroundName& OnGetbackgroundName() const { return FOnGetBackgroundName; }
+  void SetOnGetbackgroundName(TOnGetbackgroundName aValue) { FOnGetBackgroundName = std::move(aValue); }
+  [[nodiscard]] std::string GetBackgroundName();
+
+  // One synchronous generation; the pattern from before it goes into the history.
+  void Process();
+  void Clear();
+  // Restores the green layer from before the latest recorded step; red is cleared.
+  void Unprocess();
+  void ResetHistory();
+
+  [[nodiscard]] std::string Dump() const;
+
+  // A missing file is no error; a file that cannot be read or written throws
+  // std::system_error naming the file.
+  void LoadPattern(const std::string& aFileName);
+  void SavePattern(const std::string& aFileName) const;
+
+  [[nodiscard]] TCubeCell* MouseToFaceCell(int aFace, int anX, int anY, const TRect& aBounds) const;
+  // The cell under the point in the cross net painted into aBounds.
+  [[nodiscard]] TCubeCell* MouseToCell(int anX, int anY, const TRect& aBounds) const;
+
+ private:
+  void ConnectFaces();
+
+  std::array<std::unique_ptr<TCubeFace>, FaceCountOfCube> FFaces;
+  std::string FRuleStrGreen;
+  std::string FRuleStrRed;
+  std::unique_ptr<TCubeHistory> FHistory;
+  bool FUseRedRule = false;
+  bool FUse1ForMissing = false;
+  bool FShowNumbers = false;
+  TOnGetbackgroundName FOnGetBackgroundName;
+};
+
+}  // namespace tevix

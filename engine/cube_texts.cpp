@@ -1,0 +1,148 @@
+// Text forms of the cube: the pattern text (living cells), the state texts
+// (both layers), the dumps, and the pattern file.
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "cube_life.h"
+#include "text_utils.h"
+
+namespace tevix {
+
+namespace {
+
+// Every index in the texts is a single digit.
+char Digit(int aValue) { return static_cast<char>('0' + aValue); }
+
+[[noreturn]] void ThrowFileError(const char* anAction, const std::string& aFileName, int anErrno) {
+  throw std::system_error(anErrno != 0 ? anErrno : EIO, std::generic_category(),
+                          std::string(anAction) + " pattern file \"" + aFileName + "\"");
+}
+
+}  // namespace
+
+// ---- state texts -----------------------------------------------------------
+
+std::string TCubePanel::State() const {
+  std::string text;
+  for (const auto& cell : FCells) {
+    if (!text.empty()) text += ',';
+    text += Digit(cell->State());
+  }
+  return text;
+}
+
+void TCubePanel::SetState(std::string_view aValue) {
+  const auto pieces = SplitByDelimiter(Trim(aValue), ",");
+  if (pieces.size() != CellsPerPanel) return;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const int value = StrToIntDef(Trim(pieces[i]), -1);
+    if (value >= 0 && value <= 3) FCells[i]->SetState(value);
+  }
+}
+
+std::string TCubeFace::State() const {
+  std::string text;
+  for (const auto& panel : FPanels) {
+    if (!text.empty()) text += ';';
+    text += panel->State();
+  }
+  return text;
+}
+
+void TCubeFace::SetState(std::string_view aValue) {
+  const auto pieces = SplitByDelimiter(Trim(aValue), ";");
+  if (pieces.size() != PanelsPerFace) return;
+  for (std::size_t i = 0; i < pieces.size(); ++i) FPanels[i]->SetState(Trim(pieces[i]));
+}
+
+std::string TCubeLife::State() const {
+  std::string text;
+  for (const auto& face : FFaces) {
+    if (!text.empty()) text += ':';
+    text += face->State();
+  }
+  return text;
+}
+
+void TCubeLife::SetState(std::string_view aValue) {
+  const auto pieces = SplitByDelimiter(Trim(aValue), ":");
+  if (pieces.size() != FaceCountOfCube) return;
+  for (std::size_t i = 0; i < pieces.size(); ++i) FFaces[i]->SetState(Trim(pieces[i]));
+}
+
+// ---- pattern text ----------------------------------------------------------
+
+std::string TCubeLife::Pattern() const {
+  std::string text;
+  for (int f = 0; f < FaceCountOfCube; ++f)
+    for (int p = 0; p < PanelsPerFace; ++p)
+      for (int c = 0; c < CellsPerPanel; ++c)
+        if (GetCell(f, p, c)->Alive()) {
+          if (!text.empty()) text += ';';
+          text += {Digit(f), ',', Digit(p), ',', Digit(c)};
+        }
+  return text;
+}
+
+void TCubeLife::SetPattern(std::string_view aValue) {
+  Clear();
+  for (const auto piece : SplitByDelimiter(Trim(aValue), ";")) {
+    const auto parts = SplitByDelimiter(Trim(piece), ",");
+    if (parts.size() != 3) continue;
+    const int f = StrToIntDef(Trim(parts[0]), -1);
+    const int p = StrToIntDef(Trim(parts[1]), -1);
+    const int c = StrToIntDef(Trim(parts[2]), -1);
+    if (f >= 0 && f < FaceCountOfCube && p >= 0 && p < PanelsPerFace && c >= 0 && c < CellsPerPanel)
+      GetCell(f, p, c)->SetAlive(true);
+  }
+}
+
+// ---- dumps -----------------------------------------------------------------
+
+std::string TCubePanel::Dump() const {
+  std::string text;
+  for (const auto& cell : FCells) text += cell->Dump() + '\r';
+  return text;
+}
+
+std::string TCubeFace::Dump() const {
+  std::string text;
+  for (const auto& panel : FPanels) text += panel->Dump() + '\r';
+  return text;
+}
+
+std::string TCubeLife::Dump() const {
+  std::string text;
+  for (const auto& face : FFaces) text += face->Dump() + '\r';
+  return text;
+}
+
+// ---- pattern file ----------------------------------------------------------
+
+void TCubeLife::LoadPattern(const std::string& aFileName) {
+  std::error_code ignored;
+  if (aFileName.empty() || !std::filesystem::is_regular_file(aFileName, ignored)) return;
+
+  errno = 0;
+  std::ifstream file(aFileName, std::ios::binary);
+  if (!file) ThrowFileError("Cannot open", aFileName, errno);
+  std::string line;
+  std::getline(file, line);
+  if (file.bad()) ThrowFileError("Cannot read", aFileName, errno);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  SetPattern(line);
+}
+
+void TCubeLife::SavePattern(const std::string& aFileName) const {
+  errno = 0;
+  std::ofstream file(aFileName, std::ios::binary | std::ios::trunc);
+  if (!file) ThrowFileError("Cannot create", aFileName, errno);
+  file << Pattern() << "\r\n";
+  file.close();
+  if (!file) ThrowFileError("Cannot write", aFileName, errno);
+}
+
+}  // namespace tevix

@@ -1,0 +1,81 @@
+#include "text_utils.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace tevix {
+
+namespace {
+
+bool IsBlankOrControl(char aChar) {
+  return static_cast<unsigned char>(aChar) <= 32;
+}
+
+int HexDigitValue(char aChar) {
+  if (aChar >= '0' && aChar <= '9') return aChar - '0';
+  if (aChar >= 'a' && aChar <= 'f') return aChar - 'a' + 10;
+  if (aChar >= 'A' && aChar <= 'F') return aChar - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string_view Trim(std::string_view aText) {
+  while (!aText.empty() && IsBlankOrControl(aText.front())) aText.remove_prefix(1);
+  while (!aText.empty() && IsBlankOrControl(aText.back())) aText.remove_suffix(1);
+  return aText;
+}
+
+std::vector<std::string_view> SplitByDelimiter(std::string_view aText,
+                                               std::string_view aDelimiter) {
+  std::vector<std::string_view> items;
+  while (!aText.empty()) {
+    const auto at = aText.find(aDelimiter);
+    if (at == std::string_view::npos || aDelimiter.empty()) {
+      items.push_back(aText);
+      break;
+    }
+    items.push_back(aText.substr(0, at));
+    aText.remove_prefix(at + aDelimiter.size());
+  }
+  return items;
+}
+
+int StrToIntDef(std::string_view aText, int aDefault) {
+  std::size_t i = 0;
+  while (i < aText.size() && aText[i] == ' ') ++i;
+
+  bool negative = false;
+  if (i < aText.size() && (aText[i] == '+' || aText[i] == '-')) {
+    negative = aText[i] == '-';
+    ++i;
+  }
+
+  int base = 10;
+  if (i < aText.size() && aText[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i < aText.size() && (aText[i] == 'x' || aText[i] == 'X')) {
+    base = 16;
+    ++i;
+  } else if (i + 1 < aText.size() && aText[i] == '0' && (aText[i + 1] == 'x' || aText[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+
+  if (i == aText.size()) return aDefault;
+
+  // The magnitude may reach 2^31 for the most negative value.
+  const std::int64_t limit = negative ? std::int64_t{1} << 31 : std::numeric_limits<int>::max();
+  std::int64_t value = 0;
+  for (; i < aText.size(); ++i) {
+    const int digit = base == 16 ? HexDigitValue(aText[i])
+                                 : (aText[i] >= '0' && aText[i] <= '9' ? aText[i] - '0' : -1);
+    if (digit < 0) return aDefault;
+    value = value * base + digit;
+    if (value > limit) return aDefault;
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+}  // namespace tevix
