@@ -1,0 +1,220 @@
+#include "mem_ini_file.h"
+
+#include "text_utils.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace tevix {
+
+namespace {
+
+QString Trimmed(const QString& aText) {
+  qsizetype first = 0;
+  qsizetype last = aText.size();
+  while (first < last && aText[first].unicode() <= 32) ++first;
+  while (last > first && aText[last - 1].unicode() <= 32) --last;
+  return aText.mid(first, last - first);
+}
+
+bool SameName(const QString& aLeft, const QString& aRight) {
+  return aLeft.compare(aRight, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<double> TextToFloat(QString aText, const QString& aDecimalSeparator) {
+  if (SameName(aText, QStringLiteral("NAN"))) return std::nan("");
+  if (SameName(aText, QStringLiteral("INF"))) return std::numeric_limits<double>::infinity();
+  if (SameName(aText, QStringLiteral("-INF"))) return -std::numeric_limits<double>::infinity();
+  // Only the file's own separator counts: "0,5" is no number where "." is.
+  if (aDecimalSeparator != QStringLiteral(".")) {
+    if (aText.contains(QLatin1Char('.'))) return std::nullopt;
+    aText.replace(aDecimalSeparator, QStringLiteral("."));
+  }
+  static const QRegularExpression number(
+      QStringLiteral(R"(^[+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?$)"));
+  if (!number.match(aText).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const double value = aText.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+EFileError::EFileError(const QString& aMessage) : std::runtime_error(aMessage.toStdString()) {}
+
+TMemIniFile::TMemIniFile(const QString& aFileName, const QString& aDecimalSeparator)
+    : FFileName(aFileName), FDecimalSeparator(aDecimalSeparator) {
+  if (!QFile::exists(FFileName)) return;
+
+  QFile file(FFileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EFileError(QStringLiteral("Cannot read \"%1\": %2").arg(FFileName, file.errorString()));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EFileError(QStringLiteral("Cannot read \"%1\": %2").arg(FFileName, file.errorString()));
+
+  qsizetype bomSize = 0;
+  if (bytes.startsWith("\xEF\xBB\xBF")) {
+    FEncoding = QStringConverter::Utf8;
+    bomSize = 3;
+  } else if (bytes.startsWith("\xFF\xFE")) {
+    FEncoding = QStringConverter::Utf16LE;
+    bomSize = 2;
+  } else if (bytes.startsWith("\xFE\xFF")) {
+    FEncoding = QStringConverter::Utf16BE;
+    bomSize = 2;
+  }
+  FWithBom = bomSize > 0;
+  QStringDecoder decoder(FEncoding);
+  Parse(decoder.decode(QByteArrayView(bytes).sliced(bomSize)));
+}
+
+QString TMemIniFile::SystemDecimalSeparator() {
+  static const QString separator = QLocale::system().decimalPoint();
+  return separator;
+}
+
+void TMemIniFile::Parse(const QString& aText) {
+  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+  TSection* section = nullptr;
+  for (const QString& rawLine : aText.split(lineEnd)) {
+    const QString line = Trimmed(rawLine);
+    if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
+    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+      section = &FSections.emplace_back(TSection{Trimmed(line.mid(1, line.size() - 2)), {}});
+      continue;
+    }
+    if (section == nullptr) continue;
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0)
+      section->Lines.push_back(TLine{line, QString(), false});
+    else
+      section->Lines.push_back(TLine{Trimmed(line.left(equals)), Trimmed(line.mid(equals + 1))});
+  }
+}
+
+const TMemIniFile::TLine* TMemIniFile::FindPair(const QString& aSection,
+                                                const QString& aKey) const {
+  for (const TSection& section : FSections) {
+    if (!SameName(section.Name, aSection)) continue;
+    for (const TLine& line : section.Lines)
+      if (line.IsPair && SameName(line.Key, aKey)) return &line;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+QString TMemIniFile::ReadString(const QString& aSection, const QString& aKey,
+                                const QString& aDefault) const {
+  const TLine* line = FindPair(aSection, aKey);
+  return line != nullptr ? line->Value : aDefault;
+}
+
+int TMemIniFile::ReadInteger(const QString& aSection, const QString& aKey, int aDefault) const {
+  const TLine* line = FindPair(aSection, aKey);
+  return line != nullptr ? StrToIntDef(line->Value.toStdString(), aDefault) : aDefault;
+}
+
+bool TMemIniFile::ReadBool(const QString& aSection, const QString& aKey, bool aDefault) const {
+  return ReadInteger(aSection, aKey, aDefault ? 1 : 0) != 0;
+}
+
+double TMemIniFile::ReadFloat(const QString& aSection, const QString& aKey,
+                              double aDefault) const {
+  const TLine* line = FindPair(aSection, aKey);
+  if (line == nullptr) return aDefault;
+  return TextToFloat(line->Value, FDecimalSeparator).value_or(aDefault);
+}
+
+void TMemIniFile::WriteString(const QString& aSection, const QString& aKey,
+                              const QString& aValue) {
+  TSection* section = nullptr;
+  for (TSection& candidate : FSections) {
+    if (SameName(candidate.Name, aSection)) {
+      section = &candidate;
+      break;
+    }
+  }
+  if (section == nullptr) section = &FSections.emplace_back(TSection{aSection, {}});
+  for (TLine& line : section->Lines) {
+    if (line.IsPair && SameName(line.Key, aKey)) {
+      line = TLine{aKey, aValue};
+      return;
+    }
+  }
+  section->Lines.push_back(TLine{aKey, aValue});
+}
+
+void TMemIniFile::WriteInteger(const QString& aSection, const QString& aKey, int aValue) {
+  WriteString(aSection, aKey, QString::number(aValue));
+}
+
+void TMemIniFile::WriteBool(const QString& aSection, const QString& aKey, bool aValue) {
+  WriteString(aSection, aKey, aValue ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TMemIniFile::WriteFloat(const QString& aSection, const QString& aKey, double aValue) {
+  WriteString(aSection, aKey, FloatToText(aValue, FDecimalSeparator));
+}
+
+QString TMemIniFile::FloatToText(double aValue, const QString& aDecimalSeparator) {
+  if (std::isnan(aValue)) return QStringLiteral("NAN");
+  if (std::isinf(aValue)) return aValue < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+  if (aValue == 0) return QStringLiteral("0");
+
+  // "-d.dddddddddddddde-XX": the value correctly rounded to 15 digits,
+  // independent of the C locale.
+  const QString scientific = QString::number(aValue, 'e', 14);
+  const bool negative = scientific.startsWith(QLatin1Char('-'));
+  const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+  const int exponent = scientific.mid(e + 1).toInt();
+  QString digits = scientific.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+  digits.remove(QLatin1Char('.'));
+  while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+
+  QString text;
+  if (exponent < -5 || exponent >= 15) {
+    text = digits.left(1);
+    if (digits.size() > 1) text += aDecimalSeparator + digits.mid(1);
+    text += QLatin1Char('E') + QString::number(exponent);
+  } else if (exponent < 0) {
+    text = QLatin1Char('0') + aDecimalSeparator + QString(-exponent - 1, QLatin1Char('0')) + digits;
+  } else {
+    const qsizetype integerDigits = exponent + 1;
+    if (digits.size() <= integerDigits)
+      text = digits + QString(integerDigits - digits.size(), QLatin1Char('0'));
+    else
+      text = digits.left(integerDigits) + aDecimalSeparator + digits.mid(integerDigits);
+  }
+  return negative ? QLatin1Char('-') + text : text;
+}
+
+void TMemIniFile::UpdateFile() const {
+  QString text;
+  const QString crlf = QStringLiteral("\r\n");
+  for (const TSection& section : FSections) {
+    text += QLatin1Char('[') + section.Name + QLatin1Char(']') + crlf;
+    for (const TLine& line : section.Lines)
+      text += line.IsPair ? line.Key + QLatin1Char('=') + line.Value + crlf : line.Key + crlf;
+    text += crlf;
+  }
+  QStringEncoder encoder(FEncoding, FWithBom ? QStringConverter::Flag::WriteBom
+                                             : QStringConverter::Flag::Default);
+  const QByteArray bytes = encoder.encode(text);
+
+  // Nothing replaces the old file unless the new one is complete.
+  QSaveFile file(FFileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw EFileError(QStringLiteral("Cannot write \"%1\": %2").arg(FFileName, file.errorString()));
+}
+
+}  // namespace tevix

@@ -1,0 +1,92 @@
+#pragma once
+// An INI file held in memory, with the text form our settings files need and
+// QSettings does not keep: order of sections and keys, stray lines, CR LF line
+// ends, the byte-order mark of the file it came from.
+//
+// Reading: section and key names match without regard to case; lines, names
+// and values are trimmed (characters of code 32 or less); empty lines, lines
+// starting with ";" and lines before the first "[section]" are dropped; the
+// value is everything after the first "=". Writing a key replaces its line in
+// place or appends it to its section; a new section goes to the end.
+// UpdateFile writes "[name]", "key=value" lines and an empty line after each
+// section, every line ended by CR LF.
+
+#include <QString>
+#include <QStringConverter>
+
+#include <stdexcept>
+#include <vector>
+
+namespace tevix {
+
+// A file that exists but cannot be read, or cannot be written. what() names
+// the file and the reason.
+class EFileError : public std::runtime_error {
+ public:
+  explicit EFileError(const QString& aMessage);
+};
+
+class TMemIniFile {
+ public:
+  // Reads aFileName if it exists; a missing file gives no keys. Floats are
+  // written and read with aDecimalSeparator. Throws EFileError when the file
+  // exists but cannot be read.
+  explicit TMemIniFile(const QString& aFileName,
+                       const QString& aDecimalSeparator = SystemDecimalSeparator());
+
+  // The decimal separator of the user's locale, taken once, at the first call.
+  [[nodiscard]] static QString SystemDecimalSeparator();
+
+  [[nodiscard]] const QString& FileName() const { return FFileName; }
+  [[nodiscard]] const QString& DecimalSeparator() const { return FDecimalSeparator; }
+
+  // A missing key gives aDefault; a value that is present but does not read
+  // as the type gives aDefault as well (ReadString never fails).
+  [[nodiscard]] QString ReadString(const QString& aSection, const QString& aKey,
+                                   const QString& aDefault) const;
+  // Signed decimal, or hexadecimal after "$" or "0x"; must fit 32 bits.
+  [[nodiscard]] int ReadInteger(const QString& aSection, const QString& aKey, int aDefault) const;
+  // An integer as above; any value but 0 is true.
+  [[nodiscard]] bool ReadBool(const QString& aSection, const QString& aKey, bool aDefault) const;
+  // The form FloatToText writes, with this file's decimal separator.
+  [[nodiscard]] double ReadFloat(const QString& aSection, const QString& aKey,
+                                 double aDefault) const;
+
+  void WriteString(const QString& aSection, const QString& aKey, const QString& aValue);
+  void WriteInteger(const QString& aSection, const QString& aKey, int aValue);
+  void WriteBool(const QString& aSection, const QString& aKey, bool aValue);
+  void WriteFloat(const QString& aSection, const QString& aKey, double aValue);
+
+  // Writes the whole file through a temporary file that replaces the old one
+  // only when complete. Throws EFileError on failure; the old file stays.
+  void UpdateFile() const;
+
+  // 15 significant digits, trailing zeros dropped; exponent form ("1.5E-7",
+  // "1E15") when the decimal exponent is below -5 or at least 15, as Delphi's
+  // FloatToStr does; no digit grouping.
+  [[nodiscard]] static QString FloatToText(double aValue, const QString& aDecimalSeparator);
+
+ private:
+  // One line of a section: a "key=value" pair, or a stray line without "="
+  // kept as it is (in Key).
+  struct TLine {
+    QString Key;
+    QString Value;
+    bool IsPair = true;
+  };
+  struct TSection {
+    QString Name;
+    std::vector<TLine> Lines;
+  };
+
+  void Parse(const QString& aText);
+  [[nodiscard]] const TLine* FindPair(const QString& aSection, const QString& aKey) const;
+
+  QString FFileName;
+  QString FDecimalSeparator;
+  QStringConverter::Encoding FEncoding = QStringConverter::System;
+  bool FWithBom = false;
+  std::vector<TSection> FSections;
+};
+
+}  // namespace tevix
