@@ -1,0 +1,237 @@
+// Pattern, state and dump texts, and pattern files.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "cube_life.h"
+#include "test_support.h"
+
+namespace tevix::testing {
+namespace {
+
+constexpr std::string_view EmptyFace = "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0";
+
+std::string CubeStateOf(const std::array<std::string_view, FaceCountOfCube>& aFaces) {
+  std::string text;
+  for (const auto face : aFaces) text += (text.empty() ? "" : ":") + std::string(face);
+  return text;
+}
+
+class TextsTest : public ::testing::Test {
+ protected:
+  TCubeLife FCube{2};
+};
+
+TEST_F(TextsTest, PatternRoundTripsInAddressOrder) {
+  EXPECT_EQ(FCube.Pattern(), "");
+  FCube.SetPattern(StartPattern);
+  EXPECT_EQ(FCube.Pattern(), StartPattern);
+  FCube.SetPattern("5,3,3;0,0,0;1,1,1;1,1,1");
+  EXPECT_EQ(FCube.Pattern(), "0,0,0;1,1,1;5,3,3");
+  FCube.SetPattern(" 0 , 2 , 0 ;1,0,0; ");
+  EXPECT_EQ(FCube.Pattern(), "0,2,0;1,0,0");
+}
+
+TEST_F(TextsTest, PatternSkipsBadItemsOneByOne) {
+  const std::string_view badItems[] = {"6,0,0", "0,4,0", "0,0,4", "-1,0,0", "1,2",
+                                       "1,2,3,0", "a,b,c", "1 0,2,3", "", "0,,1", "0x1,0,0,0"};
+  for (const auto bad : badItems) {
+    FCube.SetPattern("1,2,3;" + std::string(bad) + ";3,0,1");
+    EXPECT_EQ(FCube.Pattern(), "1,2,3;3,0,1") << '"' << bad << '"';
+  }
+}
+
+TEST_F(TextsTest, PatternClearsBothLayersFirst) {
+  for (const std::string_view text : {"", "0,0,0", "nonsense"}) {
+    FCube.SetState(CubeStateOf({"3,3,3,3;3,3,3,3;3,3,3,3;3,3,3,3", EmptyFace, EmptyFace, EmptyFace, EmptyFace,
+                                "2,2,2,2;2,2,2,2;2,2,2,2;2,2,2,2"}));
+    FCube.SetPattern(text);
+    ForEachCell(FCube, [&](const TCubeCell& aCell) {
+      EXPECT_FALSE(aCell.Red()) << AddressOf(aCell) << " after \"" << text << '"';
+      EXPECT_EQ(aCell.Alive(), text == "0,0,0" && AddressOf(aCell) == "0,0,0") << AddressOf(aCell);
+    });
+  }
+}
+
+TEST_F(TextsTest, PanelStateDecidesCellByCell) {
+  struct TCase {
+    std::string_view Text;
+    std::string_view After;  // the panel starts as 3,3,3,3
+  };
+  const TCase cases[] = {
+      {"1,0,2,3", "1,0,2,3"},   {" 1 , 0 , 2 , 3 ", "1,0,2,3"}, {"1,0,2,3,", "1,0,2,3"},
+      {"1,0,2", "3,3,3,3"},     {"1,0,2,3,0", "3,3,3,3"},       {"1,x,2,9", "1,3,2,3"},
+      {"-1,4,0,1", "3,3,0,1"},  {"", "3,3,3,3"},                {",1,0,2", "3,1,0,2"},
+  };
+  TCubePanel& panel = *FCube.Panel(2, 1);
+  for (const TCase& c : cases) {
+    panel.SetState("3,3,3,3");
+    panel.SetState(c.Text);
+    EXPECT_EQ(panel.State(), c.After) << '"' << c.Text << '"';
+  }
+  panel.SetState("1,0,2,3");
+  EXPECT_TRUE(panel.Cell(0)->Alive() && !panel.Cell(0)->Red());
+  EXPECT_TRUE(!panel.Cell(1)->Alive() && !panel.Cell(1)->Red());
+  EXPECT_TRUE(!panel.Cell(2)->Alive() && panel.Cell(2)->Red());
+  EXPECT_TRUE(panel.Cell(3)->Alive() && panel.Cell(3)->Red());
+}
+
+TEST_F(TextsTest, FaceStateNeedsFourPanels) {
+  TCubeFace& face = *FCube.Face(3);
+  const std::string start = "1,1,1,1;2,2,2,2;3,3,3,3;0,0,0,0";
+  struct TCase {
+    std::string_view Text;
+    std::string_view After;
+  };
+  const TCase cases[] = {
+      {"0,0,0,1;0,0,1,0;0,1,0,0;1,0,0,0", "0,0,0,1;0,0,1,0;0,1,0,0;1,0,0,0"},
+      {"0,0,0,1;0,0,1,0;0,1,0,0;1,0,0,0;", "0,0,0,1;0,0,1,0;0,1,0,0;1,0,0,0"},
+      {"0,0,0,0;0,0,0,0;0,0,0,0", start},
+      {"0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0", start},
+      {"0,0,0,0;bad;0,0,0;0,0,0,0", "0,0,0,0;2,2,2,2;3,3,3,3;0,0,0,0"},
+  };
+  for (const TCase& c : cases) {
+    face.SetState(start);
+    face.SetState(c.Text);
+    EXPECT_EQ(face.State(), c.After) << '"' << c.Text << '"';
+  }
+}
+
+TEST_F(TextsTest, CubeStateOfStartPattern) {
+  EXPECT_EQ(FCube.State(), CubeStateOf({EmptyFace, EmptyFace, EmptyFace, EmptyFace, EmptyFace, EmptyFace}));
+  EXPECT_EQ(FCube.State().size(), 191U);
+  FCube.SetPattern(StartPattern);
+  EXPECT_EQ(FCube.State(), CubeStateOf({"0,0,0,0;0,0,0,0;1,0,1,1;0,0,0,0", "1,1,0,0;1,0,0,0;0,0,0,0;0,0,0,0",
+                                        "1,1,0,1;1,0,1,1;0,0,0,0;1,1,0,1", "0,0,0,0;0,0,0,0;1,0,1,0;0,0,0,0",
+                                        EmptyFace, "0,0,0,0;0,1,0,0;0,0,0,0;0,0,0,0"}));
+  EXPECT_EQ(FCube.Face(0)->State(), "0,0,0,0;0,0,0,0;1,0,1,1;0,0,0,0");
+}
+
+TEST_F(TextsTest, CubeStateNeedsSixFacesAndDoesNotClear) {
+  const std::string mixed = CubeStateOf({"1,2,3,0;0,0,0,0;0,0,0,0;0,0,0,3", EmptyFace, "2,2,0,0;0,1,0,0;0,0,0,0;0,0,0,0",
+                                         EmptyFace, EmptyFace, "0,0,0,0;0,0,0,0;0,0,0,0;3,2,1,0"});
+  FCube.SetState(mixed);
+  EXPECT_EQ(FCube.State(), mixed);
+  EXPECT_EQ(FCube.Face(5)->State(), "0,0,0,0;0,0,0,0;0,0,0,0;3,2,1,0");  // pieces go to faces in order
+
+  FCube.SetState(mixed + ":");  // a trailing ":" adds no piece
+  EXPECT_EQ(FCube.State(), mixed);
+
+  const std::string five = CubeStateOf({EmptyFace, EmptyFace, EmptyFace, EmptyFace, EmptyFace});
+  const std::string seven = five + ":" + std::string(EmptyFace) + ":" + std::string(EmptyFace);
+  FCube.SetState(five);
+  EXPECT_EQ(FCube.State(), mixed);
+  FCube.SetState(seven);
+  EXPECT_EQ(FCube.State(), mixed);
+
+  // A face whose piece is bad keeps both layers: the cube is not cleared.
+  FCube.SetState(CubeStateOf({EmptyFace, EmptyFace, "bad", EmptyFace, EmptyFace, EmptyFace}));
+  EXPECT_EQ(FCube.Face(2)->State(), "2,2,0,0;0,1,0,0;0,0,0,0;0,0,0,0");
+  EXPECT_EQ(FCube.Face(0)->State(), EmptyFace);
+
+  TCubeLife copy(1);
+  copy.SetState(mixed);
+  EXPECT_EQ(copy.State(), mixed);
+}
+
+TEST_F(TextsTest, DumpListsEveryCellWithCarriageReturnsOnly) {
+  const std::string dump = FCube.Dump();
+  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\r'), 126);
+  EXPECT_EQ(dump.find('\n'), std::string::npos);
+  EXPECT_EQ(dump.substr(0, dump.find('\r')),
+            "[0 0 0: [0,0,1] [0,0,2] [0,0,3] [1,0,0] [1,0,1] [4,1,0] [4,1,1]]");
+  // 96 cell lines; one empty line after each panel and a second after each face.
+  int cellLines = 0;
+  std::string layout;
+  std::size_t start = 0;
+  for (std::size_t end = dump.find('\r'); end != std::string::npos; start = end + 1, end = dump.find('\r', start)) {
+    const bool empty = end == start;
+    cellLines += empty ? 0 : 1;
+    layout += empty ? '-' : 'c';
+  }
+  EXPECT_EQ(start, dump.size());
+  EXPECT_EQ(cellLines, 96);
+  std::string face;
+  for (int p = 0; p < 4; ++p) face += "cccc-";
+  std::string expected;
+  for (int f = 0; f < 6; ++f) expected += face + "-";
+  EXPECT_EQ(layout, expected);
+
+  EXPECT_EQ(FCube.Cell(5, 3, 3)->Dump(), "[5 3 3: [5,3,0] [5,3,1] [5,3,2] [3,3,2] [3,3,3] [4,2,2] [4,2,3]]");
+  EXPECT_EQ(TCubeCell(1, 2, 3).Dump(), "[1 2 3: ]");
+}
+
+class PatternFileTest : public TextsTest {
+ protected:
+  TTempDir FDir;
+};
+
+TEST_F(PatternFileTest, SaveWritesOneLineWithCrLf) {
+  const std::string name = FDir.File("empty.pattern");
+  FCube.SavePattern(name);
+  EXPECT_EQ(ReadBytes(name), "\r\n");
+  FCube.SetPattern(StartPattern);
+  FCube.SavePattern(name);  // an existing file is emptied first
+  EXPECT_EQ(ReadBytes(name), std::string(StartPattern) + "\r\n");
+}
+
+TEST_F(PatternFileTest, LoadReadsTheFirstLineOnly) {
+  struct TCase {
+    std::string_view Name;
+    std::string_view Bytes;
+    std::string_view Pattern;
+  };
+  const TCase cases[] = {
+      {"CR LF", "0,0,1;2,2,2\r\n1,1,1\r\n", "0,0,1;2,2,2"},
+      {"LF", "0,0,1;2,2,2\n1,1,1\n", "0,0,1;2,2,2"},
+      {"no line end", "0,0,1;2,2,2", "0,0,1;2,2,2"},
+      {"empty first line", "\n1,1,1\n", ""},
+      {"empty first line CR LF", "\r\n1,1,1\r\n", ""},
+      {"empty file", "", ""},
+  };
+  for (const TCase& c : cases) {
+    const std::string name = FDir.File("load.pattern");
+    WriteBytes(name, c.Bytes);
+    FCube.SetState(FCube.State().replace(0, 1, "3"));
+    FCube.LoadPattern(name);
+    EXPECT_EQ(FCube.Pattern(), c.Pattern) << c.Name;
+    EXPECT_FALSE(FCube.Cell(0, 0, 0)->Red()) << c.Name;
+  }
+}
+
+TEST_F(PatternFileTest, SaveThenLoadRestoresGreenOnly) {
+  const std::string name = FDir.File("round.pattern");
+  FCube.SetPattern(StartPattern);
+  FCube.SavePattern(name);
+  TCubeLife other(2);
+  other.SetPattern("4,0,0");
+  other.Cell(4, 1, 1)->SetRed(true);
+  other.LoadPattern(name);
+  EXPECT_EQ(other.Pattern(), StartPattern);
+  ForEachCell(other, [](const TCubeCell& aCell) { EXPECT_FALSE(aCell.Red()) << AddressOf(aCell); });
+}
+
+TEST_F(PatternFileTest, MissingFileChangesNothing) {
+  FCube.SetPattern(StartPattern);
+  EXPECT_NO_THROW(FCube.LoadPattern(FDir.File("no such file")));
+  EXPECT_NO_THROW(FCube.LoadPattern(""));
+  EXPECT_EQ(FCube.Pattern(), StartPattern);
+}
+
+TEST_F(PatternFileTest, UnwritablePathThrowsNamingTheFile) {
+  const std::string names[] = {FDir.Path().string(), FDir.File("missing-folder/x.pattern")};
+  for (const std::string& name : names) {
+    try {
+      FCube.SavePattern(name);
+      ADD_FAILURE() << "no error for " << name;
+    } catch (const std::system_error& error) {
+      EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tevix::testing
