@@ -1,0 +1,94 @@
+#pragma once
+// What every subcommand of the runner shares: a reader over the command
+// line's arguments, the start options (rules, flags, pattern, state, history
+// size, generations, undos), and the building and running of a cube from
+// them. A subcommand offers each argument to TakeStartOption first and
+// handles only what is left.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "cube_life.h"
+
+namespace tevix::cli {
+
+// Bad usage: the message is one line; the runner adds the usage and exits 2.
+class TUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Thrown for --help: the runner prints the command's usage and exits 0.
+struct THelpRequest {};
+
+// The program's own start-up values.
+inline constexpr std::string_view DefaultRuleStrGreen = "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,1; 1,6,0; 1,7,0; 1,8,0";
+inline constexpr std::string_view DefaultRuleStrRed = "0,2,1; 1,0,0; 1,1,0; 1,3,0";
+inline constexpr std::string_view DefaultPattern =
+    "0,2,0;0,2,2;0,2,3;1,0,0;1,0,1;1,1,0;2,0,0;2,0,1;2,0,3;2,1,0;2,1,2;2,1,3;2,3,0;2,3,1;2,3,3;"
+    "3,2,0;3,2,2;5,1,1";
+
+// Walks a subcommand's arguments (those after the subcommand's name).
+class TArgReader {
+ public:
+  explicit TArgReader(std::span<const std::string_view> anArgs) : FArgs(anArgs) {}
+
+  [[nodiscard]] bool AtEnd() const { return FNext >= FArgs.size(); }
+  // The next argument, not taken; the empty text at the end.
+  [[nodiscard]] std::string_view Peek() const { return AtEnd() ? std::string_view() : FArgs[FNext]; }
+  // Takes the next argument (an option's name). Call only when !AtEnd().
+  std::string_view Next();
+  // Takes the value that follows anOption; TUsageError when there is none.
+  // Any text is a value, even one that starts with "-".
+  std::string_view Value(std::string_view anOption);
+  // Takes a value that must be a whole decimal count of at least aMinimum
+  // that fits an int; TUsageError otherwise.
+  int Count(std::string_view anOption, int aMinimum = 0);
+
+ private:
+  std::span<const std::string_view> FArgs;
+  std::size_t FNext = 0;
+};
+
+struct TStartOptions {
+  std::string RuleStrGreen{DefaultRuleStrGreen};
+  std::string RuleStrRed{DefaultRuleStrRed};
+  bool UseRedRule = true;
+  bool Use1ForMissing = false;
+  std::string Pattern{DefaultPattern};
+  std::optional<std::string> PatternFile;
+  std::optional<std::string> State;
+  int HistorySize = 2;
+  int Generations = 0;
+  int Undo = 0;
+};
+
+// If the next argument is a start option (or --help / -h), takes it with
+// its value into anOptions and returns true; else takes nothing and returns
+// false. Throws TUsageError for a missing or bad value, THelpRequest for
+// --help. A repeated option overwrites the earlier value.
+bool TakeStartOption(TArgReader& anArgs, TStartOptions& anOptions);
+
+// The start options' lines for a command's usage text, ending in "\n".
+[[nodiscard]] std::string StartOptionsUsage();
+
+// A cube made as the options say, in this order: history size; rules and
+// flags; pattern; pattern file (LoadPattern: a missing file changes
+// nothing); state. Runs no generation. LoadPattern's std::system_error
+// passes through.
+[[nodiscard]] std::unique_ptr<TCubeLife> MakeStartCube(const TStartOptions& anOptions);
+
+// Runs anOptions.Generations steps, then anOptions.Undo undos. anAfterStep,
+// when given, is called after each step and each undo.
+void RunCube(TCubeLife& aCube, const TStartOptions& anOptions,
+             const std::function<void(const TCubeLife&)>& anAfterStep = nullptr);
+
+// MakeStartCube followed by RunCube without a callback.
+[[nodiscard]] std::unique_ptr<TCubeLife> BuildCube(const TStartOptions& anOptions);
+
+}  // namespace tevix::cli

@@ -1,0 +1,290 @@
+// tevix3d-cli run, end to end: the built executable is started with
+// arguments and its exit code and outputs are checked against a cube driven
+// directly through the engine.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cube_life.h"
+#include "start_options.h"
+
+extern char** environ;
+
+namespace tevix::cli {
+namespace {
+
+// The program's start-up texts, spelled out here so that a slip in the
+// runner's defaults shows.
+constexpr std::string_view StartGreen = "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,1; 1,6,0; 1,7,0; 1,8,0";
+constexpr std::string_view StartRed = "0,2,1; 1,0,0; 1,1,0; 1,3,0";
+constexpr std::string_view StartPattern =
+    "0,2,0;0,2,2;0,2,3;1,0,0;1,0,1;1,1,0;2,0,0;2,0,1;2,0,3;2,1,0;2,1,2;2,1,3;2,3,0;2,3,1;2,3,3;"
+    "3,2,0;3,2,2;5,1,1";
+
+struct TRunResult {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Err;
+};
+
+std::string ReadBytes(const std::filesystem::path& aPath) {
+  std::ifstream file(aPath, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& aText) {
+  std::vector<std::string> lines;
+  std::istringstream stream(aText);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// A cube driven through the engine alone, with the start-up rules unless told.
+struct TDirectCube {
+  TCubeLife Cube{2};
+  TDirectCube(std::string_view aPattern = StartPattern, bool aUseRed = true, bool aUse1 = false,
+              std::string_view aGreen = StartGreen, std::string_view aRed = StartRed) {
+    Cube.SetRuleStrGreen(std::string(aGreen));
+    Cube.SetRuleStrRed(std::string(aRed));
+    Cube.SetUseRedRule(aUseRed);
+    Cube.SetUse1ForMissing(aUse1);
+    Cube.SetPattern(aPattern);
+  }
+  TDirectCube& Steps(int aCount) {
+    for (int i = 0; i < aCount; ++i) Cube.Process();
+    return *this;
+  }
+};
+
+class CliRunTest : public ::testing::Test {
+ protected:
+  CliRunTest() {
+    std::random_device random;
+    FDir = std::filesystem::temp_directory_path() /
+           ("tevix-cli-test-" + std::to_string(random()) + '-' + std::to_string(random()));
+    std::filesystem::create_directories(FDir);
+  }
+  ~CliRunTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(FDir, ignored);
+  }
+
+  [[nodiscard]] std::string File(std::string_view aName) const { return (FDir / aName).string(); }
+
+  // Starts the runner with anArgs (no shell involved) and waits for it.
+  TRunResult Cli(const std::vector<std::string>& anArgs) const {
+    const std::string outName = File("stdout");
+    const std::string errName = File("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string program = TEVIX_CLI_PATH;
+    std::vector<char*> argv{program.data()};
+    std::vector<std::string> copies(anArgs);
+    for (std::string& arg : copies) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    TRunResult result;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << program;
+      return result;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Out = ReadBytes(outName);
+    result.Err = ReadBytes(errName);
+    return result;
+  }
+
+  std::filesystem::path FDir;
+};
+
+TEST_F(CliRunTest, TracePrintsStartAndEveryGeneration) {
+  const TRunResult run = Cli({"run", "--generations", "5", "--trace"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const auto lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 6U);
+  EXPECT_EQ(lines[0], StartPattern);
+  TDirectCube direct;
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i], direct.Steps(1).Cube.Pattern()) << "generation " << i;
+  EXPECT_EQ(Cli({"run", "--generations", "5"}).Out, lines.back() + "\n");
+  EXPECT_EQ(Cli({"run"}).Out, std::string(StartPattern) + "\n");
+}
+
+TEST_F(CliRunTest, BadUsageExitsTwoWithMessageAndUsage) {
+  struct TCase {
+    std::string_view Name;
+    std::vector<std::string> Args;
+  };
+  const TCase cases[] = {
+      {"no command", {}},
+      {"unknown command", {"walk"}},
+      {"unknown option", {"run", "--frobnicate"}},
+      {"stray argument", {"run", "5"}},
+      {"missing count", {"run", "--generations"}},
+      {"missing text", {"run", "--pattern"}},
+      {"missing print item", {"run", "--print"}},
+      {"not a number", {"run", "--generations", "five"}},
+      {"trailing junk", {"run", "--history", "3x"}},
+      {"blank before count", {"run", "--undo", " 1"}},
+      {"negative count", {"run", "--undo", "-1"}},
+      {"negative generations", {"run", "--generations", "-5"}},
+      {"empty history", {"run", "--history", "0"}},
+      {"count too large", {"run", "--generations", "99999999999"}},
+      {"unknown print item", {"run", "--print", "colour"}},
+  };
+  for (const TCase& c : cases) {
+    const TRunResult run = Cli(c.Args);
+    EXPECT_EQ(run.ExitCode, 2) << c.Name;
+    EXPECT_EQ(run.Out, "") << c.Name;
+    const auto lines = Lines(run.Err);
+    ASSERT_GE(lines.size(), 2U) << c.Name;
+    EXPECT_EQ(lines[0].rfind("tevix3d-cli", 0), 0U) << c.Name << ": " << lines[0];
+    EXPECT_EQ(lines[1].rfind("usage: tevix3d-cli", 0), 0U) << c.Name << ": " << lines[1];
+  }
+}
+
+TEST_F(CliRunTest, HelpGoesToStandardOutput) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"run", "--help"}, {"run", "--generations", "3", "-h"}}) {
+    const TRunResult run = Cli(args);
+    EXPECT_EQ(run.ExitCode, 0) << args.back();
+    EXPECT_EQ(run.Err, "") << args.back();
+    EXPECT_EQ(run.Out.rfind("usage: tevix3d-cli", 0), 0U) << args.back();
+  }
+  EXPECT_NE(Cli({"run", "--help"}).Out.find("--generations"), std::string::npos);
+}
+
+TEST_F(CliRunTest, RuleAndPatternTextsAreNeverAnError) {
+  const TRunResult run = Cli({"run", "--green", "junk;;", "--red", "", "--pattern", "9,9,9;x;1,1,1", "--state", "?",
+                              "--generations", "2", "--print", "pattern"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, "1,1,1\n");  // rules of no entry keep every cell as it is
+}
+
+TEST_F(CliRunTest, OptionsReachTheCube) {
+  struct TCase {
+    std::string_view Name;
+    std::vector<std::string> Args;
+    TDirectCube Expected;
+  };
+  const std::string green = "0,2,1;1,1,0;0,7,1";
+  const std::string red = "0,3,1;1,2,0";
+  TCase cases[] = {
+      {"defaults", {"run", "--generations", "7"}, {}},
+      {"red off", {"run", "--no-red", "--generations", "7"}, {StartPattern, false}},
+      {"use1", {"run", "--use1", "--generations", "7"}, {StartPattern, true, true}},
+      {"own rules", {"run", "--green", green, "--red", red, "--use1", "--generations", "3"},
+       {StartPattern, true, true, green, red}},
+      {"own pattern", {"run", "--pattern", "0,0,0;0,0,1;0,0,2;4,1,0", "--generations", "2"},
+       {"0,0,0;0,0,1;0,0,2;4,1,0"}},
+  };
+  for (TCase& c : cases) {
+    std::vector<std::string> args = c.Args;
+    args.insert(args.end(), {"--print", "state"});
+    const TRunResult run = Cli(args);
+    EXPECT_EQ(run.ExitCode, 0) << c.Name << ": " << run.Err;
+    const int generations = std::stoi(c.Args.back());
+    EXPECT_EQ(run.Out, c.Expected.Steps(generations).Cube.State() + "\n") << c.Name;
+  }
+}
+
+TEST_F(CliRunTest, StartOptionsApplyInFixedOrder) {
+  const std::string patternFile = File("start.pattern");
+  std::ofstream(patternFile, std::ios::binary) << "0,0,0;0,0,1\r\n";
+  // The state makes cell 0,0,0 red only and leaves every other cell alone
+  // (bad pieces); it comes after the pattern file, which comes after the
+  // pattern text, whatever the order on the command line.
+  const std::string state = "2,x,x,x;x,x,x,x;x,x,x,x;x,x,x,x:-:-:-:-:-";
+  const TRunResult run = Cli({"run", "--print", "state", "--state", state, "--pattern-file", patternFile,
+                              "--pattern", "5,3,3", "--print", "pattern"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  TDirectCube expected("0,0,1");
+  expected.Cube.Cell(0, 0, 0)->SetRed(true);
+  EXPECT_EQ(run.Out, expected.Cube.State() + "\n0,0,1\n");
+
+  // A missing pattern file leaves the pattern text in place.
+  EXPECT_EQ(Cli({"run", "--pattern-file", File("missing"), "--pattern", "5,3,3"}).Out, "5,3,3\n");
+}
+
+TEST_F(CliRunTest, UndoAndHistory) {
+  const TRunResult run = Cli({"run", "--history", "3", "--generations", "4", "--undo", "2", "--print", "pattern",
+                              "--print", "history-count"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, TDirectCube().Steps(2).Cube.Pattern() + "\n1\n");
+
+  // Undo beyond the history changes nothing more.
+  EXPECT_EQ(Cli({"run", "--generations", "4", "--undo", "5"}).Out, TDirectCube().Steps(2).Cube.Pattern() + "\n");
+
+  // Tracing prints after every generation and every undo.
+  const auto traced = Lines(Cli({"run", "--generations", "3", "--undo", "1", "--trace", "--print", "history-count",
+                                 "--print", "pattern"}).Out);
+  ASSERT_EQ(traced.size(), 10U);
+  const std::string counts[] = {"0", "1", "2", "2", "1"};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(traced[2 * i], counts[i]) << "print " << i;
+  EXPECT_EQ(traced[9], traced[5]);  // the undo goes back to generation 2
+}
+
+TEST_F(CliRunTest, DumpKeepsItsCarriageReturns) {
+  const TRunResult run = Cli({"run", "--print", "dump", "--print", "history-count"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, TDirectCube().Cube.Dump() + "\n0\n");
+}
+
+TEST_F(CliRunTest, SavedPatternLoadsBack) {
+  const std::string name = File("saved.pattern");
+  const TRunResult save = Cli({"run", "--generations", "3", "--save-pattern", name});
+  ASSERT_EQ(save.ExitCode, 0) << save.Err;
+  const std::string pattern = TDirectCube().Steps(3).Cube.Pattern();
+  EXPECT_EQ(save.Out, pattern + "\n");
+  EXPECT_EQ(ReadBytes(name), pattern + "\r\n");
+
+  const TRunResult load = Cli({"run", "--pattern", "", "--pattern-file", name, "--generations", "2"});
+  ASSERT_EQ(load.ExitCode, 0) << load.Err;
+  EXPECT_EQ(load.Out, TDirectCube().Steps(5).Cube.Pattern() + "\n");
+}
+
+TEST_F(CliRunTest, FileErrorExitsOneNamingTheFile) {
+  const std::string folder = FDir.string();
+  const TRunResult run = Cli({"run", "--save-pattern", folder});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(Lines(run.Err).size(), 1U) << run.Err;
+  EXPECT_NE(run.Err.find(folder), std::string::npos) << run.Err;
+}
+
+TEST(StartOptions, LeaveOtherOptionsToTheCommand) {
+  const std::vector<std::string_view> args{"--face", "2", "--generations", "3", "--use1"};
+  TArgReader reader(args);
+  TStartOptions options;
+  EXPECT_FALSE(TakeStartOption(reader, options));
+  EXPECT_EQ(reader.Peek(), "--face");
+  reader.Next();
+  EXPECT_EQ(reader.Count("--face"), 2);
+  EXPECT_TRUE(TakeStartOption(reader, options));
+  EXPECT_TRUE(TakeStartOption(reader, options));
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_FALSE(TakeStartOption(reader, options));
+  EXPECT_EQ(options.Generations, 3);
+  EXPECT_TRUE(options.Use1ForMissing);
+}
+
+}  // namespace
+}  // namespace tevix::cli
