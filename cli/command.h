@@ -22,5 +22,8 @@ struct TCommand {
 };
 
 extern const TCommand RunCommand;
+// Built with the painting library only (TEVIX_BUILD_GUI).
+extern const TCommand PaintCommand;
+extern const TCommand PickCommand;
 
 }  // namespace tevix::cli

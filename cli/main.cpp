@@ -18,6 +18,10 @@ using tevix::cli::TCommand;
 
 const TCommand* const Commands[] = {
     &tevix::cli::RunCommand,
+#ifdef TEVIX_CLI_PAINT
+    &tevix::cli::PaintCommand,
+    &tevix::cli::PickCommand,
+#endif
 };
 
 std::string GeneralUsage() {
