@@ -1,0 +1,33 @@
+#pragma once
+// A horizontal track bar that carries a float value. The slider itself is
+// integer, so the bar keeps the exact value it was given and shows the
+// nearest step; a value set from code never comes back through
+// ValueChanged, rounded or otherwise.
+
+#include <QSlider>
+
+namespace tevix {
+
+class TFloatTrackBar : public QSlider {
+  Q_OBJECT
+
+ public:
+  TFloatTrackBar(float aMin, float aMax, int aStepsPerUnit, QWidget* aParent = nullptr);
+
+  [[nodiscard]] float Value() const { return FValue; }
+  // Stores the value as given (no clamping) and moves the handle to the
+  // nearest step, without emitting ValueChanged.
+  void SetValue(float aValue);
+
+ signals:
+  // Only for changes the user makes with the mouse or the keyboard.
+  void ValueChanged(float aValue);
+
+ private:
+  void SliderMoved(int aPosition);
+
+  double FStepsPerUnit;  // slider positions per unit of value
+  float FValue = 0.0f;
+};
+
+}  // namespace tevix

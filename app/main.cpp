@@ -1,0 +1,12 @@
+#include <QCoreApplication>
+
+#include "application.h"
+#include "main_window.h"
+
+int main(int argc, char* argv[]) {
+  tevix::TApplication application(argc, argv);
+  tevix::TApplication::setApplicationDisplayName(QStringLiteral("Tevix 3D"));
+  tevix::TForm3DMain window(QCoreApplication::applicationFilePath());
+  window.show();
+  return tevix::TApplication::exec();
+}

@@ -1,0 +1,208 @@
+#pragma once
+// The main window: the one owner of the automaton. Every user-visible option
+// lives in a private field that changes only through its setter; a setter
+// compares, stores, brings its control in line, pushes the value into the
+// cube and repaints the faces, so field, control and cube stay in step.
+
+#include <QImage>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "cube_life.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tevix {
+
+class TCubePainter;
+class TCubeView;
+class TFloatTrackBar;
+class TViewport3D;
+
+// A plane's surface coordinate (0 to 400 along a side) as a pixel of a
+// bitmap aBitmapSize wide, a half going to the even neighbour.
+[[nodiscard]] int SurfaceToPixel(float aSurface, int aBitmapSize);
+
+class TForm3DMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int HistorySize = 2;
+  static constexpr int FaceBitmapSize = 512;
+  static constexpr int ClientWidth = 719;
+  static constexpr int ClientHeight = 638;
+  static constexpr int PanelHeight = 124;
+  static inline const QString DefaultPattern = QStringLiteral(
+      "0,2,0;0,2,2;0,2,3;1,0,0;1,0,1;1,1,0;2,0,0;2,0,1;2,0,3;2,1,0;2,1,2;2,1,3;2,3,0;2,3,1;2,3,3;"
+      "3,2,0;3,2,2;5,1,1");
+  static inline const QString DefaultRuleGreen =
+      QStringLiteral("0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,1; 1,6,0; 1,7,0; 1,8,0");
+  static inline const QString DefaultRuleRed = QStringLiteral("0,2,1; 1,0,0; 1,1,0; 1,3,0");
+
+  // anExeName is the path the INI file and "back.bmp" are found beside;
+  // tests pass a path in their own temporary folder.
+  explicit TForm3DMain(const QString& anExeName, QWidget* aParent = nullptr);
+  ~TForm3DMain() override;
+
+  // ---- setters -----------------------------------------------------------
+  void SetGenerations(std::uint64_t aValue);
+  void SetShowNumbers(bool aValue);
+  void SetUseBackground(bool aValue);
+  void SetUseRedRule(bool aValue);
+  void SetUse1ForMissing(bool aValue);
+  void SetUseDecimation(bool aValue);
+  void SetRuleStrGreen(const QString& aValue);
+  void SetRuleStrRed(const QString& aValue);
+  void SetLatestFile(const QString& aValue);
+  void SetDecimation(int aValue);
+  void SetSpeed(float aValue);
+  void SetRunning(bool aValue);
+  void SetRotX(float aValue);
+  void SetRotY(float aValue);
+  void SetRotZ(float aValue);
+
+  // ---- state, read only ----------------------------------------------------
+  [[nodiscard]] std::uint64_t Generations() const { return FGenerations; }
+  [[nodiscard]] bool ShowNumbers() const { return FShowNumbers; }
+  [[nodiscard]] bool UseBackground() const { return FUseBackground; }
+  [[nodiscard]] bool UseRedRule() const { return FUseRedRule; }
+  [[nodiscard]] bool Use1ForMissing() const { return FUse1ForMissing; }
+  [[nodiscard]] bool UseDecimation() const { return FUseDecimation; }
+  [[nodiscard]] const QString& RuleStrGreen() const { return FRuleStrGreen; }
+  [[nodiscard]] const QString& RuleStrRed() const { return FRuleStrRed; }
+  [[nodiscard]] const QString& LatestFile() const { return FLatestFile; }
+  [[nodiscard]] int Decimation() const { return FDecimation; }
+  [[nodiscard]] int AniCounter() const { return FAniCounter; }
+  [[nodiscard]] float Speed() const { return FSpeed; }
+  [[nodiscard]] float SavedSpeed() const { return FSavedSpeed; }
+  [[nodiscard]] bool Running() const { return FRunning; }
+  [[nodiscard]] float RotX() const { return FRotX; }
+  [[nodiscard]] float RotY() const { return FRotY; }
+  [[nodiscard]] float RotZ() const { return FRotZ; }
+  [[nodiscard]] TCubeLife* Cube() const { return FCube.get(); }
+  [[nodiscard]] const QImage& FaceBitmap(int aFace) const;
+  [[nodiscard]] TCubeView& CubeView() const;
+
+  // ---- operations ----------------------------------------------------------
+  void PaintCube();
+  void InitDefaults();
+  void FreeCube();
+  void Animate();
+  void Spin(float aSpeed);
+  void RotateX(float aDegrees);
+  void RotateY(float aDegrees);
+  void RotateZ(float aDegrees);
+  void NextGeneration();
+  void ClearCube();
+
+  // The face press: surface point (0..400 each way) of the plane of aFace.
+  void FaceMouseDown(int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aShift, float X,
+                     float Y);
+
+  // ---- files ---------------------------------------------------------------
+  [[nodiscard]] const QString& ExeName() const { return FExeName; }
+  [[nodiscard]] QString IniFileName() const;
+  [[nodiscard]] QString BackgroundFileName() const;
+  std::string DoGetBackgroundName(TCubeLife* aSender) const;
+  void LoadIni();
+  void SaveIni();
+  void LoadSettings(const QString& aFileName);
+  void SaveSettings(const QString& aFileName);
+  void LoadSettingsDialog();
+  void SaveSettingsDialog();
+  void ResetToLatestFile();
+
+  // ---- controls, named as the layout names them ------------------------------
+  QWidget* Panel1 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLineEdit* EditRuleStrGreen = nullptr;
+  QLabel* Label8 = nullptr;
+  QLineEdit* EditRuleStrRed = nullptr;
+  QLabel* Label4 = nullptr;
+  TFloatTrackBar* TrackBarX = nullptr;
+  QLabel* Label5 = nullptr;
+  TFloatTrackBar* TrackBarY = nullptr;
+  QLabel* Label6 = nullptr;
+  TFloatTrackBar* TrackBarZ = nullptr;
+  QCheckBox* CheckBoxShowNumbers = nullptr;
+  QCheckBox* CheckBoxUseBackground = nullptr;
+  QCheckBox* CheckBoxUseRedRule = nullptr;
+  QCheckBox* CheckBoxUse1 = nullptr;
+  QLabel* Label3 = nullptr;
+  QDoubleSpinBox* SpinBoxDecimation = nullptr;
+  QCheckBox* CheckBoxUseDecimation = nullptr;
+  QLabel* LabelGenerations = nullptr;
+  QLabel* Label2 = nullptr;
+  TFloatTrackBar* TrackBarSpeed = nullptr;
+  QPushButton* ButtonExit = nullptr;
+  QPushButton* ButtonLoad = nullptr;
+  QPushButton* ButtonSave = nullptr;
+  QPushButton* ButtonReset = nullptr;
+  QPushButton* ButtonRunStop = nullptr;
+  QPushButton* ButtonClear = nullptr;
+  TViewport3D* Viewport3D = nullptr;
+  QTimer TimerAnimation;
+
+  // Shows an error to the user; the program keeps running. Tests replace it.
+  std::function<void(const QString& aMessage)> OnReportError;
+
+ protected:
+  void showEvent(QShowEvent* anEvent) override;
+  void paintEvent(QPaintEvent* anEvent) override;
+  void closeEvent(QCloseEvent* anEvent) override;
+
+ private:
+  void BuildLayout();
+  void BindHandlers();
+  // Runs a handler at the event boundary: an error is reported, not thrown
+  // into Qt's event loop.
+  void Guarded(const std::function<void()>& aHandler, bool aDeferred = true);
+  // Deferred reports wait for the event loop, so no message box opens inside
+  // a paint or a tick; a report while closing is shown at once.
+  void ReportError(const QString& aMessage, bool aDeferred = true);
+  template <typename TSetter>
+  void RotateAxis(float aDegrees, float (TCubeView::*aGet)() const, void (TCubeView::*aSet)(float),
+                  TSetter aSetter);
+
+  // Handlers bound by the layout.
+  void EditRuleStrGreenChange();
+  void EditRuleStrRedChange();
+  void SpinBoxDecimationChange();
+  void TimerAnimationTimer();
+
+  QString FExeName;
+  std::unique_ptr<TCubeLife> FCube;
+  std::unique_ptr<TCubePainter> FPainter;
+  std::array<QImage, FaceCountOfCube> FFaceBitmaps;
+  int FDecimation = 0;
+  int FAniCounter = 0;
+  float FSpeed = 0.0f;
+  float FSavedSpeed = 0.0f;
+  std::uint64_t FGenerations = 0;
+  bool FShowNumbers = false;
+  bool FUseBackground = false;
+  bool FUseRedRule = false;
+  bool FUse1ForMissing = false;
+  bool FUseDecimation = false;
+  QString FRuleStrGreen;
+  QString FRuleStrRed;
+  QString FLatestFile;
+  bool FRunning = false;
+  float FRotX = 0.0f;
+  float FRotY = 0.0f;
+  float FRotZ = 0.0f;
+  bool FShown = false;
+  bool FIniSaved = false;
+};
+
+}  // namespace tevix

@@ -1,0 +1,429 @@
+// The main window without a display: start-up state, the setter rule, the
+// animation tick, face presses, commands and the files beside the executable.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+
+#include "float_track_bar.h"
+#include "main_window.h"
+#include "scene_math.h"
+
+namespace tevix {
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDir.isValid());
+    FWindow = std::make_unique<TForm3DMain>(ExeName());
+    FWindow->OnReportError = [this](const QString& aMessage) { FErrors << aMessage; };
+  }
+
+  [[nodiscard]] QString ExeName() const { return FDir.filePath(QStringLiteral("tevix3d")); }
+  [[nodiscard]] QString PathOf(const QString& aName) const { return FDir.filePath(aName); }
+  [[nodiscard]] std::string Pattern() const { return FWindow->Cube()->Pattern(); }
+  [[nodiscard]] static QByteArray ReadAll(const QString& aPath) {
+    QFile file(aPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  static void WriteAll(const QString& aPath, const QByteArray& aData) {
+    QFile file(aPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(aData);
+  }
+  void Ticks(int aCount) {
+    for (int i = 0; i < aCount; ++i) FWindow->Animate();
+  }
+
+  QTemporaryDir FDir;
+  std::unique_ptr<TForm3DMain> FWindow;
+  QStringList FErrors;
+};
+
+TEST_F(MainWindowTest, StartsWithTheDefaults) {
+  TForm3DMain& w = *FWindow;
+  EXPECT_EQ(w.windowTitle(), "Tevix 3D: default pattern");
+  EXPECT_EQ(w.ButtonRunStop->text(), "&Rotate");
+  EXPECT_EQ(w.LabelGenerations->text(), "0");
+  EXPECT_EQ(w.Speed(), 0.1f);
+  EXPECT_EQ(w.SavedSpeed(), 0.1f);
+  EXPECT_EQ(w.Decimation(), 1);
+  EXPECT_EQ(w.AniCounter(), 0);
+  EXPECT_FALSE(w.Running());
+  EXPECT_TRUE(w.CheckBoxUseRedRule->isChecked());
+  EXPECT_TRUE(w.CheckBoxUseDecimation->isChecked());
+  EXPECT_FALSE(w.CheckBoxUse1->isChecked());
+  EXPECT_FALSE(w.CheckBoxShowNumbers->isChecked());
+  EXPECT_FALSE(w.CheckBoxUseBackground->isChecked());
+  EXPECT_EQ(w.EditRuleStrGreen->text(), TForm3DMain::DefaultRuleGreen);
+  EXPECT_EQ(w.EditRuleStrRed->text(), TForm3DMain::DefaultRuleRed);
+  EXPECT_EQ(Pattern(), TForm3DMain::DefaultPattern.toStdString());
+  EXPECT_TRUE(w.Cube()->UseRedRule());
+  EXPECT_EQ(w.Cube()->RuleStrGreen(), TForm3DMain::DefaultRuleGreen.toStdString());
+  EXPECT_TRUE(w.LatestFile().isEmpty());
+  EXPECT_EQ(w.TrackBarSpeed->Value(), 0.1f);
+  EXPECT_EQ(w.TrackBarX->Value(), 0.0f);
+  EXPECT_EQ(w.CubeView().RotationAngleX(), 90.0f);
+}
+
+TEST_F(MainWindowTest, ASetterWithTheStoredValueChangesNothing) {
+  TForm3DMain& w = *FWindow;
+  {
+    const QSignalBlocker blocker(w.CheckBoxUseRedRule);
+    w.CheckBoxUseRedRule->setChecked(false);
+  }
+  w.Cube()->SetUseRedRule(false);
+  w.SetUseRedRule(true);
+  EXPECT_FALSE(w.CheckBoxUseRedRule->isChecked());
+  EXPECT_FALSE(w.Cube()->UseRedRule());
+
+  w.SetUseRedRule(false);
+  EXPECT_FALSE(w.CheckBoxUseRedRule->isChecked());
+  w.SetUseRedRule(true);
+  EXPECT_TRUE(w.CheckBoxUseRedRule->isChecked());
+  EXPECT_TRUE(w.Cube()->UseRedRule());
+}
+
+TEST_F(MainWindowTest, ANaNSpeedAlwaysStoresAndMovesItsControl) {
+  TForm3DMain& w = *FWindow;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  w.SetSpeed(nan);
+  EXPECT_TRUE(std::isnan(w.Speed()));
+  w.TrackBarSpeed->SetValue(5.0f);
+  w.SetSpeed(nan);
+  EXPECT_TRUE(std::isnan(w.TrackBarSpeed->Value()));
+}
+
+TEST_F(MainWindowTest, ControlChangesReachTheSetters) {
+  TForm3DMain& w = *FWindow;
+  w.CheckBoxShowNumbers->click();
+  EXPECT_TRUE(w.ShowNumbers());
+  EXPECT_TRUE(w.Cube()->Cell(0, 0, 0)->ShowNumbers());
+  w.EditRuleStrGreen->setText(QStringLiteral("0,2,1"));
+  emit w.EditRuleStrGreen->editingFinished();
+  EXPECT_EQ(w.Cube()->RuleStrGreen(), "0,2,1");
+  EXPECT_EQ(Pattern(), TForm3DMain::DefaultPattern.toStdString()) << "a rule change keeps the cells";
+  w.ButtonRunStop->click();
+  EXPECT_TRUE(w.Running());
+  EXPECT_EQ(w.ButtonRunStop->text(), "Stop (&R)");
+}
+
+TEST_F(MainWindowTest, GenerationCountWrapsToZero) {
+  TForm3DMain& w = *FWindow;
+  const auto max = std::numeric_limits<std::uint64_t>::max();
+  w.SetGenerations(max - 1);
+  EXPECT_EQ(w.LabelGenerations->text(), "18446744073709551614");
+  w.SetRunning(true);
+  w.Animate();
+  EXPECT_EQ(w.Generations(), 0u);
+  EXPECT_EQ(w.LabelGenerations->text(), "0");
+}
+
+TEST_F(MainWindowTest, AnglesWrapIntoOneTurn) {
+  struct Case {
+    const char* Name;
+    float Start;
+    float Turn;
+    float Expected;
+  };
+  const Case cases[] = {
+      {"350 plus 20", 350.0f, 20.0f, 10.0f},
+      {"10 minus 20", 10.0f, -20.0f, 350.0f},
+      {"landing on 360", 350.0f, 10.0f, 0.0f},
+      {"a negative full turn", 0.0f, -360.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    FWindow->SetRotX(c.Start);
+    FWindow->RotateX(c.Turn);
+    EXPECT_FLOAT_EQ(FWindow->RotX(), c.Expected) << c.Name;
+    EXPECT_EQ(FWindow->CubeView().RotationAngleX(), FWindow->RotX()) << c.Name;
+    EXPECT_LT(FWindow->RotX(), 360.0f) << c.Name;
+  }
+}
+
+TEST_F(MainWindowTest, SpinTurnsAllThreeAxesAtFixedRatios) {
+  TForm3DMain& w = *FWindow;
+  w.SetRunning(true);
+  w.SetUseDecimation(false);
+  w.Animate();
+  EXPECT_FLOAT_EQ(w.RotX(), 90.1f);
+  EXPECT_FLOAT_EQ(w.RotY(), 90.0f - 0.1712f);
+  EXPECT_FLOAT_EQ(w.RotZ(), 90.0f + 0.0431f);
+  EXPECT_EQ(w.TrackBarY->Value(), w.RotY());
+  EXPECT_EQ(w.Generations(), 0u);
+}
+
+TEST_F(MainWindowTest, DecimationSetsWhichTicksRunAGeneration) {
+  struct Case {
+    const char* Name;
+    int Decimation;
+    std::vector<std::uint64_t> GenerationsAfterEachTick;
+  };
+  const Case cases[] = {
+      {"every third tick, the first at once", 3, {1, 1, 1, 2, 2, 2, 3}},
+      {"decimation 1", 1, {1, 2, 3}},
+      {"decimation 0", 0, {1, 2, 3}},
+      {"negative decimation", -4, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    FWindow->SetDecimation(c.Decimation);
+    FWindow->SetRunning(true);
+    for (std::size_t i = 0; i < c.GenerationsAfterEachTick.size(); ++i) {
+      FWindow->Animate();
+      EXPECT_EQ(FWindow->Generations(), c.GenerationsAfterEachTick[i]) << c.Name << ", tick " << i + 1;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, ANewDecimationCountsOnlyAfterTheNextGeneration) {
+  TForm3DMain& w = *FWindow;
+  w.SetDecimation(3);
+  w.SetRunning(true);
+  Ticks(1);
+  EXPECT_EQ(w.Generations(), 1u);
+  w.SetDecimation(1);
+  Ticks(2);
+  EXPECT_EQ(w.Generations(), 1u);
+  Ticks(1);
+  EXPECT_EQ(w.Generations(), 2u);
+  Ticks(1);
+  EXPECT_EQ(w.Generations(), 3u);
+
+  // Evolution off and on again continues the count where it stopped.
+  w.SetDecimation(3);
+  Ticks(1);
+  w.SetUseDecimation(false);
+  Ticks(5);
+  w.SetUseDecimation(true);
+  EXPECT_EQ(w.Generations(), 4u);
+  Ticks(2);
+  EXPECT_EQ(w.Generations(), 4u);
+  Ticks(1);
+  EXPECT_EQ(w.Generations(), 5u);
+}
+
+TEST_F(MainWindowTest, StartingAgainRestoresTheSavedSpeed) {
+  TForm3DMain& w = *FWindow;
+  w.SetRunning(true);
+  w.SetSpeed(2.0f);
+  w.SetRunning(false);
+  EXPECT_EQ(w.ButtonRunStop->text(), "&Rotate");
+  w.SetSpeed(5.0f);
+  Ticks(3);
+  EXPECT_EQ(w.Generations(), 0u) << "a stopped cube neither turns nor evolves";
+  w.SetRunning(true);
+  EXPECT_EQ(w.Speed(), 2.0f);
+  EXPECT_EQ(w.TrackBarSpeed->Value(), 2.0f);
+}
+
+TEST_F(MainWindowTest, SurfacePointsScaleToBitmapPixelsHalfToEven) {
+  struct Case {
+    const char* Name;
+    float X, Y;
+    int Panel, Cell;
+  };
+  const Case cases[] = {
+      {"top-left corner", 0.0f, 0.0f, 0, 0},
+      {"25/64 scales to 0.5 and rounds to 0", 25.0f / 64.0f, 0.0f, 0, 0},
+      {"just right of 100 lands in cell 1", 100.0f, 0.0f, 0, 1},
+      {"99.609375 scales to 127.5 and rounds to 128", 99.609375f, 0.0f, 0, 1},
+      {"399,399 is pixel 511,511", 399.0f, 399.0f, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    FWindow->Cube()->Clear();
+    FWindow->FaceMouseDown(1, Qt::LeftButton, Qt::NoModifier, c.X, c.Y);
+    EXPECT_EQ(Pattern(), "1," + std::to_string(c.Panel) + "," + std::to_string(c.Cell)) << c.Name;
+  }
+  EXPECT_EQ(SurfaceToPixel(25.0f / 64.0f, 512), 0);
+  EXPECT_EQ(SurfaceToPixel(75.0f / 64.0f, 512), 2);
+  EXPECT_EQ(SurfaceToPixel(400.0f - 25.0f / 64.0f, 512), 512);
+}
+
+TEST_F(MainWindowTest, APressOnTheRimDoesNothing) {
+  FWindow->FaceMouseDown(0, Qt::LeftButton, Qt::NoModifier, 399.8f, 10.0f);
+  EXPECT_EQ(Pattern(), TForm3DMain::DefaultPattern.toStdString());
+}
+
+TEST_F(MainWindowTest, AnyButtonFlipsTheCellWithoutCountingAGeneration) {
+  FWindow->Cube()->Clear();
+  FWindow->FaceMouseDown(5, Qt::RightButton, Qt::ShiftModifier | Qt::AltModifier, 10.0f, 10.0f);
+  EXPECT_EQ(Pattern(), "5,0,0");
+  FWindow->FaceMouseDown(5, Qt::MiddleButton, Qt::NoModifier, 10.0f, 10.0f);
+  EXPECT_EQ(Pattern(), "");
+  EXPECT_EQ(FWindow->Cube()->HistoryCount(), 0);
+  EXPECT_EQ(FWindow->Generations(), 0u);
+}
+
+TEST_F(MainWindowTest, CtrlPressFlipsTheNeighboursAndTwiceRestoresThem) {
+  TCubeLife& cube = *FWindow->Cube();
+  cube.Clear();
+  cube.Cell(1, 0, 2)->SetAlive(true);  // not a neighbour of 0,0,0: stays alive
+  const std::string before = cube.Pattern();
+  FWindow->FaceMouseDown(0, Qt::LeftButton, Qt::ControlModifier, 1.0f, 1.0f);  // cell 0,0,0
+  EXPECT_EQ(cube.Pattern(), "0,0,1;0,0,2;0,0,3;1,0,0;1,0,1;1,0,2;4,1,0;4,1,1");
+  EXPECT_FALSE(cube.Cell(0, 0, 0)->Alive());
+  FWindow->FaceMouseDown(0, Qt::LeftButton, Qt::ControlModifier, 1.0f, 1.0f);
+  EXPECT_EQ(cube.Pattern(), before);
+}
+
+TEST_F(MainWindowTest, ClearEmptiesBothLayersAndKeepsTurning) {
+  TForm3DMain& w = *FWindow;
+  w.SetRunning(true);
+  Ticks(2);
+  w.Cube()->Cell(3, 0, 0)->SetRed(true);
+  w.ButtonClear->click();
+  EXPECT_EQ(Pattern(), "");
+  EXPECT_EQ(w.Cube()->State().find_first_of("123"), std::string::npos);
+  EXPECT_EQ(w.LabelGenerations->text(), "0");
+  EXPECT_TRUE(w.Running());
+}
+
+TEST_F(MainWindowTest, IniFileSitsBesideTheExecutable) {
+  EXPECT_EQ(FWindow->IniFileName(), PathOf("tevix3d.ini"));
+  TForm3DMain other(QStringLiteral("/opt/a.b/tevix3d.exe"));
+  EXPECT_EQ(other.IniFileName(), "/opt/a.b/tevix3d.ini");
+  TForm3DMain dotted(QStringLiteral("/opt/a.b/tevix3d"));
+  EXPECT_EQ(dotted.IniFileName(), "/opt/a.b/tevix3d.ini");
+}
+
+TEST_F(MainWindowTest, SaveIniWritesTheFourteenKeysInOrder) {
+  FWindow->SaveIni();
+  const QString text = QString::fromUtf8(ReadAll(FWindow->IniFileName()));
+  const QStringList lines = text.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 17) << text.toStdString();
+  const QStringList expectedStart = {
+      "[settings]",        "Running=0",      "LatestFile=",  "Speed=0.100000001490116",
+      "Decimation=1",      "UseDecimation=1", "UseBackground=0", "UseRedRule=1",
+      "RotX=0",            "RotY=0",         "RotZ=0"};
+  EXPECT_EQ(lines.mid(0, 11), expectedStart);
+  EXPECT_TRUE(lines[11].startsWith("Left="));
+  EXPECT_TRUE(lines[14].startsWith("Height="));
+  EXPECT_EQ(lines[15], "");
+  EXPECT_EQ(lines[16], "");
+}
+
+TEST_F(MainWindowTest, LoadIniRestoresTheOptionsAndTheLatestFile) {
+  TForm3DMain& w = *FWindow;
+  const QString settings = PathOf("mine.cubesettings");
+  w.SetUse1ForMissing(true);
+  w.Cube()->SetPattern("4,1,2");
+  w.SaveSettings(settings);
+  w.SetSpeed(-2.5f);
+  w.SetDecimation(7);
+  w.SetUseDecimation(false);
+  w.SetUseBackground(true);
+  w.SetUseRedRule(false);
+  w.SetRotX(12.5f);
+  w.SetRotY(200.0f);
+  w.SetRotZ(359.5f);
+  w.SetRunning(true);
+  w.SaveIni();
+
+  TForm3DMain restored(ExeName());
+  restored.LoadIni();
+  EXPECT_TRUE(restored.Running());
+  EXPECT_EQ(restored.Speed(), w.Speed());
+  EXPECT_EQ(restored.Decimation(), 7);
+  EXPECT_FALSE(restored.UseDecimation());
+  EXPECT_TRUE(restored.UseBackground());
+  EXPECT_FALSE(restored.UseRedRule());
+  EXPECT_EQ(restored.RotX(), 12.5f);
+  EXPECT_EQ(restored.RotY(), 200.0f);
+  EXPECT_EQ(restored.RotZ(), 359.5f);
+  EXPECT_EQ(restored.CubeView().RotationAngleZ(), 359.5f);
+  EXPECT_EQ(restored.LatestFile(), settings);
+  EXPECT_EQ(restored.windowTitle(), "Tevix 3D: " + settings);
+  EXPECT_TRUE(restored.Use1ForMissing());
+  EXPECT_EQ(restored.Cube()->Pattern(), "4,1,2");
+}
+
+TEST_F(MainWindowTest, LoadIniWithoutAFileChangesNothing) {
+  FWindow->LoadIni();
+  EXPECT_EQ(FWindow->windowTitle(), "Tevix 3D: default pattern");
+  EXPECT_EQ(Pattern(), TForm3DMain::DefaultPattern.toStdString());
+  EXPECT_EQ(FWindow->Speed(), 0.1f);
+  EXPECT_FALSE(FWindow->Running());
+}
+
+TEST_F(MainWindowTest, SavedSettingsHaveTheFourKeys) {
+  const QString settings = PathOf("a.cubesettings");
+  FWindow->SaveSettings(settings);
+  EXPECT_EQ(ReadAll(settings),
+            "[settings]\r\n"
+            "RuleStrGreen=0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,1; 1,6,0; 1,7,0; 1,8,0\r\n"
+            "RuleStrRed=0,2,1; 1,0,0; 1,1,0; 1,3,0\r\n"
+            "LatestPattern=0,2,0;0,2,2;0,2,3;1,0,0;1,0,1;1,1,0;2,0,0;2,0,1;2,0,3;2,1,0;2,1,2;2,1,3;"
+            "2,3,0;2,3,1;2,3,3;3,2,0;3,2,2;5,1,1\r\n"
+            "Use1ForMissing=0\r\n"
+            "\r\n");
+  EXPECT_EQ(FWindow->windowTitle(), "Tevix 3D: " + settings);
+}
+
+TEST_F(MainWindowTest, LoadSettingsReplacesRulesAndPatternAndResetsTheCount) {
+  TForm3DMain& w = *FWindow;
+  const QString settings = PathOf("b.cubesettings");
+  WriteAll(settings, "[Settings]\r\nruleSTRgreen=0,2,1\r\nUse1ForMissing=0x10\r\n");
+  w.SetGenerations(42);
+  w.Cube()->Cell(0, 0, 0)->SetRed(true);
+  w.LoadSettings(settings);
+  EXPECT_EQ(w.RuleStrGreen(), "0,2,1");
+  EXPECT_EQ(w.RuleStrRed(), TForm3DMain::DefaultRuleRed) << "a missing key keeps the current rule";
+  EXPECT_EQ(Pattern(), "") << "a missing pattern loads an empty cube";
+  EXPECT_FALSE(w.Cube()->Cell(0, 0, 0)->Red());
+  EXPECT_TRUE(w.Use1ForMissing());
+  EXPECT_EQ(w.Generations(), 0u);
+
+  // Reset reads the same file again.
+  w.Cube()->SetPattern("2,2,2");
+  w.ButtonReset->click();
+  EXPECT_EQ(Pattern(), "");
+}
+
+TEST_F(MainWindowTest, LoadingAMissingSettingsFileChangesNothing) {
+  FWindow->LoadSettings(PathOf("nothing-here.cubesettings"));
+  FWindow->ResetToLatestFile();
+  EXPECT_EQ(FWindow->windowTitle(), "Tevix 3D: default pattern");
+  EXPECT_TRUE(FWindow->LatestFile().isEmpty());
+  EXPECT_EQ(Pattern(), TForm3DMain::DefaultPattern.toStdString());
+}
+
+TEST_F(MainWindowTest, AFailedSaveKeepsTheOldFileAndIsReported) {
+  const QString folder = PathOf("folder.cubesettings");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  EXPECT_ANY_THROW(FWindow->SaveSettings(folder));
+  EXPECT_EQ(FWindow->LatestFile(), folder) << "the caption already names the new file";
+}
+
+TEST_F(MainWindowTest, NoBackgroundWithoutTheFile) {
+  FWindow->SetUseBackground(true);
+  EXPECT_EQ(FWindow->DoGetBackgroundName(FWindow->Cube()), "");
+  WriteAll(PathOf("back.bmp"), "not really a bitmap");
+  EXPECT_EQ(FWindow->DoGetBackgroundName(FWindow->Cube()), PathOf("back.bmp").toStdString());
+  FWindow->SetUseBackground(false);
+  EXPECT_EQ(FWindow->DoGetBackgroundName(FWindow->Cube()), "");
+}
+
+TEST_F(MainWindowTest, AnUndecodableBackgroundIsReportedOnceAndPaintingGoesOn) {
+  WriteAll(PathOf("back.bmp"), "not really a bitmap");
+  FWindow->ButtonRunStop->click();
+  FWindow->CheckBoxUseBackground->click();
+  for (int i = 0; i < 5; ++i)
+    QMetaObject::invokeMethod(&FWindow->TimerAnimation, "timeout", Qt::DirectConnection);
+  ASSERT_EQ(FErrors.size(), 1);
+  EXPECT_TRUE(FErrors[0].startsWith("Loading bitmap failed (")) << FErrors[0].toStdString();
+  EXPECT_EQ(FWindow->Generations(), 5u);
+}
+
+}  // namespace
+}  // namespace tevix
