@@ -1,0 +1,132 @@
+#pragma once
+// The cube scene as plain geometry, with no GL call: the six face planes, the
+// cube view's orientation, the camera and picking. The GL widget only uploads
+// what is built here, so drawing and clicking share one set of matrices.
+//
+// Scene frame ("viewport frame"): x to the right, y downwards, z away from the
+// viewer; right-handed, turns by positive angles follow the right-hand rule.
+// Each plane lies in its own x-y plane, 8 x 8 units, its front facing its own
+// -z, its bitmap's top-left at its own (-4, -4), bitmap x along +x, y along +y.
+
+#include <QMatrix4x4>
+#include <QPointF>
+#include <QQuaternion>
+#include <QSize>
+#include <QVector3D>
+#include <array>
+#include <optional>
+
+namespace tevix {
+
+inline constexpr int CubeFaceCount = 6;
+inline constexpr float PlaneHalfSize = 4.0F;
+// Surface coordinates run 0..400 along each side of a plane, 50 per unit.
+inline constexpr float SurfaceSize = 400.0F;
+inline constexpr float SurfacePerUnit = SurfaceSize / (2.0F * PlaneHalfSize);
+
+struct TIntVector3 {
+  int X;
+  int Y;
+  int Z;
+};
+
+// One face plane in the cube view's frame. Angles are degrees, applied as a
+// turn about the plane's own x, then its own y, then its own z.
+struct TCubePlane {
+  int Face;
+  TIntVector3 Centre;
+  TIntVector3 Angles;
+  TIntVector3 Normal;
+  TIntVector3 Right;
+  TIntVector3 Down;
+};
+
+// Folded so that every bitmap reads unmirrored from outside and the faces meet
+// as in the cross net.
+inline constexpr std::array<TCubePlane, CubeFaceCount> CubePlanes{{
+    {0, {0, 0, -4}, {0, 0, 270}, {0, 0, -1}, {0, -1, 0}, {1, 0, 0}},
+    {1, {0, 4, 0}, {90, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+    {2, {4, 0, 0}, {0, 270, 270}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+    {3, {0, -4, 0}, {270, 0, 180}, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1}},
+    {4, {-4, 0, 0}, {0, 90, 90}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    {5, {0, 0, 4}, {180, 0, 90}, {0, 0, 1}, {0, -1, 0}, {-1, 0, 0}},
+}};
+
+[[nodiscard]] QVector3D ToVector(const TIntVector3& aVector);
+
+// Plane frame -> cube view frame for face aFace (0..5); identity for a bad index.
+[[nodiscard]] QMatrix4x4 PlaneMatrix(int aFace);
+
+// Maps a surface point (0..400) of a plane to the plane's own frame (z = 0).
+[[nodiscard]] QVector3D SurfaceToPlane(QPointF aSurfacePoint);
+
+// Brings an angle in degrees into [0, 360); values already there stay as they are.
+[[nodiscard]] float WrapAngle(float aDegrees);
+
+// The cube's group node: an orientation and three angles about its own axes.
+// Writing an angle turns the cube by the difference to the old angle about
+// that axis of its own frame, on top of the orientation it already has; the
+// angles alone do not determine the orientation.
+class TCubeView {
+ public:
+  [[nodiscard]] QQuaternion Orientation() const { return FOrientation; }
+
+  [[nodiscard]] float RotationAngleX() const { return FAngles[0]; }
+  [[nodiscard]] float RotationAngleY() const { return FAngles[1]; }
+  [[nodiscard]] float RotationAngleZ() const { return FAngles[2]; }
+  // A value that is not finite is ignored.
+  void SetRotationAngleX(float aValue) { SetRotationAngle(0, aValue); }
+  void SetRotationAngleY(float aValue) { SetRotationAngle(1, aValue); }
+  void SetRotationAngleZ(float aValue) { SetRotationAngle(2, aValue); }
+
+  // Cube view frame -> scene frame.
+  [[nodiscard]] QMatrix4x4 Matrix() const;
+
+ private:
+  void SetRotationAngle(int anAxis, float aValue);
+
+  // A turn of 120 degrees about (-1, 1, 1): face 2 in front, face 0 on top.
+  QQuaternion FOrientation{0.5F, -0.5F, 0.5F, 0.5F};
+  std::array<float, 3> FAngles{90.0F, 90.0F, 90.0F};
+};
+
+// The camera: 20 units from the origin, lifted 20 degrees above the viewer's
+// side, looking at the origin; vertical angle of view 45 degrees.
+inline constexpr float CameraDistance = 20.0F;
+inline constexpr float CameraLiftDegrees = 20.0F;
+inline constexpr float CameraFieldOfView = 45.0F;
+
+[[nodiscard]] QVector3D CameraPosition();
+// Scene frame -> GL eye coordinates (x right, y up, looking down -z).
+[[nodiscard]] QMatrix4x4 ViewMatrix();
+// GL projection for a viewport of aSize pixels.
+[[nodiscard]] QMatrix4x4 ProjectionMatrix(QSize aSize);
+
+// The front-most plane under a viewport point and the surface point hit there.
+struct TFaceHit {
+  int Face;
+  float X;
+  float Y;
+};
+
+// aPoint in pixels from the viewport's top-left; only front faces count.
+[[nodiscard]] std::optional<TFaceHit> PickFace(const TCubeView& aView, QPointF aPoint, QSize aViewportSize);
+
+// Where a surface point of face aFace shows in the viewport, in pixels from
+// its top-left; nothing for a bad face or a point behind the camera.
+[[nodiscard]] std::optional<QPointF> SurfaceToViewport(const TCubeView& aView, int aFace,
+                                                       QPointF aSurfacePoint, QSize aViewportSize);
+
+// Vertex data for the GL widget: two triangles per face in the cube view's
+// frame, wound counter-clockwise as seen from the front; texture coordinate
+// (0, 0) at the bitmap's top-left, so an image uploaded top row first reads
+// upright.
+struct TCubeVertex {
+  std::array<float, 3> Position;
+  std::array<float, 2> TexCoord;
+  std::array<float, 3> Normal;
+};
+inline constexpr int VerticesPerFace = 6;
+[[nodiscard]] std::array<TCubeVertex, CubeFaceCount * VerticesPerFace> CubeVertices();
+
+}  // namespace tevix

@@ -1,0 +1,180 @@
+// The viewport drawn with GL (run under a real or virtual X display): each
+// face's image shows where the scene math says it is, upright and unmirrored,
+// on the viewport's background. Skips where the platform gives no GL.
+
+#include <QtCore/qtestsupport_core.h>
+#include <QtWidgets/qtestsupport_widgets.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QOpenGLWidget>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "viewport3d.h"
+
+namespace tevix {
+namespace {
+
+const QRgb FaceColours[CubeFaceCount] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
+                                         0xFFFFFF00, 0xFFFF00FF, 0xFF00FFFF};
+constexpr QRgb MarkerColour = 0xFFFFFFFF;
+
+// Face images of one colour with a marker in the top-left corner (a quarter
+// of each side), so a mirrored or turned picture puts the wrong colour under
+// a sample.
+QImage FaceImage(QRgb aColour) {
+  QImage image(TViewport3D::FaceImageSize, TViewport3D::FaceImageSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(aColour);
+  for (int y = 0; y < TViewport3D::FaceImageSize / 4; ++y)
+    for (int x = 0; x < TViewport3D::FaceImageSize / 4; ++x) image.setPixel(x, y, MarkerColour);
+  return image;
+}
+
+// Whether aPixel is aColour lit by some amount between the darkest and the
+// brightest shading.
+testing::AssertionResult IsShadedColour(QRgb aPixel, QRgb aColour) {
+  const double pixel[3] = {double(qRed(aPixel)), double(qGreen(aPixel)), double(qBlue(aPixel))};
+  const double colour[3] = {double(qRed(aColour)), double(qGreen(aColour)), double(qBlue(aColour))};
+  double dot = 0;
+  double square = 0;
+  for (int i = 0; i < 3; ++i) {
+    dot += pixel[i] * colour[i];
+    square += colour[i] * colour[i];
+  }
+  const double shade = dot / square;
+  double error = 0;
+  for (int i = 0; i < 3; ++i) error = std::max(error, std::abs(pixel[i] - shade * colour[i]));
+  if (shade > 0.55 && shade < 1.02 && error < 8.0) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "pixel " << std::hex << aPixel << " is not a shade of " << aColour;
+}
+
+QRgb PixelAt(const QImage& aFrame, QPointF aPoint) {
+  const double ratio = aFrame.devicePixelRatio();
+  return aFrame.pixel(static_cast<int>(aPoint.x() * ratio), static_cast<int>(aPoint.y() * ratio));
+}
+
+TEST(ViewportGl, DrawsEachFaceWhereTheSceneMathPutsIt) {
+  TViewport3D viewport;
+  QOpenGLWidget* gl = viewport.GlWidget();
+  if (gl == nullptr) GTEST_SKIP() << "no OpenGL on this platform";
+  viewport.resize(400, 300);
+  for (int face = 0; face < CubeFaceCount; ++face) viewport.SetFaceImage(face, FaceImage(FaceColours[face]));
+  viewport.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewport));
+  ASSERT_TRUE(QTest::qWaitFor([gl] { return gl->isValid(); }));
+
+  struct TSample {
+    int Face;
+    QPointF Surface;
+    QRgb Colour;
+  };
+  const auto expectSamples = [&](const QImage& aFrame, std::initializer_list<TSample> aSamples) {
+    ASSERT_FALSE(aFrame.isNull());
+    EXPECT_EQ(PixelAt(aFrame, {2, 2}) | 0xFF000000, TViewport3D::BackgroundColor);
+    for (const TSample& sample : aSamples) {
+      const auto point = SurfaceToViewport(viewport.CubeView(), sample.Face, sample.Surface, viewport.size());
+      ASSERT_TRUE(point);
+      EXPECT_TRUE(IsShadedColour(PixelAt(aFrame, *point), sample.Colour))
+          << "face " << sample.Face << " at " << sample.Surface.x() << ", " << sample.Surface.y();
+    }
+  };
+
+  // Built: face 2 in front with its marker top-left, face 0 above it.
+  expectSamples(gl->grabFramebuffer(), {{2, {50, 50}, MarkerColour},
+                                        {2, {350, 50}, FaceColours[2]},
+                                        {2, {300, 300}, FaceColours[2]},
+                                        {2, {50, 350}, FaceColours[2]},
+                                        {0, {300, 300}, FaceColours[0]},
+                                        {0, {50, 50}, MarkerColour}});
+  EXPECT_TRUE(IsShadedColour(PixelAt(gl->grabFramebuffer(), {200, 150}), FaceColours[2]));
+
+  // A new image replaces the old one, and a turned cube is drawn turned.
+  viewport.SetFaceImage(2, FaceImage(FaceColours[3]));
+  viewport.CubeView().SetRotationAngleX(130.0F);
+  viewport.CubeView().SetRotationAngleY(50.0F);
+  expectSamples(
+      gl->grabFramebuffer(),
+      {{2, {50, 50}, MarkerColour}, {2, {300, 300}, FaceColours[3]}, {0, {300, 300}, FaceColours[0]}});
+}
+
+// The timer elsewhere turns the cube and calls update() on the viewport; the
+// GL child must then draw a new frame, seen here on the screen itself.
+TEST(ViewportGl, UpdatingTheViewportRedrawsTheScene) {
+  QWidget window;  // the viewport sits inside a window, as in the program
+  auto& viewport = *new TViewport3D(&window);
+  QOpenGLWidget* gl = viewport.GlWidget();
+  if (gl == nullptr) GTEST_SKIP() << "no OpenGL on this platform";
+  window.resize(400, 340);
+  viewport.setGeometry(0, 40, 400, 300);
+  for (int face = 0; face < CubeFaceCount; ++face) {
+    QImage image(TViewport3D::FaceImageSize, TViewport3D::FaceImageSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(FaceColours[face]);
+    viewport.SetFaceImage(face, image);
+  }
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QPoint centre(200, 150);
+  const auto shownAtCentre = [&viewport, centre] {
+    const QImage shot = viewport.screen()->grabWindow(viewport.window()->winId()).toImage();
+    return shot.isNull() ? QRgb{0} : PixelAt(shot, viewport.mapTo(viewport.window(), centre));
+  };
+  const auto frontFace = [&viewport, centre] {
+    return PickFace(viewport.CubeView(), centre, viewport.size())->Face;
+  };
+  ASSERT_EQ(frontFace(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return IsShadedColour(shownAtCentre(), FaceColours[2]); }));
+
+  viewport.CubeView().SetRotationAngleY(180.0F);
+  ASSERT_NE(frontFace(), 2);
+  viewport.update();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return IsShadedColour(shownAtCentre(), FaceColours[frontFace()]); }));
+}
+
+// Presses reach the viewport through the GL child and are picked without GL.
+TEST(ViewportPress, ReportsTheFaceAndSurfacePointUnderThePress) {
+  TViewport3D viewport;
+  viewport.resize(400, 300);
+  viewport.show();
+  EXPECT_EQ(viewport.childAt(200, 150), nullptr);
+
+  struct TPress {
+    int Face;
+    Qt::MouseButton Button;
+    Qt::KeyboardModifiers Modifiers;
+    float X;
+    float Y;
+  };
+  std::vector<TPress> presses;
+  QObject::connect(
+      &viewport, &TViewport3D::FaceMouseDown,
+      [&presses](int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aModifiers, float X, float Y) {
+        presses.push_back({aFace, aButton, aModifiers, X, Y});
+      });
+  const auto press = [&viewport](QPointF aPoint) {
+    QMouseEvent event(QEvent::MouseButtonPress, aPoint, viewport.mapToGlobal(aPoint), Qt::RightButton,
+                      Qt::RightButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&viewport, &event);
+  };
+  press({200, 150});
+  press({3, 3});  // beside the cube
+  ASSERT_EQ(presses.size(), 1U);
+  EXPECT_EQ(presses[0].Face, 2);
+  EXPECT_EQ(presses[0].Button, Qt::RightButton);
+  EXPECT_EQ(presses[0].Modifiers, Qt::ControlModifier);
+  EXPECT_NEAR(presses[0].X, 200.0F, 0.1F);
+  EXPECT_NEAR(presses[0].Y, 127.2F, 0.1F);
+}
+
+}  // namespace
+}  // namespace tevix
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
