@@ -69,7 +69,7 @@ void TForm3DMain::BuildLayout() {
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFixedHeight(PanelHeight);
   QFont small = Panel1->font();
-  small.setPixelSize(12);
+  small.setPixelSize(11);
   Panel1->setFont(small);
   layout->addWidget(Panel1);
 
