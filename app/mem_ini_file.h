@@ -62,8 +62,9 @@ class TMemIniFile {
   void UpdateFile() const;
 
   // 15 significant digits, trailing zeros dropped; exponent form ("1.5E-7",
-  // "1E15") when the decimal exponent is below -5 or at least 15, as the
-  // general format of most Windows-era INI writers; no digit grouping.
+  // "1E15") only when the decimal exponent is below -5 or at least 15, so
+  // that files written elsewhere in this form read the same; no digit
+  // grouping.
   [[nodiscard]] static QString FloatToText(double aValue, const QString& aDecimalSeparator);
 
  private:
