@@ -317,6 +317,7 @@ void TForm3DMain::SetRotX(float aValue) {
   FRotX = aValue;
   TrackBarX->SetValue(aValue);
   CubeView().SetRotationAngleX(aValue);
+  Viewport3D->update();
 }
 
 void TForm3DMain::SetRotY(float aValue) {
@@ -324,6 +325,7 @@ void TForm3DMain::SetRotY(float aValue) {
   FRotY = aValue;
   TrackBarY->SetValue(aValue);
   CubeView().SetRotationAngleY(aValue);
+  Viewport3D->update();
 }
 
 void TForm3DMain::SetRotZ(float aValue) {
@@ -331,6 +333,7 @@ void TForm3DMain::SetRotZ(float aValue) {
   FRotZ = aValue;
   TrackBarZ->SetValue(aValue);
   CubeView().SetRotationAngleZ(aValue);
+  Viewport3D->update();
 }
 
 // ---- painting and start-up -----------------------------------------------------------
