@@ -1,0 +1,68 @@
+// Rule strings, as typed by the user or read from a settings file.
+// Properties: births only in row 0 and deaths only in row 1; the rule of a
+// text is the union of the rules of its items, so neither the order of the
+// items nor blanks around the separators change it.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "rule.h"
+#include "text_utils.h"
+
+namespace {
+
+using tevix::TAction;
+using tevix::TRule;
+
+std::string Join(const std::vector<std::string_view>& anItems, std::string_view aSeparator) {
+  std::string text;
+  for (std::size_t i = 0; i < anItems.size(); ++i) {
+    if (i > 0) text += aSeparator;
+    text += anItems[i];
+  }
+  return text;
+}
+
+// Every separator with blanks and control characters around it.
+std::string PadSeparators(std::string_view aText) {
+  std::string text;
+  for (const char c : aText) {
+    if (c == ';')
+      text += " \t;\r ";
+    else if (c == ',')
+      text += "\n , ";
+    else
+      text += c;
+  }
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSize) {
+  const std::string_view text = tevix::fuzz::AsText(aData, aSize);
+  const TRule rule = tevix::RuleFromString(text);
+
+  for (std::size_t i = 0; i < 8; ++i) {
+    TEVIX_CHECK(rule[i] == TAction::acNothing || rule[i] == TAction::acLive);
+    TEVIX_CHECK(rule[8 + i] == TAction::acNothing || rule[8 + i] == TAction::acDie);
+  }
+
+  std::vector<std::string_view> items = tevix::SplitByDelimiter(tevix::Trim(text), ";");
+  TRule merged{};
+  for (const auto item : items) {
+    const TRule single = tevix::RuleFromString(item);
+    for (std::size_t i = 0; i < merged.size(); ++i)
+      if (single[i] != TAction::acNothing) merged[i] = single[i];
+  }
+  TEVIX_CHECK(merged == rule);
+
+  std::reverse(items.begin(), items.end());
+  TEVIX_CHECK(tevix::RuleFromString(Join(items, ";")) == rule);
+  TEVIX_CHECK(tevix::RuleFromString(PadSeparators(text)) == rule);
+  return 0;
+}
