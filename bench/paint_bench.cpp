@@ -1,0 +1,177 @@
+// Painting the six 512 x 512 faces as the window does after every generation,
+// TCubePainter against the plain baseline painter, in three looks: numbers
+// off, numbers on, and with a background image. Three workloads:
+//   Animation       one generation, then the six faces, into the same six
+//                   images every time (the window's tick at decimation 1)
+//   AllCellsChange  every cell of the cube changes before each repaint
+//   Cold            a new painter paints six new images once (first paint)
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "baseline_painter.h"
+#include "cube_life.h"
+#include "cube_painter.h"
+#include "ratio_reporter.h"
+
+namespace tevix::bench {
+
+namespace {
+
+constexpr std::string_view StartRuleGreen = "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,1; 1,6,0; 1,7,0; 1,8,0";
+constexpr std::string_view StartRuleRed = "0,2,1; 1,0,0; 1,1,0; 1,3,0";
+constexpr std::string_view StartPattern =
+    "0,2,0;0,2,2;0,2,3;1,0,0;1,0,1;1,1,0;2,0,0;2,0,1;2,0,3;2,1,0;2,1,2;2,1,3;2,3,0;2,3,1;2,3,3;"
+    "3,2,0;3,2,2;5,1,1";
+constexpr int FaceSide = 512;
+constexpr int GenerationsBeforeRestart = 4096;
+
+enum class TLook { NumbersOff, NumbersOn, Background };
+
+// A 256 x 256 BMP with colour everywhere, made once in a temporary folder.
+const std::string& BackgroundFile() {
+  static QTemporaryDir folder;
+  static const std::string path = [] {
+    if (!folder.isValid()) throw std::runtime_error("no temporary folder");
+    QImage image(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) image.setPixel(x, y, qRgb(x, y, (x * y) / 255));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(40, 90, 200));
+    painter.drawEllipse(QRectF(40, 60, 120, 90));
+    painter.end();
+    const QString file = folder.filePath(QStringLiteral("back.bmp"));
+    if (!image.save(file, "BMP")) throw std::runtime_error("cannot write the background");
+    return file.toStdString();
+  }();
+  return path;
+}
+
+void StartCube(TCubeLife& aCube, TLook aLook) {
+  aCube.SetRuleStrGreen(std::string(StartRuleGreen));
+  aCube.SetRuleStrRed(std::string(StartRuleRed));
+  aCube.SetUseRedRule(true);
+  aCube.SetPattern(StartPattern);
+  aCube.SetShowNumbers(aLook == TLook::NumbersOn);
+  if (aLook == TLook::Background) {
+    const std::string file = BackgroundFile();
+    aCube.SetOnGetbackgroundName([file](TCubeLife*) { return file; });
+  }
+}
+
+using TCanvases = std::array<QImage, FaceCountOfCube>;
+
+TCanvases NewCanvases() {
+  TCanvases canvases;
+  for (QImage& canvas : canvases) {
+    canvas = QImage(FaceSide, FaceSide, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+  }
+  return canvases;
+}
+
+template <class TPainter>
+void PaintCube(TPainter& aPainter, TCanvases& aCanvases) {
+  for (int i = 0; i < FaceCountOfCube; ++i)
+    aPainter.PaintFaceOn(i, aCanvases[static_cast<std::size_t>(i)], TRect{0, 0, FaceSide, FaceSide});
+}
+
+template <class TPainter>
+void Animation(benchmark::State& aState, TLook aLook) {
+  TCubeLife cube(2);
+  StartCube(cube, aLook);
+  TPainter painter(cube);
+  TCanvases canvases = NewCanvases();
+  PaintCube(painter, canvases);
+  int generation = 0;
+  for (auto _ : aState) {
+    aState.PauseTiming();
+    if (++generation == GenerationsBeforeRestart) {
+      cube.SetPattern(StartPattern);
+      generation = 0;
+    }
+    cube.Process();
+    aState.ResumeTiming();
+    PaintCube(painter, canvases);
+  }
+}
+
+template <class TPainter>
+void AllCellsChange(benchmark::State& aState, TLook aLook) {
+  TCubeLife cube(2);
+  StartCube(cube, aLook);
+  TPainter painter(cube);
+  TCanvases canvases = NewCanvases();
+  int step = 0;
+  for (auto _ : aState) {
+    aState.PauseTiming();
+    ++step;
+    // Every cell takes another of the four states each time.
+    for (int f = 0; f < FaceCountOfCube; ++f)
+      for (int p = 0; p < PanelsPerFace; ++p)
+        for (int c = 0; c < CellsPerPanel; ++c) cube.GetCell(f, p, c)->SetState((step + f + p + c) % 4);
+    aState.ResumeTiming();
+    PaintCube(painter, canvases);
+  }
+}
+
+template <class TPainter>
+void Cold(benchmark::State& aState, TLook aLook) {
+  TCubeLife cube(2);
+  StartCube(cube, aLook);
+  for (auto _ : aState) {
+    aState.PauseTiming();
+    auto painter = std::make_unique<TPainter>(cube);
+    TCanvases canvases = NewCanvases();
+    aState.ResumeTiming();
+    PaintCube(*painter, canvases);
+    aState.PauseTiming();
+    painter.reset();
+    canvases = {};
+    aState.ResumeTiming();
+  }
+}
+
+template <class TPainter>
+void RegisterPainter(const char* aPainterName) {
+  struct TLookName {
+    TLook Look;
+    const char* Name;
+  };
+  constexpr TLookName looks[] = {
+      {TLook::NumbersOff, "NumbersOff"}, {TLook::NumbersOn, "NumbersOn"}, {TLook::Background, "Background"}};
+  for (const TLookName& look : looks) {
+    const std::string tail = std::string("/") + look.Name + "/" + aPainterName;
+    benchmark::RegisterBenchmark(("PaintCube/Animation" + tail).c_str(), Animation<TPainter>, look.Look)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("PaintCube/AllCellsChange" + tail).c_str(), AllCellsChange<TPainter>, look.Look)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("PaintCube/Cold" + tail).c_str(), Cold<TPainter>, look.Look)
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
+
+}  // namespace
+
+}  // namespace tevix::bench
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  tevix::bench::RegisterPainter<tevix::TBaselinePainter>("Baseline");
+  tevix::bench::RegisterPainter<tevix::TCubePainter>("Production");
+  return tevix::bench::RunBenchmarks(argc, argv);
+}
