@@ -66,7 +66,13 @@ TCubeGlWidget::TCubeGlWidget(const TCubeView& aView, QColor aBackground, QWidget
   setFormat(surfaceFormat);
 }
 
-TCubeGlWidget::~TCubeGlWidget() { ReleaseGl(); }
+TCubeGlWidget::~TCubeGlWidget() {
+  // The base class destroys the context after this part of the object is
+  // gone; its signal must not reach ReleaseGl then.
+  if (QOpenGLContext* glContext = context(); glContext != nullptr)
+    disconnect(glContext, nullptr, this, nullptr);
+  ReleaseGl();
+}
 
 void TCubeGlWidget::ReleaseGl() {
   makeCurrent();
