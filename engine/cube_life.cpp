@@ -1,5 +1,9 @@
 #include "cube_life.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace tevix {
 
 // ---- TCubePanel ------------------------------------------------------------
@@ -186,10 +190,145 @@ void TCubeLife::SetShowNumbers(bool aValue) {
   for (auto& face : FFaces) face->SetShowNumbers(aValue);
 }
 
+namespace {
+
+// The generation step runs on every animation tick, so the cube's step works
+// on flat tables read once from a freshly built cube: every cube is wired
+// alike, and its neighbour lists never change after construction. The cells
+// stay the source of every value: the step reads the current values, rules
+// and flags from them and writes the new values back. A cube whose lists
+// were lengthened after all (ConnectTo is public) steps cell by cell.
+//
+// The counting adds, for every living cell, one word vector that holds a 1
+// in the 4-bit slot of each cell that lists it: after that every slot holds
+// its cell's count of living neighbours (at most 8, so slots never carry).
+constexpr int SlotBits = 4;
+constexpr int SlotsPerWord = 64 / SlotBits;
+constexpr int CountWords = CellCountOfCube / SlotsPerWord;
+static_assert(CellCountOfCube % SlotsPerWord == 0);
+
+using TCountWords = std::array<std::uint64_t, CountWords>;
+
+struct TStepTable {
+  std::array<TCountWords, CellCountOfCube> Increments;
+  std::array<int, CellCountOfCube> NeighbourCounts;
+};
+
+std::size_t FlatIndex(const TCubeCell& aCell) {
+  return static_cast<std::size_t>((aCell.Face() * PanelsPerFace + aCell.Panel()) * CellsPerPanel + aCell.Cell());
+}
+
+const TStepTable& StepTable() {
+  static const TStepTable table = [] {
+    TStepTable t{};
+    const TCubeLife cube(1);
+    for (int f = 0; f < FaceCountOfCube; ++f)
+      for (int p = 0; p < PanelsPerFace; ++p)
+        for (int c = 0; c < CellsPerPanel; ++c) {
+          const TCubeCell& cell = *cube.GetCell(f, p, c);
+          const std::size_t k = FlatIndex(cell);
+          t.NeighbourCounts[k] = cell.NeighbourCount();
+          for (int m = 0; m < cell.NeighbourCount(); ++m)
+            t.Increments[FlatIndex(*cell.Neighbour(m))][k / SlotsPerWord] += std::uint64_t{1}
+                                                                             << (SlotBits * (k % SlotsPerWord));
+        }
+    return t;
+  }();
+  return table;
+}
+
+// The next value (0 or 1) of one layer from its rule; a count of 8 has no
+// entry and keeps the value. Plain arithmetic without branches: the values
+// come at random, and mispredicted branches would cost more than the rest.
+unsigned NextValue(const TRule& aRule, unsigned aCurrent, unsigned aCount) {
+  const unsigned hasEntry = (aCount >> 3) ^ 1U;  // counts 0 to 8
+  const unsigned action = static_cast<unsigned>(aRule[(aCurrent * 8 + aCount) & 15]) * hasEntry;
+  const unsigned live = static_cast<unsigned>(action == static_cast<unsigned>(TAction::acLive));
+  const unsigned die = static_cast<unsigned>(action == static_cast<unsigned>(TAction::acDie));
+  return live | (aCurrent & ~die & ~live & 1U);
+}
+
+// The pattern text goes into the history before every step: written here
+// from the living cells the step finds (the very text Pattern() gives), into
+// a buffer that is reused, so that the push, which copies into the ring's
+// slot, allocates nothing once the slots have grown. Each cell's item comes
+// ready-made with a leading ";", padded to 8 bytes for a single store.
+constexpr std::size_t PatternItemSize = 6;  // ";f,p,c"
+using TPatternItem = std::array<char, 8>;
+
+const std::array<TPatternItem, CellCountOfCube>& PatternItems() {
+  static const auto items = [] {
+    std::array<TPatternItem, CellCountOfCube> all{};
+    for (std::size_t k = 0; k < CellCountOfCube; ++k) {
+      const int f = static_cast<int>(k) / (PanelsPerFace * CellsPerPanel);
+      const int p = static_cast<int>(k) / CellsPerPanel % PanelsPerFace;
+      const int c = static_cast<int>(k) % CellsPerPanel;
+      all[k] = {';', static_cast<char>('0' + f), ',', static_cast<char>('0' + p), ',', static_cast<char>('0' + c)};
+    }
+    return all;
+  }();
+  return items;
+}
+
+}  // namespace
+
 void TCubeLife::Process() {
-  FHistory->Push(Pattern());
-  for (auto& face : FFaces) face->Process(FUseRedRule);
-  for (auto& face : FFaces) face->Proceed();
+  const TStepTable& table = StepTable();
+
+  // One walk over the tree: the cells in address order and which are alive.
+  std::array<TCubeCell*, CellCountOfCube> cells{};
+  std::array<std::uint64_t, 2> living{};  // bit k % 64 of word k / 64: cell k
+  bool wiredAsBuilt = true;
+  std::size_t k = 0;
+  for (const auto& face : FFaces)
+    for (int p = 0; p < PanelsPerFace; ++p) {
+      const TCubePanel& panel = *face->GetPanel(p);
+      for (int c = 0; c < CellsPerPanel; ++c, ++k) {
+        TCubeCell* cell = panel.GetCell(c);
+        cells[k] = cell;
+        wiredAsBuilt &= cell->NeighbourCount() == table.NeighbourCounts[k];
+        living[k / 64] |= static_cast<std::uint64_t>(cell->Alive()) << (k % 64);
+      }
+    }
+
+  // The living cells alone: their pattern items and their increments.
+  const auto& items = PatternItems();
+  std::array<char, CellCountOfCube * PatternItemSize + sizeof(TPatternItem)> pattern;  // room for every cell
+  std::size_t patternLength = 0;
+  TCountWords counts{};
+  for (std::size_t word = 0; word < living.size(); ++word)
+    for (std::uint64_t bits = living[word]; bits != 0; bits &= bits - 1) {
+      const std::size_t cell = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      std::memcpy(pattern.data() + patternLength, items[cell].data(), sizeof(TPatternItem));
+      patternLength += PatternItemSize;
+      for (std::size_t w = 0; w < CountWords; ++w) counts[w] += table.Increments[cell][w];
+    }
+  // Every item came with a leading ";"; the first one's goes.
+  thread_local std::string patternText;
+  if (patternLength == 0)
+    patternText.clear();
+  else
+    patternText.assign(pattern.data() + 1, patternLength - 1);
+  FHistory->Push(patternText);
+
+  if (!wiredAsBuilt) {
+    for (auto& face : FFaces) face->Process(FUseRedRule);
+    for (auto& face : FFaces) face->Proceed();
+    return;
+  }
+
+  // The counts hold everything the step needs of the neighbours, so each
+  // cell can take its next values over as soon as they are worked out.
+  const unsigned useRed = FUseRedRule ? 1 : 0;
+  for (k = 0; k < CellCountOfCube; ++k) {
+    TCubeCell& cell = *cells[k];
+    auto count = static_cast<unsigned>(counts[k / SlotsPerWord] >> (SlotBits * (k % SlotsPerWord))) & 15U;
+    count += static_cast<unsigned>(table.NeighbourCounts[k] == 7 && cell.Use1ForMissing());
+    const unsigned green = NextValue(cell.RuleGreen(), static_cast<unsigned>(living[k / 64] >> (k % 64)) & 1U, count);
+    const unsigned red = useRed & NextValue(cell.RuleRed(), cell.Red() ? 1 : 0, count);
+    cell.SetAlive(green != 0);
+    cell.SetRed(red != 0);
+  }
 }
 
 void TCubeLife::Clear() {

@@ -1,6 +1,7 @@
 // Text forms of the cube: the pattern text (living cells), the state texts
 // (both layers), the dumps, and the pattern file.
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -75,16 +76,30 @@ void TCubeLife::SetState(std::string_view aValue) {
 
 // ---- pattern text ----------------------------------------------------------
 
+// Composed in a buffer on the stack that fits every cell, then made a string
+// in one go. (The generation step writes the same text for the history on
+// its own, from the cells it walks anyway.)
 std::string TCubeLife::Pattern() const {
-  std::string text;
+  constexpr std::size_t ItemSize = 6;  // ";f,p,c"
+  std::array<char, CellCountOfCube * ItemSize> buffer;
+  std::size_t length = 0;
   for (int f = 0; f < FaceCountOfCube; ++f)
-    for (int p = 0; p < PanelsPerFace; ++p)
-      for (int c = 0; c < CellsPerPanel; ++c)
-        if (GetCell(f, p, c)->Alive()) {
-          if (!text.empty()) text += ';';
-          text += {Digit(f), ',', Digit(p), ',', Digit(c)};
-        }
-  return text;
+    for (int p = 0; p < PanelsPerFace; ++p) {
+      const TCubePanel& panel = *FFaces[static_cast<std::size_t>(f)]->GetPanel(p);
+      for (int c = 0; c < CellsPerPanel; ++c) {
+        if (!panel.GetCell(c)->Alive()) continue;
+        char* item = buffer.data() + length;
+        item[0] = ';';
+        item[1] = Digit(f);
+        item[2] = ',';
+        item[3] = Digit(p);
+        item[4] = ',';
+        item[5] = Digit(c);
+        length += ItemSize;
+      }
+    }
+  // Every item came with a leading ";"; the first one's goes.
+  return length == 0 ? std::string() : std::string(buffer.data() + 1, length - 1);
 }
 
 void TCubeLife::SetPattern(std::string_view aValue) {
