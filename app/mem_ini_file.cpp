@@ -3,6 +3,7 @@
 #include "text_utils.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -54,6 +55,9 @@ EFileError::EFileError(const QString& aMessage) : std::runtime_error(aMessage.to
 TMemIniFile::TMemIniFile(const QString& aFileName, const QString& aDecimalSeparator)
     : FFileName(aFileName), FDecimalSeparator(aDecimalSeparator) {
   if (!QFile::exists(FFileName)) return;
+  // Only plain files are read: a pipe would block, a device might never end.
+  if (!QFileInfo(FFileName).isFile())
+    throw EFileError(QStringLiteral("Cannot read \"%1\": not a plain file").arg(FFileName));
 
   QFile file(FFileName);
   if (!file.open(QIODevice::ReadOnly))
