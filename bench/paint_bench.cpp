@@ -145,22 +145,25 @@ void Cold(benchmark::State& aState, TLook aLook) {
   }
 }
 
-template <class TPainter>
-void RegisterPainter(const char* aPainterName) {
+// Each production benchmark right after its baseline twin, so that the two
+// run under the same load of a shared machine.
+void RegisterAll() {
   struct TLookName {
     TLook Look;
     const char* Name;
   };
   constexpr TLookName looks[] = {
       {TLook::NumbersOff, "NumbersOff"}, {TLook::NumbersOn, "NumbersOn"}, {TLook::Background, "Background"}};
+  const auto pair = [](const std::string& aName, auto aBaseline, auto aProduction, TLook aLook) {
+    benchmark::RegisterBenchmark((aName + "/Baseline").c_str(), aBaseline, aLook)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((aName + "/Production").c_str(), aProduction, aLook)->Unit(benchmark::kMicrosecond);
+  };
   for (const TLookName& look : looks) {
-    const std::string tail = std::string("/") + look.Name + "/" + aPainterName;
-    benchmark::RegisterBenchmark(("PaintCube/Animation" + tail).c_str(), Animation<TPainter>, look.Look)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("PaintCube/AllCellsChange" + tail).c_str(), AllCellsChange<TPainter>, look.Look)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("PaintCube/Cold" + tail).c_str(), Cold<TPainter>, look.Look)
-        ->Unit(benchmark::kMicrosecond);
+    const std::string tail = std::string("/") + look.Name;
+    pair("PaintCube/Animation" + tail, Animation<TBaselinePainter>, Animation<TCubePainter>, look.Look);
+    pair("PaintCube/AllCellsChange" + tail, AllCellsChange<TBaselinePainter>, AllCellsChange<TCubePainter>,
+         look.Look);
+    pair("PaintCube/Cold" + tail, Cold<TBaselinePainter>, Cold<TCubePainter>, look.Look);
   }
 }
 
@@ -171,7 +174,6 @@ void RegisterPainter(const char* aPainterName) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  tevix::bench::RegisterPainter<tevix::TBaselinePainter>("Baseline");
-  tevix::bench::RegisterPainter<tevix::TCubePainter>("Production");
+  tevix::bench::RegisterAll();
   return tevix::bench::RunBenchmarks(argc, argv);
 }
