@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the harnesses: a failed property aborts, which libFuzzer reports
-// as a crash and keeps the input; and a scratch folder for the file harnesses.
+// as a crash and keeps the input; cubes built once; and a scratch folder for
+// the file harnesses.
 
 #include <cstdint>
 #include <cstdio>
