@@ -154,9 +154,15 @@ void RegisterAll() {
   };
   constexpr TLookName looks[] = {
       {TLook::NumbersOff, "NumbersOff"}, {TLook::NumbersOn, "NumbersOn"}, {TLook::Background, "Background"}};
+  // Qt scales and turns large images on its own worker threads: CPU time
+  // is counted for the whole process.
   const auto pair = [](const std::string& aName, auto aBaseline, auto aProduction, TLook aLook) {
-    benchmark::RegisterBenchmark((aName + "/Baseline").c_str(), aBaseline, aLook)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((aName + "/Production").c_str(), aProduction, aLook)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((aName + "/Baseline").c_str(), aBaseline, aLook)
+        ->Unit(benchmark::kMicrosecond)
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark((aName + "/Production").c_str(), aProduction, aLook)
+        ->Unit(benchmark::kMicrosecond)
+        ->MeasureProcessCPUTime();
   };
   for (const TLookName& look : looks) {
     const std::string tail = std::string("/") + look.Name;

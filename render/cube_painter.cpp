@@ -268,8 +268,15 @@ class TCubePainter::TSprites {
     std::uint64_t Load = 0;
     int Side = 0;
     bool Turned = false;
+    qint64 Source = 0;  // cacheKey() of the image drawn
     QImage Image;
     bool Opaque = false;
+  };
+  // A panel's cell scratch as painting its cells one after the other over
+  // the background leaves it, cells 0 to Painted.
+  struct TPanelScratch {
+    QImage Image;
+    int Painted = -1;
   };
 
   struct TCellRecord {
@@ -319,17 +326,20 @@ class TCubePainter::TSprites {
     return *slot;
   }
 
-  // aKey names the cells 0 to the last one in aStates and aDigits.
+  // aKey names the cells 0 to aLast in aStates and aDigits; aScratch is the
+  // panel's cell scratch so far.
   const TSprite& CellOnBackground(TCellSprites& aSprites, int aSide, std::uint32_t aKey,
                                   const std::array<int, CellsPerPanel>& aStates,
-                                  const std::array<int, CellsPerPanel>& aDigits, int aLast) {
+                                  const std::array<int, CellsPerPanel>& aDigits, int aLast, TPanelScratch& aScratch) {
     auto [at, made] = aSprites.OnBackground.try_emplace(aKey);
     TSprite& sprite = at->second;
     if (made) {
-      QImage scratch = MakeScratch(aSide);
-      for (std::size_t i = 0; i <= static_cast<std::size_t>(aLast); ++i)
-        PaintCellPicture(scratch, TRect{1, 1, aSide, aSide}, false, aStates[i], aDigits[i]);
-      sprite = Cropped(scratch);
+      if (aScratch.Image.isNull()) aScratch.Image = MakeScratch(aSide);
+      for (int i = aScratch.Painted + 1; i <= aLast; ++i)
+        PaintCellPicture(aScratch.Image, TRect{1, 1, aSide, aSide}, false, aStates[static_cast<std::size_t>(i)],
+                         aDigits[static_cast<std::size_t>(i)]);
+      aScratch.Painted = aLast;
+      sprite = Cropped(aScratch.Image);
       const auto same = std::find_if(aSprites.Distinct.begin(), aSprites.Distinct.end(), [&](const TSprite* anOther) {
         return anOther->At == sprite.At && anOther->Image == sprite.Image;
       });
@@ -359,20 +369,29 @@ class TCubePainter::TSprites {
   }
 
   // The panel's background drawn as the panel painter draws it on its
-  // scratch, kept for the panel's current load.
+  // scratch, kept for the panel's current load. Panels that hold the same
+  // image share the drawing.
   const TScaledBackground& ScaledBackground(std::size_t aPanel, const TBackground& aBackground, bool aTurned,
                                             int aSide) {
     TScaledBackground& scaled = FScaled[aPanel];
-    if (scaled.Load != aBackground.Load || scaled.Side != aSide || scaled.Turned != aTurned) {
-      const QImage& image = aTurned ? aBackground.Turned : aBackground.Plain;
+    if (scaled.Load == aBackground.Load && scaled.Side == aSide && scaled.Turned == aTurned) return scaled;
+    const QImage& image = aTurned ? aBackground.Turned : aBackground.Plain;
+    const auto same = std::find_if(FScaled.begin(), FScaled.end(), [&](const TScaledBackground& anOther) {
+      return anOther.Load != 0 && anOther.Source == image.cacheKey() && anOther.Side == aSide;
+    });
+    if (same != FScaled.end()) {
+      scaled = *same;
+    } else {
       QImage picture = MakeScratch(aSide);
       QPainter painter(&picture);
       painter.setRenderHint(QPainter::SmoothPixmapTransform);
       painter.drawImage(QRectF(0, 0, aSide, aSide), image, QRectF(image.rect()));
       painter.end();
       const bool opaque = IsOpaque(picture);
-      scaled = {aBackground.Load, aSide, aTurned, std::move(picture), opaque};
+      scaled = {0, aSide, aTurned, image.cacheKey(), std::move(picture), opaque};
     }
+    scaled.Load = aBackground.Load;
+    scaled.Turned = aTurned;
     return scaled;
   }
 
@@ -556,6 +575,7 @@ bool TCubePainter::PaintFaceFromSprites(const TCubeFace& aFace, QImage& aCanvas,
     std::array<int, CellsPerPanel> states{};
     std::array<int, CellsPerPanel> digits{};
     std::uint32_t layers = 0;
+    TSprites::TPanelScratch scratch;
     for (int i = 0; i < CellsPerPanel; ++i) {
       const TCubeCell& cell = *panel.GetCell(i);
       const auto at = static_cast<std::size_t>(i);
@@ -565,7 +585,7 @@ bool TCubePainter::PaintFaceFromSprites(const TCubeFace& aFace, QImage& aCanvas,
       if (onBackground) {
         layers |= (static_cast<std::uint32_t>(states[at]) | (cell.ShowNumbers() ? 4U : 0U)) << (CellLayerBits * i);
         const std::uint32_t key = layers | static_cast<std::uint32_t>(i) << CellIndexShift;
-        sprite = &sprites.CellOnBackground(cellSprites, s, key, states, digits, i);
+        sprite = &sprites.CellOnBackground(cellSprites, s, key, states, digits, i, scratch);
       } else {
         sprite = &sprites.PlainCell(cellSprites, s, states[at], digits[at]);
       }
@@ -721,8 +741,16 @@ const TCubePainter::TBackground& TCubePainter::KeepBackground(const TCubePanel& 
   }
   FFailedFile.reset();
   plain = std::move(plain).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  QImage turned = plain.transformed(QTransform().rotate(90));
-  background = {std::move(plain), std::move(turned), ++FLoads};
+  // Panels that read the same picture share its pixels (and its turned
+  // copy), which also lets them share the drawing of it.
+  const auto same = std::find_if(FBackgrounds.begin(), FBackgrounds.end(),
+                                 [&](const TBackground& anOther) { return anOther.Load != 0 && anOther.Plain == plain; });
+  if (same != FBackgrounds.end()) {
+    background = {same->Plain, same->Turned, ++FLoads};
+  } else {
+    QImage turned = plain.transformed(QTransform().rotate(90));
+    background = {std::move(plain), std::move(turned), ++FLoads};
+  }
   return background;
 }
 
