@@ -7,7 +7,8 @@
 //
 // The engine knows nothing of Qt, so the background images that every panel
 // may show live here, one pair per panel (as loaded, and turned a quarter turn
-// clockwise for faces 2 and 4). The painter must not outlive its cube.
+// clockwise for faces 2 and 4; panels that read the same picture share its
+// pixels). The painter must not outlive its cube.
 //
 // The window repaints all six faces on every animation tick, so PaintFaceOn
 // does not compose them afresh: it renders each distinct cell picture, digit
