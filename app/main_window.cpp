@@ -348,8 +348,11 @@ void TForm3DMain::PaintCube() {
   if (!FCube || !FPainter) return;
   for (int i = 0; i < FaceCountOfCube; ++i) {
     QImage& bitmap = FFaceBitmaps[static_cast<std::size_t>(i)];
+    const qint64 before = bitmap.cacheKey();
     FPainter->PaintFaceOn(i, bitmap, TRect{0, 0, bitmap.width(), bitmap.height()});
-    Viewport3D->SetFaceImage(i, bitmap);
+    // The painter leaves a face whose cells did not change untouched; only
+    // faces it drew on go to the GPU again.
+    if (bitmap.cacheKey() != before) Viewport3D->SetFaceImage(i, bitmap);
   }
 }
 
