@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <sstream>
 
 #include "cube_life.h"
@@ -205,6 +206,50 @@ TEST_F(CellStepTest, CubeStepIsSynchronous) {
       expected = model.Step(expected, FCube.RuleGreen(), FCube.RuleRed());
       FCube.Process();
       ASSERT_EQ(StatesOf(FCube), expected) << "use1 " << use1 << ", generation " << generation;
+    }
+  }
+}
+
+// The cube's step works on its own tables; it must agree with every cell
+// stepping through its own rules, also when the rules, the red rule and the
+// corner option differ from panel to panel and rules hold any action.
+TEST(CubeStep, AgreesWithTheCellsOwnStepForMixedRules) {
+  std::mt19937 random(20261215);
+  const auto randomRule = [&random] {
+    TRule rule{};
+    for (TAction& action : rule) action = static_cast<TAction>(random() % 3);
+    return rule;
+  };
+  for (int trial = 0; trial < 200; ++trial) {
+    TCubeLife fast(2);
+    TCubeLife slow(2);
+    const bool useRed = trial % 2 == 0;
+    fast.SetUseRedRule(useRed);
+    for (int f = 0; f < 6; ++f)
+      for (int p = 0; p < 4; ++p) {
+        const TRule green = randomRule();
+        const TRule red = randomRule();
+        const bool use1 = random() % 2 == 0;
+        for (TCubeLife* cube : {&fast, &slow}) {
+          cube->Panel(f, p)->SetRuleGreen(green);
+          cube->Panel(f, p)->SetRuleRed(red);
+          cube->Panel(f, p)->SetUse1ForMissing(use1);
+        }
+        for (int c = 0; c < 4; ++c) {
+          const int state = static_cast<int>(random() % 4);
+          fast.Cell(f, p, c)->SetState(state);
+          slow.Cell(f, p, c)->SetState(state);
+        }
+      }
+    for (int generation = 0; generation < 3; ++generation) {
+      const std::string before = slow.Pattern();
+      fast.Process();
+      for (int f = 0; f < 6; ++f) slow.Face(f)->Process(useRed);
+      for (int f = 0; f < 6; ++f) slow.Face(f)->Proceed();
+      ASSERT_EQ(fast.State(), slow.State()) << "trial " << trial << ", generation " << generation;
+      fast.Unprocess();
+      ASSERT_EQ(fast.Pattern(), before) << "the history holds the pattern from before the step";
+      fast.SetState(slow.State());
     }
   }
 }
