@@ -3,6 +3,7 @@
 // nor hang, saving over it must give a file that loads what was saved, and a
 // save that fails must leave what was there before.
 
+#include "folder_test.h"
 #include "mem_ini_file.h"
 
 #include <gtest/gtest.h>
@@ -85,22 +86,8 @@ QByteArray FiftyMegabytes() {
   return bytes + "RuleStrGreen=0,2,1\r\nLatestPattern=1,1,1\r\n";
 }
 
-class BadSettingsTest : public ::testing::Test {
+class BadSettingsTest : public TFolderTest {
  protected:
-  QString Path(const QString& aName) const { return FDir.filePath(aName); }
-
-  void WriteBytes(const QString& aName, const QByteArray& aBytes) const {
-    QFile file(Path(aName));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(aBytes), aBytes.size());
-  }
-
-  QByteArray ReadBytes(const QString& aName) const {
-    QFile file(Path(aName));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-  }
-
   // The automaton as the program starts.
   void Restart() {
     FCube.SetRuleStrGreen(kStartGreen);
@@ -109,7 +96,6 @@ class BadSettingsTest : public ::testing::Test {
     FCube.SetUse1ForMissing(false);
   }
 
-  QTemporaryDir FDir;
   TCubeLife FCube{2};
 };
 

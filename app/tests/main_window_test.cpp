@@ -14,13 +14,14 @@
 #include <limits>
 
 #include "float_track_bar.h"
+#include "folder_test.h"
 #include "main_window.h"
 #include "scene_math.h"
 
 namespace tevix {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public TFolderTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
@@ -29,22 +30,11 @@ class MainWindowTest : public ::testing::Test {
   }
 
   [[nodiscard]] QString ExeName() const { return FDir.filePath(QStringLiteral("tevix3d")); }
-  [[nodiscard]] QString PathOf(const QString& aName) const { return FDir.filePath(aName); }
   [[nodiscard]] std::string Pattern() const { return FWindow->Cube()->Pattern(); }
-  [[nodiscard]] static QByteArray ReadAll(const QString& aPath) {
-    QFile file(aPath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-  static void WriteAll(const QString& aPath, const QByteArray& aData) {
-    QFile file(aPath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(aData);
-  }
   void Ticks(int aCount) {
     for (int i = 0; i < aCount; ++i) FWindow->Animate();
   }
 
-  QTemporaryDir FDir;
   std::unique_ptr<TForm3DMain> FWindow;
   QStringList FErrors;
 };
@@ -290,7 +280,7 @@ TEST_F(MainWindowTest, ClearEmptiesBothLayersAndKeepsTurning) {
 }
 
 TEST_F(MainWindowTest, IniFileSitsBesideTheExecutable) {
-  EXPECT_EQ(FWindow->IniFileName(), PathOf("tevix3d.ini"));
+  EXPECT_EQ(FWindow->IniFileName(), Path("tevix3d.ini"));
   TForm3DMain other(QStringLiteral("/opt/a.b/tevix3d.exe"));
   EXPECT_EQ(other.IniFileName(), "/opt/a.b/tevix3d.ini");
   TForm3DMain dotted(QStringLiteral("/opt/a.b/tevix3d"));
@@ -299,7 +289,7 @@ TEST_F(MainWindowTest, IniFileSitsBesideTheExecutable) {
 
 TEST_F(MainWindowTest, SaveIniWritesTheFourteenKeysInOrder) {
   FWindow->SaveIni();
-  const QString text = QString::fromUtf8(ReadAll(FWindow->IniFileName()));
+  const QString text = QString::fromUtf8(ReadBytes(FWindow->IniFileName()));
   const QStringList lines = text.split(QStringLiteral("\r\n"));
   ASSERT_EQ(lines.size(), 17) << text.toStdString();
   const QStringList expectedStart = {
@@ -315,7 +305,7 @@ TEST_F(MainWindowTest, SaveIniWritesTheFourteenKeysInOrder) {
 
 TEST_F(MainWindowTest, LoadIniRestoresTheOptionsAndTheLatestFile) {
   TForm3DMain& w = *FWindow;
-  const QString settings = PathOf("mine.cubesettings");
+  const QString settings = Path("mine.cubesettings");
   w.SetUse1ForMissing(true);
   w.Cube()->SetPattern("4,1,2");
   w.SaveSettings(settings);
@@ -357,9 +347,9 @@ TEST_F(MainWindowTest, LoadIniWithoutAFileChangesNothing) {
 }
 
 TEST_F(MainWindowTest, SavedSettingsHaveTheFourKeys) {
-  const QString settings = PathOf("a.cubesettings");
+  const QString settings = Path("a.cubesettings");
   FWindow->SaveSettings(settings);
-  EXPECT_EQ(ReadAll(settings),
+  EXPECT_EQ(ReadBytes(settings),
             "[settings]\r\n"
             "RuleStrGreen=0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,1; 1,6,0; 1,7,0; 1,8,0\r\n"
             "RuleStrRed=0,2,1; 1,0,0; 1,1,0; 1,3,0\r\n"
@@ -372,8 +362,8 @@ TEST_F(MainWindowTest, SavedSettingsHaveTheFourKeys) {
 
 TEST_F(MainWindowTest, LoadSettingsReplacesRulesAndPatternAndResetsTheCount) {
   TForm3DMain& w = *FWindow;
-  const QString settings = PathOf("b.cubesettings");
-  WriteAll(settings, "[Settings]\r\nruleSTRgreen=0,2,1\r\nUse1ForMissing=0x10\r\n");
+  const QString settings = Path("b.cubesettings");
+  WriteBytes(settings, "[Settings]\r\nruleSTRgreen=0,2,1\r\nUse1ForMissing=0x10\r\n");
   w.SetGenerations(42);
   w.Cube()->Cell(0, 0, 0)->SetRed(true);
   w.LoadSettings(settings);
@@ -391,7 +381,7 @@ TEST_F(MainWindowTest, LoadSettingsReplacesRulesAndPatternAndResetsTheCount) {
 }
 
 TEST_F(MainWindowTest, LoadingAMissingSettingsFileChangesNothing) {
-  FWindow->LoadSettings(PathOf("nothing-here.cubesettings"));
+  FWindow->LoadSettings(Path("nothing-here.cubesettings"));
   FWindow->ResetToLatestFile();
   EXPECT_EQ(FWindow->windowTitle(), "Tevix 3D: default pattern");
   EXPECT_TRUE(FWindow->LatestFile().isEmpty());
@@ -399,7 +389,7 @@ TEST_F(MainWindowTest, LoadingAMissingSettingsFileChangesNothing) {
 }
 
 TEST_F(MainWindowTest, AFailedSaveKeepsTheOldFileAndIsReported) {
-  const QString folder = PathOf("folder.cubesettings");
+  const QString folder = Path("folder.cubesettings");
   ASSERT_TRUE(QDir().mkdir(folder));
   EXPECT_ANY_THROW(FWindow->SaveSettings(folder));
   EXPECT_EQ(FWindow->LatestFile(), folder) << "the caption already names the new file";
@@ -408,14 +398,14 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheOldFileAndIsReported) {
 TEST_F(MainWindowTest, NoBackgroundWithoutTheFile) {
   FWindow->SetUseBackground(true);
   EXPECT_EQ(FWindow->DoGetBackgroundName(FWindow->Cube()), "");
-  WriteAll(PathOf("back.bmp"), "not really a bitmap");
-  EXPECT_EQ(FWindow->DoGetBackgroundName(FWindow->Cube()), PathOf("back.bmp").toStdString());
+  WriteBytes("back.bmp", "not really a bitmap");
+  EXPECT_EQ(FWindow->DoGetBackgroundName(FWindow->Cube()), Path("back.bmp").toStdString());
   FWindow->SetUseBackground(false);
   EXPECT_EQ(FWindow->DoGetBackgroundName(FWindow->Cube()), "");
 }
 
 TEST_F(MainWindowTest, AnUndecodableBackgroundIsReportedOnceAndPaintingGoesOn) {
-  WriteAll(PathOf("back.bmp"), "not really a bitmap");
+  WriteBytes("back.bmp", "not really a bitmap");
   FWindow->ButtonRunStop->click();
   FWindow->CheckBoxUseBackground->click();
   for (int i = 0; i < 5; ++i)

@@ -14,34 +14,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "folder_test.h"
+
 namespace tevix {
 namespace {
 
 const QString kSettings = QStringLiteral("settings");
 
-class MemIniFileTest : public ::testing::Test {
+class MemIniFileTest : public TFolderTest {
  protected:
-  QString Path(const QString& aName) const { return FDir.filePath(aName); }
-
-  void WriteBytes(const QString& aName, const QByteArray& aBytes) const {
-    QFile file(Path(aName));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(aBytes), aBytes.size());
-  }
-
-  QByteArray ReadBytes(const QString& aName) const {
-    QFile file(Path(aName));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-  }
-
   // An INI file whose only value is aValue, in section "s" under key "k".
   TMemIniFile IniWithValue(const QString& aValue, const QString& aSeparator = QStringLiteral(".")) {
     WriteBytes(QStringLiteral("value.ini"), ("[s]\r\nk=" + aValue + "\r\n").toUtf8());
     return TMemIniFile(Path(QStringLiteral("value.ini")), aSeparator);
   }
 
-  QTemporaryDir FDir;
 };
 
 TEST_F(MemIniFileTest, WorkedExamplesAreWrittenByteExactAndRewrittenUnchanged) {
