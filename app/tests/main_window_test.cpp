@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -277,6 +278,26 @@ TEST_F(MainWindowTest, ClearEmptiesBothLayersAndKeepsTurning) {
   EXPECT_EQ(w.Cube()->State().find_first_of("123"), std::string::npos);
   EXPECT_EQ(w.LabelGenerations->text(), "0");
   EXPECT_TRUE(w.Running());
+}
+
+TEST_F(MainWindowTest, ShowsWithoutOpenGLAndExitWritesTheIniFile) {
+  TForm3DMain& w = *FWindow;
+  w.show();  // the first showing reads the INI file; here there is none
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w.isVisible());
+  w.ButtonExit->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(ReadBytes(w.IniFileName()).startsWith("[settings]\r\nRunning=0\r\n"));
+  EXPECT_TRUE(FErrors.isEmpty());
+}
+
+TEST_F(MainWindowTest, AnIniFileThatCannotBeWrittenIsReportedAndTheWindowStillCloses) {
+  FWindow->show();
+  ASSERT_TRUE(QDir().mkdir(FWindow->IniFileName()));  // a folder where the file belongs
+  EXPECT_TRUE(FWindow->close());
+  EXPECT_FALSE(FWindow->isVisible());
+  ASSERT_EQ(FErrors.size(), 1);
+  EXPECT_TRUE(FErrors[0].contains(FWindow->IniFileName())) << FErrors[0].toStdString();
 }
 
 TEST_F(MainWindowTest, IniFileSitsBesideTheExecutable) {
