@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "cube_life.h"
+#include "start_up.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -42,12 +43,9 @@ class TForm3DMain : public QWidget {
   static constexpr int ClientWidth = 719;
   static constexpr int ClientHeight = 638;
   static constexpr int PanelHeight = 124;
-  static inline const QString DefaultPattern = QStringLiteral(
-      "0,2,0;0,2,2;0,2,3;1,0,0;1,0,1;1,1,0;2,0,0;2,0,1;2,0,3;2,1,0;2,1,2;2,1,3;2,3,0;2,3,1;2,3,3;"
-      "3,2,0;3,2,2;5,1,1");
-  static inline const QString DefaultRuleGreen =
-      QStringLiteral("0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,1; 1,6,0; 1,7,0; 1,8,0");
-  static inline const QString DefaultRuleRed = QStringLiteral("0,2,1; 1,0,0; 1,1,0; 1,3,0");
+  static inline const QString DefaultPattern = QString::fromUtf8(StartUpPattern);
+  static inline const QString DefaultRuleGreen = QString::fromUtf8(StartUpRuleGreen);
+  static inline const QString DefaultRuleRed = QString::fromUtf8(StartUpRuleRed);
 
   // anExeName is the path the INI file and "back.bmp" are found beside;
   // tests pass a path in their own temporary folder.

@@ -25,16 +25,15 @@
 #include "cube_life.h"
 #include "cube_painter.h"
 #include "ratio_reporter.h"
+#include "start_up.h"
 
 namespace tevix::bench {
 
 namespace {
 
-constexpr std::string_view StartRuleGreen = "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,1; 1,6,0; 1,7,0; 1,8,0";
-constexpr std::string_view StartRuleRed = "0,2,1; 1,0,0; 1,1,0; 1,3,0";
-constexpr std::string_view StartPattern =
-    "0,2,0;0,2,2;0,2,3;1,0,0;1,0,1;1,1,0;2,0,0;2,0,1;2,0,3;2,1,0;2,1,2;2,1,3;2,3,0;2,3,1;2,3,3;"
-    "3,2,0;3,2,2;5,1,1";
+constexpr std::string_view StartRuleGreen = StartUpRuleGreen;
+constexpr std::string_view StartRuleRed = StartUpRuleRed;
+constexpr std::string_view StartPattern = StartUpPattern;
 constexpr int FaceSide = 512;
 constexpr int GenerationsBeforeRestart = 4096;
 

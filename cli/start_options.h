@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "cube_life.h"
+#include "start_up.h"
 
 namespace tevix::cli {
 
@@ -27,11 +28,9 @@ class TUsageError : public std::runtime_error {
 struct THelpRequest {};
 
 // The program's own start-up values.
-inline constexpr std::string_view DefaultRuleStrGreen = "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,1; 1,6,0; 1,7,0; 1,8,0";
-inline constexpr std::string_view DefaultRuleStrRed = "0,2,1; 1,0,0; 1,1,0; 1,3,0";
-inline constexpr std::string_view DefaultPattern =
-    "0,2,0;0,2,2;0,2,3;1,0,0;1,0,1;1,1,0;2,0,0;2,0,1;2,0,3;2,1,0;2,1,2;2,1,3;2,3,0;2,3,1;2,3,3;"
-    "3,2,0;3,2,2;5,1,1";
+inline constexpr std::string_view DefaultRuleStrGreen = StartUpRuleGreen;
+inline constexpr std::string_view DefaultRuleStrRed = StartUpRuleRed;
+inline constexpr std::string_view DefaultPattern = StartUpPattern;
 
 // Walks a subcommand's arguments (those after the subcommand's name).
 class TArgReader {

@@ -19,15 +19,14 @@
 
 #include "baseline_painter.h"
 #include "cube_painter.h"
+#include "start_up.h"
 
 namespace tevix {
 namespace {
 
 constexpr int Tolerance = 2;
 constexpr QRgb Sentinel = 0xFF123456;
-constexpr std::string_view StartPattern =
-    "0,2,0;0,2,2;0,2,3;1,0,0;1,0,1;1,1,0;2,0,0;2,0,1;2,0,3;2,1,0;2,1,2;2,1,3;2,3,0;2,3,1;2,3,3;"
-    "3,2,0;3,2,2;5,1,1";
+constexpr std::string_view StartPattern = StartUpPattern;
 
 QImage Canvas(int aWidth, int aHeight, QImage::Format aFormat = QImage::Format_ARGB32_Premultiplied) {
   QImage image(aWidth, aHeight, aFormat);
