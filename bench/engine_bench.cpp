@@ -15,9 +15,6 @@ namespace tevix::bench {
 
 namespace {
 
-constexpr std::string_view StartRuleGreen = StartUpRuleGreen;
-constexpr std::string_view StartRuleRed = StartUpRuleRed;
-constexpr std::string_view StartPattern = StartUpPattern;
 // The start-up pattern keeps some 30 to 45 cells alive for thousands of
 // generations; starting over this often keeps the step on that busy kind of
 // cube whatever the rules do in the long run.
@@ -27,10 +24,10 @@ constexpr double ProcessBudgetNs = 1000;
 // A cube as the window makes it at start-up: history of 2, both rules, red
 // rule on.
 void StartCube(TCubeLife& aCube) {
-  aCube.SetRuleStrGreen(std::string(StartRuleGreen));
-  aCube.SetRuleStrRed(std::string(StartRuleRed));
+  aCube.SetRuleStrGreen(std::string(StartUpRuleGreen));
+  aCube.SetRuleStrRed(std::string(StartUpRuleRed));
   aCube.SetUseRedRule(true);
-  aCube.SetPattern(StartPattern);
+  aCube.SetPattern(StartUpPattern);
 }
 
 // A cube some generations on: both layers set in many cells.
@@ -46,7 +43,7 @@ void Process(benchmark::State& aState) {
   for (auto _ : aState) {
     if (++generation == GenerationsBeforeRestart) {
       aState.PauseTiming();
-      cube.SetPattern(StartPattern);
+      cube.SetPattern(StartUpPattern);
       generation = 0;
       aState.ResumeTiming();
     }
@@ -57,7 +54,7 @@ void Process(benchmark::State& aState) {
 BENCHMARK(Process);
 
 void RuleFromStringGreen(benchmark::State& aState) {
-  for (auto _ : aState) benchmark::DoNotOptimize(RuleFromString(StartRuleGreen));
+  for (auto _ : aState) benchmark::DoNotOptimize(RuleFromString(StartUpRuleGreen));
 }
 BENCHMARK(RuleFromStringGreen);
 
@@ -72,7 +69,7 @@ void PatternAssign(benchmark::State& aState) {
   TCubeLife cube(2);
   StartCube(cube);
   for (auto _ : aState) {
-    cube.SetPattern(StartPattern);
+    cube.SetPattern(StartUpPattern);
     benchmark::ClobberMemory();
   }
 }

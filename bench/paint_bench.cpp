@@ -31,9 +31,6 @@ namespace tevix::bench {
 
 namespace {
 
-constexpr std::string_view StartRuleGreen = StartUpRuleGreen;
-constexpr std::string_view StartRuleRed = StartUpRuleRed;
-constexpr std::string_view StartPattern = StartUpPattern;
 constexpr int FaceSide = 512;
 constexpr int GenerationsBeforeRestart = 4096;
 
@@ -60,10 +57,10 @@ const std::string& BackgroundFile() {
 }
 
 void StartCube(TCubeLife& aCube, TLook aLook) {
-  aCube.SetRuleStrGreen(std::string(StartRuleGreen));
-  aCube.SetRuleStrRed(std::string(StartRuleRed));
+  aCube.SetRuleStrGreen(std::string(StartUpRuleGreen));
+  aCube.SetRuleStrRed(std::string(StartUpRuleRed));
   aCube.SetUseRedRule(true);
-  aCube.SetPattern(StartPattern);
+  aCube.SetPattern(StartUpPattern);
   aCube.SetShowNumbers(aLook == TLook::NumbersOn);
   if (aLook == TLook::Background) {
     const std::string file = BackgroundFile();
@@ -99,7 +96,7 @@ void Animation(benchmark::State& aState, TLook aLook) {
   for (auto _ : aState) {
     aState.PauseTiming();
     if (++generation == GenerationsBeforeRestart) {
-      cube.SetPattern(StartPattern);
+      cube.SetPattern(StartUpPattern);
       generation = 0;
     }
     cube.Process();

@@ -74,8 +74,8 @@ bool TakeStartOption(TArgReader& anArgs, TStartOptions& anOptions) {
 std::string StartOptionsUsage() {
   return "Start options (applied in this order, wherever they stand):\n"
          "  --green RULESTRING   green rule, entries from,count,to joined by \";\"\n"
-         "                       (default \"" + std::string(DefaultRuleStrGreen) + "\")\n"
-         "  --red RULESTRING     red rule (default \"" + std::string(DefaultRuleStrRed) + "\")\n"
+         "                       (default \"" + std::string(StartUpRuleGreen) + "\")\n"
+         "  --red RULESTRING     red rule (default \"" + std::string(StartUpRuleRed) + "\")\n"
          "  --no-red             switch the red rule off\n"
          "  --use1               corner cells count their missing neighbour as living\n"
          "  --pattern TEXT       living cells as f,p,c items joined by \";\"\n"

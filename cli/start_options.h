@@ -27,11 +27,6 @@ class TUsageError : public std::runtime_error {
 // Thrown for --help: the runner prints the command's usage and exits 0.
 struct THelpRequest {};
 
-// The program's own start-up values.
-inline constexpr std::string_view DefaultRuleStrGreen = StartUpRuleGreen;
-inline constexpr std::string_view DefaultRuleStrRed = StartUpRuleRed;
-inline constexpr std::string_view DefaultPattern = StartUpPattern;
-
 // Walks a subcommand's arguments (those after the subcommand's name).
 class TArgReader {
  public:
@@ -55,11 +50,11 @@ class TArgReader {
 };
 
 struct TStartOptions {
-  std::string RuleStrGreen{DefaultRuleStrGreen};
-  std::string RuleStrRed{DefaultRuleStrRed};
+  std::string RuleStrGreen{StartUpRuleGreen};
+  std::string RuleStrRed{StartUpRuleRed};
   bool UseRedRule = true;
   bool Use1ForMissing = false;
-  std::string Pattern{DefaultPattern};
+  std::string Pattern{StartUpPattern};
   std::optional<std::string> PatternFile;
   std::optional<std::string> State;
   int HistorySize = 2;

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int Tolerance = 2;
 constexpr QRgb Sentinel = 0xFF123456;
-constexpr std::string_view StartPattern = StartUpPattern;
 
 QImage Canvas(int aWidth, int aHeight, QImage::Format aFormat = QImage::Format_ARGB32_Premultiplied) {
   QImage image(aWidth, aHeight, aFormat);
@@ -70,7 +69,7 @@ void SetStep(TCubeLife& aCube, int aStep, TNumbers aNumbers) {
   const auto next = [&seed] { return (seed = seed * 1664525U + 1013904223U) >> 16; };
   switch (aStep % 5) {
     case 0:
-      aCube.SetPattern(StartPattern);
+      aCube.SetPattern(StartUpPattern);
       break;
     case 1:
     case 2:  // a few cells more than the step before
@@ -182,7 +181,7 @@ class PainterPairTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fFolder.isValid());
     fPair.fBackground = fFolder.filePath(QStringLiteral("back.bmp"));
-    fPair.fCube.SetPattern(StartPattern);
+    fPair.fCube.SetPattern(StartUpPattern);
     fPair.fCube.SetShowNumbers(true);
   }
   std::string PaintFace(int aFace) { return fPair.PaintFace(aFace, fProduction, fBaseline, Bounds); }
