@@ -3,6 +3,10 @@
 // lives in a private field that changes only through its setter; a setter
 // compares, stores, brings its control in line, pushes the value into the
 // cube and repaints the faces, so field, control and cube stay in step.
+//
+// main_window.cpp holds the setters, events and commands; the layout, the
+// animation and the files each have a source file of their own
+// (main_window_layout.cpp, main_window_animation.cpp, main_window_files.cpp).
 
 #include <QImage>
 #include <QString>
