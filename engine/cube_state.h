@@ -1,0 +1,43 @@
+#pragma once
+// Both layers of all 96 cells in 24 bytes: what undo keeps per step, what the
+// cycle finders compare and hash, and what the many-cubes engine loads and
+// stores. Cell k is face * 16 + panel * 4 + cell, the address order of the
+// pattern and state texts.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tevix {
+
+class TCubeLife;
+
+[[nodiscard]] constexpr int CellIndex(int aFace, int aPanel, int aCell) { return aFace * 16 + aPanel * 4 + aCell; }
+
+struct TCubeState {
+  std::uint64_t GreenLow = 0;   // cells 0 to 63
+  std::uint64_t RedLow = 0;
+  std::uint32_t GreenHigh = 0;  // cells 64 to 95
+  std::uint32_t RedHigh = 0;
+
+  [[nodiscard]] bool Green(int aCell) const;
+  [[nodiscard]] bool Red(int aCell) const;
+  void SetGreen(int aCell, bool aValue);
+  void SetRed(int aCell, bool aValue);
+  [[nodiscard]] int GreenCount() const;
+  [[nodiscard]] int RedCount() const;
+  [[nodiscard]] bool Empty() const { return (GreenLow | RedLow | GreenHigh | RedHigh) == 0; }
+
+  friend bool operator==(const TCubeState&, const TCubeState&) = default;
+};
+static_assert(sizeof(TCubeState) == 24);
+
+struct TCubeStateHash {
+  [[nodiscard]] std::size_t operator()(const TCubeState& aState) const;
+};
+
+// Reads both layers of every cell; touches nothing else.
+[[nodiscard]] TCubeState StateOf(const TCubeLife& aCube);
+// Writes both layers of every cell; rules, options and the history stay.
+void ApplyState(TCubeLife& aCube, const TCubeState& aState);
+
+}  // namespace tevix
