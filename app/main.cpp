@@ -1,12 +1,59 @@
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
 
 #include "application.h"
+#include "command_line.h"
+#include "identity.h"
 #include "main_window.h"
 
+namespace {
+
+void Print(std::FILE* aStream, const QString& aText) { std::fputs(aText.toLocal8Bit().constData(), aStream); }
+
+QStringList ArgsOf(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  return args;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  using tevix::TCommandLine;
+  // --version and --help need no display, so they come before the application.
+  const TCommandLine early = tevix::ParseCommandLine(ArgsOf(argc, argv), QDir::currentPath());
+  if (early.Action == TCommandLine::TAction::Version) {
+    Print(stdout, tevix::VersionLine() + QLatin1Char('\n'));
+    return 0;
+  }
+  if (early.Action == TCommandLine::TAction::Help) {
+    Print(stdout, tevix::CommandLineUsage());
+    return 0;
+  }
+
   tevix::TApplication application(argc, argv);
+  tevix::ApplyIdentity();
   tevix::TApplication::setApplicationDisplayName(QStringLiteral("Tevix 3D"));
+  // The application object has taken out its own options by now.
+  const TCommandLine line =
+      tevix::ParseCommandLine(QCoreApplication::arguments().mid(1), QDir::currentPath());
+  if (line.Action == TCommandLine::TAction::Error) {
+    Print(stderr, QStringLiteral("tevix3d: %1\n").arg(line.Error) + tevix::CommandLineUsage());
+    return 2;
+  }
+
   tevix::TForm3DMain window(QCoreApplication::applicationFilePath());
-  window.show();
+  window.show();  // the first showing reads the application INI file
+  if (!line.SettingsFile.isEmpty()) {
+    if (QFileInfo(line.SettingsFile).isFile()) {
+      // Queued, so that an error reaches the application's boundary and shows as a message.
+      QTimer::singleShot(0, &window, [&window, &line] { window.LoadSettings(line.SettingsFile); });
+    } else {
+      Print(stderr, QStringLiteral("tevix3d: no settings file \"%1\"\n").arg(line.SettingsFile));
+    }
+  }
   return tevix::TApplication::exec();
 }

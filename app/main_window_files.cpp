@@ -1,11 +1,13 @@
 // The window's files: the application INI file, settings files and their
-// dialogs, and the background image beside the executable.
+// dialogs, and the background image (settings_location.h says where the INI
+// file and the image are found).
 
 #include <QFileDialog>
 #include <QFileInfo>
 
 #include "main_window.h"
 #include "mem_ini_file.h"
+#include "settings_location.h"
 
 namespace tevix {
 
@@ -15,17 +17,10 @@ const QString IniSection = QStringLiteral("settings");
 
 }  // namespace
 
-QString TForm3DMain::IniFileName() const {
-  const qsizetype slash = FExeName.lastIndexOf(QLatin1Char('/'));
-  const qsizetype dot = FExeName.lastIndexOf(QLatin1Char('.'));
-  const QString stem = dot > slash ? FExeName.left(dot) : FExeName;
-  return stem + QStringLiteral(".ini");
-}
+QString TForm3DMain::IniFileName() const { return ChooseIniFile(FExeName, UserConfigFolder()); }
 
 QString TForm3DMain::BackgroundFileName() const {
-  if (!FUseBackground) return {};
-  const QString name = QFileInfo(FExeName).absolutePath() + QStringLiteral("/back.bmp");
-  return QFileInfo(name).isFile() ? name : QString();
+  return FUseBackground ? FindBackgroundFile(FExeName, UserConfigFolder()) : QString();
 }
 
 std::string TForm3DMain::DoGetBackgroundName(TCubeLife* /*aSender*/) const {

@@ -2,6 +2,7 @@
 
 #include "text_utils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -215,6 +216,8 @@ void TMemIniFile::UpdateFile() const {
                                              : QStringConverter::Flag::Default);
   const QByteArray bytes = encoder.encode(text);
 
+  // A file in the user's configuration folder may be the first one there.
+  QDir().mkpath(QFileInfo(FFileName).absolutePath());
   // Nothing replaces the old file unless the new one is complete.
   QSaveFile file(FFileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

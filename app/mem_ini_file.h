@@ -58,7 +58,7 @@ class TMemIniFile {
   void WriteFloat(const QString& aSection, const QString& aKey, double aValue);
 
   // Writes the whole file through a temporary file that replaces the old one
-  // only when complete. Throws EFileError on failure; the old file stays.
+  // only when complete, making the file's folder when it is missing. Throws EFileError on failure; the old file stays.
   void UpdateFile() const;
 
   // 15 significant digits, trailing zeros dropped; exponent form ("1.5E-7",

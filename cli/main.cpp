@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command.h"
+#include "identity_config.h"
 #include "start_options.h"
 
 namespace {
@@ -31,7 +32,8 @@ std::string GeneralUsage() {
     name.resize(std::max<std::size_t>(name.size() + 2, 8), ' ');
     text += "  " + name + std::string(command->Summary) + '\n';
   }
-  text += "\nRun \"tevix3d-cli COMMAND --help\" for a command's options.\n";
+  text += "\nRun \"tevix3d-cli COMMAND --help\" for a command's options;\n"
+          "\"tevix3d-cli --version\" prints the version.\n";
   return text;
 }
 
@@ -47,6 +49,10 @@ int main(int argc, char** argv) {
   }
   if (args[0] == "--help" || args[0] == "-h") {
     std::cout << GeneralUsage();
+    return 0;
+  }
+  if (args[0] == "--version") {
+    std::cout << tevix::ProgramName << ' ' << tevix::ProgramVersion << '\n';
     return 0;
   }
   const auto found = std::find_if(std::begin(Commands), std::end(Commands),

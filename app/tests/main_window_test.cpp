@@ -300,12 +300,9 @@ TEST_F(MainWindowTest, AnIniFileThatCannotBeWrittenIsReportedAndTheWindowStillCl
   EXPECT_TRUE(FErrors[0].contains(FWindow->IniFileName())) << FErrors[0].toStdString();
 }
 
-TEST_F(MainWindowTest, IniFileSitsBesideTheExecutable) {
+TEST_F(MainWindowTest, IniFileSitsBesideTheExecutableInAWritableFolder) {
+  // settings_location_test.cpp has the other folders and the extension rule.
   EXPECT_EQ(FWindow->IniFileName(), Path("tevix3d.ini"));
-  TForm3DMain other(QStringLiteral("/opt/a.b/tevix3d.exe"));
-  EXPECT_EQ(other.IniFileName(), "/opt/a.b/tevix3d.ini");
-  TForm3DMain dotted(QStringLiteral("/opt/a.b/tevix3d"));
-  EXPECT_EQ(dotted.IniFileName(), "/opt/a.b/tevix3d.ini");
 }
 
 TEST_F(MainWindowTest, SaveIniWritesTheFourteenKeysInOrder) {

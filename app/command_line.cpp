@@ -1,0 +1,53 @@
+#include "command_line.h"
+
+#include <QDir>
+
+namespace tevix {
+
+TCommandLine ParseCommandLine(const QStringList& anArgs, const QString& aCurrentFolder) {
+  TCommandLine line;
+  const qsizetype endOfOptions = anArgs.indexOf(QStringLiteral("--"));
+  const QStringList options = endOfOptions < 0 ? anArgs : anArgs.mid(0, endOfOptions);
+  if (options.contains(QStringLiteral("--help")) || options.contains(QStringLiteral("-h"))) {
+    line.Action = TCommandLine::TAction::Help;
+    return line;
+  }
+  if (options.contains(QStringLiteral("--version"))) {
+    line.Action = TCommandLine::TAction::Version;
+    return line;
+  }
+
+  QStringList files;
+  for (qsizetype i = 0; i < anArgs.size(); ++i) {
+    const QString& arg = anArgs[i];
+    if (i == endOfOptions) continue;
+    if (i < endOfOptions || endOfOptions < 0) {
+      if (arg.startsWith(QLatin1Char('-')) && arg != QStringLiteral("-")) {
+        line.Action = TCommandLine::TAction::Error;
+        line.Error = QStringLiteral("unknown option \"%1\"").arg(arg);
+        return line;
+      }
+    }
+    files << arg;
+  }
+  if (files.size() > 1) {
+    line.Action = TCommandLine::TAction::Error;
+    line.Error = QStringLiteral("one settings file at most, not %1").arg(files.size());
+    return line;
+  }
+  if (!files.isEmpty()) line.SettingsFile = QDir::cleanPath(QDir(aCurrentFolder).absoluteFilePath(files[0]));
+  return line;
+}
+
+QString CommandLineUsage() {
+  return QStringLiteral(
+      "usage: tevix3d [FILE]\n"
+      "\n"
+      "Starts the window with the options of the last run; FILE, a settings file\n"
+      "(.cubesettings), is then loaded as the Load button would load it.\n"
+      "\n"
+      "  -h, --help     show this text\n"
+      "      --version  print the program's name and version\n");
+}
+
+}  // namespace tevix

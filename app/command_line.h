@@ -1,0 +1,27 @@
+#pragma once
+// The window program's command line: "tevix3d [FILE]", where FILE is a
+// settings file loaded after the application INI file, as Load would load it
+// (file managers open ".cubesettings" files this way), plus --version and
+// --help. Qt's own options (-platform, -style ...) are taken out by the
+// application object before the rest is read here.
+
+#include <QString>
+#include <QStringList>
+
+namespace tevix {
+
+struct TCommandLine {
+  enum class TAction { Run, Version, Help, Error };
+  TAction Action = TAction::Run;
+  QString SettingsFile;  // absolute; empty when none was given
+  QString Error;         // what was wrong, for TAction::Error
+};
+
+// anArgs without the program's own name; relative paths are taken from
+// aCurrentFolder. --version and --help win over anything else on the line,
+// so they work before the application object (and a display) exists.
+[[nodiscard]] TCommandLine ParseCommandLine(const QStringList& anArgs, const QString& aCurrentFolder);
+
+[[nodiscard]] QString CommandLineUsage();
+
+}  // namespace tevix
