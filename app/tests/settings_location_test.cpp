@@ -79,8 +79,9 @@ class SettingsLocationTest : public TFolderTest, public ::testing::WithParamInte
  protected:
   void SetUp() override {
     ASSERT_TRUE(FDir.isValid());
-    // "nobody" must be able to reach the program's folder.
-    QFile::setPermissions(FDir.path(), QFile::permissions(FDir.path()) | QFile::ReadOther | QFile::ExeOther);
+    // "nobody" (still in root's group) must be able to reach the program's folder.
+    QFile::setPermissions(FDir.path(), QFile::permissions(FDir.path()) | QFile::ReadGroup | QFile::ExeGroup |
+                                           QFile::ReadOther | QFile::ExeOther);
     ASSERT_TRUE(QDir(FDir.path()).mkpath(QStringLiteral("bin")));
     ASSERT_TRUE(QDir(FDir.path()).mkpath(QStringLiteral("config")));
   }
@@ -117,7 +118,8 @@ class TConfigHome {
  public:
   explicit TConfigHome(const QString& aFolder) : FOld(qgetenv("XDG_CONFIG_HOME")) {
     QDir().mkpath(aFolder);
-    QFile::setPermissions(aFolder, QFile::permissions(aFolder) | QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(aFolder, QFile::permissions(aFolder) | QFile::WriteGroup | QFile::ExeGroup |
+                                       QFile::WriteOther | QFile::ExeOther);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(aFolder));
   }
   ~TConfigHome() { qputenv("XDG_CONFIG_HOME", FOld); }
