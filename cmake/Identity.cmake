@@ -5,7 +5,7 @@
 set(TEVIX_PROGRAM_NAME "tevix3d")
 set(TEVIX_DISPLAY_NAME "Tevix 3D")
 set(TEVIX_ORGANIZATION_DOMAIN "tevix3d.org")
-set(TEVIX_APP_ID "org.tevix3d.Tevix3D")
+set(TEVIX_APP_ID "org.tevix3d.tevix3d")
 set(TEVIX_RELEASE_DATE "2026-12-16")
 set(TEVIX_SUMMARY "Two-layer Life-like cellular automaton on the surface of a turning cube")
 set(TEVIX_HOMEPAGE "https://tevix3d.org/")
