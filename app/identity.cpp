@@ -31,7 +31,7 @@ QString AboutLine() {
 
 QIcon ProgramIcon() {
   QIcon icon;
-  for (const int size : {16, 32, 48, 64, 128, 256})
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
     icon.addFile(QStringLiteral(":/icons/%1x%1/tevix3d.png").arg(size), QSize(size, size));
   return icon;
 }

@@ -36,7 +36,6 @@ int main(int argc, char* argv[]) {
 
   tevix::TApplication application(argc, argv);
   tevix::ApplyIdentity();
-  tevix::TApplication::setApplicationDisplayName(QStringLiteral("Tevix 3D"));
   // The application object has taken out its own options by now.
   const TCommandLine line =
       tevix::ParseCommandLine(QCoreApplication::arguments().mid(1), QDir::currentPath());
