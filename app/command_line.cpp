@@ -1,6 +1,10 @@
 #include "command_line.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "main_window.h"
 
 namespace tevix {
 
@@ -48,6 +52,12 @@ QString CommandLineUsage() {
       "\n"
       "  -h, --help     show this text\n"
       "      --version  print the program's name and version\n");
+}
+
+bool QueueStartFile(TForm3DMain& aWindow, const QString& aFile) {
+  if (!QFileInfo(aFile).isFile()) return false;
+  QTimer::singleShot(0, &aWindow, [&aWindow, aFile] { aWindow.LoadSettings(aFile); });
+  return true;
 }
 
 }  // namespace tevix

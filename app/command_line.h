@@ -24,4 +24,12 @@ struct TCommandLine {
 
 [[nodiscard]] QString CommandLineUsage();
 
+class TForm3DMain;
+
+// Queues the loading of aFile into aWindow for the event loop, so that it
+// comes after the application INI file that the first showing reads, and an
+// error reaches the application's boundary as a message. False, with
+// nothing queued, when aFile is not a file.
+bool QueueStartFile(TForm3DMain& aWindow, const QString& aFile);
+
 }  // namespace tevix

@@ -1,7 +1,5 @@
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QTimer>
 #include <cstdio>
 
 #include "application.h"
@@ -46,13 +44,7 @@ int main(int argc, char* argv[]) {
 
   tevix::TForm3DMain window(QCoreApplication::applicationFilePath());
   window.show();  // the first showing reads the application INI file
-  if (!line.SettingsFile.isEmpty()) {
-    if (QFileInfo(line.SettingsFile).isFile()) {
-      // Queued, so that an error reaches the application's boundary and shows as a message.
-      QTimer::singleShot(0, &window, [&window, &line] { window.LoadSettings(line.SettingsFile); });
-    } else {
-      Print(stderr, QStringLiteral("tevix3d: no settings file \"%1\"\n").arg(line.SettingsFile));
-    }
-  }
+  if (!line.SettingsFile.isEmpty() && !tevix::QueueStartFile(window, line.SettingsFile))
+    Print(stderr, QStringLiteral("tevix3d: no settings file \"%1\"\n").arg(line.SettingsFile));
   return tevix::TApplication::exec();
 }

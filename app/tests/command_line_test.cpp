@@ -1,9 +1,13 @@
-// The window program's command line: a settings file to load, --version and
-// --help before anything else, and mistakes refused.
+// The window program's command line: a settings file to load after the INI
+// file, --version and --help before anything else, and mistakes refused.
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "command_line.h"
+#include "folder_test.h"
+#include "main_window.h"
 
 namespace tevix {
 namespace {
@@ -46,6 +50,30 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"UnknownOption", {"--fast"}, TAction::Error, {}},
         TLineCase{"TwoFiles", {"a.cubesettings", "b.cubesettings"}, TAction::Error, {}}),
     [](const ::testing::TestParamInfo<TLineCase>& anInfo) { return std::string(anInfo.param.Name); });
+
+class StartFileTest : public TFolderTest {};
+
+TEST_F(StartFileTest, TheFileOnTheCommandLineWinsOverTheLatestFileOfTheIniFile) {
+  WriteBytes("latest.cubesettings", "[settings]\r\nLatestPattern=1,1,1\r\n\r\n");
+  WriteBytes("given.cubesettings", "[settings]\r\nLatestPattern=2,2,2\r\n\r\n");
+  WriteBytes("tevix3d.ini", "[settings]\r\nLatestFile=" + Path("latest.cubesettings").toUtf8() + "\r\n\r\n");
+  TForm3DMain window(Path("tevix3d"));
+  window.OnReportError = [](const QString& aMessage) { ADD_FAILURE() << aMessage.toStdString(); };
+  window.show();
+  EXPECT_TRUE(QueueStartFile(window, Path("given.cubesettings")));
+  EXPECT_EQ(window.LatestFile(), Path("latest.cubesettings")) << "loaded with the INI file at the first showing";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.LatestFile(), Path("given.cubesettings"));
+  EXPECT_EQ(window.Cube()->Pattern(), "2,2,2");
+}
+
+TEST_F(StartFileTest, AMissingFileQueuesNothing) {
+  TForm3DMain window(Path("tevix3d"));
+  window.show();
+  EXPECT_FALSE(QueueStartFile(window, Path("missing.cubesettings")));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.windowTitle(), "Tevix 3D: default pattern");
+}
 
 }  // namespace
 }  // namespace tevix
