@@ -10,10 +10,14 @@ namespace tevix {
 
 namespace {
 
-// Drawn inside the cell's square so that neighbouring outlines stay apart.
-QRectF Inside(const QRect& aRect, qreal aPenWidth) {
-  const qreal inset = aPenWidth / 2 + 1;
-  return QRectF(aRect).adjusted(inset, inset, -inset, -inset);
+// Drawn inside the cell's square so that neighbouring outlines stay apart;
+// the cell itself wider than its neighbours.
+void DrawOutline(QPainter& aPainter, const QRect& aCell, bool aCentre) {
+  QPen pen(QColor::fromRgba(OutlineColour), aCentre ? 3.0 : 2.0);
+  pen.setJoinStyle(Qt::MiterJoin);
+  aPainter.setPen(pen);
+  const qreal inset = pen.widthF() / 2 + 1;
+  aPainter.drawRect(QRectF(aCell).adjusted(inset, inset, -inset, -inset));
 }
 
 }  // namespace
@@ -35,21 +39,20 @@ std::vector<TFaceOutline> NeighbourFaceOutlines(const TCubeCell& aCell, int aFac
   return outlines;
 }
 
-QPen OutlinePen(bool aCentre) {
-  QPen pen(QColor::fromRgba(OutlineColour), aCentre ? 3.0 : 2.0);
-  pen.setJoinStyle(Qt::MiterJoin);
-  return pen;
+void PaintFaceOutlines(QPainter& aPainter, int aFace, const std::vector<TFaceOutline>& anOutlines) {
+  aPainter.save();
+  aPainter.setBrush(Qt::NoBrush);
+  for (const TFaceOutline& outline : anOutlines)
+    if (outline.Face == aFace) DrawOutline(aPainter, outline.Rect, outline.Centre);
+  aPainter.restore();
 }
 
 void PaintNeighbourOutlines(QPainter& aPainter, const TNetGeometry& aGeometry, const TCubeCell& aCell) {
   if (aGeometry.FaceSide <= 0) return;
   aPainter.save();
   aPainter.setBrush(Qt::NoBrush);
-  for (const TCubeCell* cell : Neighbourhood(aCell)) {
-    const QPen pen = OutlinePen(cell == &aCell);
-    aPainter.setPen(pen);
-    aPainter.drawRect(Inside(aGeometry.CellRect(cell->Face(), cell->Panel(), cell->Cell()), pen.widthF()));
-  }
+  for (const TCubeCell* cell : Neighbourhood(aCell))
+    DrawOutline(aPainter, aGeometry.CellRect(cell->Face(), cell->Panel(), cell->Cell()), cell == &aCell);
   aPainter.restore();
 }
 

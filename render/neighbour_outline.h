@@ -26,8 +26,9 @@ struct TFaceOutline {
 };
 [[nodiscard]] std::vector<TFaceOutline> NeighbourFaceOutlines(const TCubeCell& aCell, int aFaceSide);
 
-// The pen of an outline: the cell itself wider than its neighbours.
-[[nodiscard]] QPen OutlinePen(bool aCentre);
+// Paints the outlines that lie on face aFace, in the face picture's
+// coordinates: onto a transparent overlay of the face, or over a copy of it.
+void PaintFaceOutlines(QPainter& aPainter, int aFace, const std::vector<TFaceOutline>& anOutlines);
 
 // Outlines aCell and its neighbours on a net placed by aGeometry.
 void PaintNeighbourOutlines(QPainter& aPainter, const TNetGeometry& aGeometry, const TCubeCell& aCell);

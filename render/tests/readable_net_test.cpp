@@ -2,6 +2,7 @@
 // face pictures.
 
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,31 @@ TEST(NeighbourOutlineTest, FaceOutlinesAreTheCellAndItsNeighbourList) {
       const QPoint centre = outlines[i].Rect.center();
       EXPECT_EQ(cube.MouseToFaceCell(expected->Face(), centre.x(), centre.y(), TRect{0, 0, side, side}), expected);
     }
+  }
+}
+
+// On a face's overlay the outlines of that face's cells appear, and no other.
+TEST(NeighbourOutlineTest, FaceOverlayShowsOnlyThatFacesOutlines) {
+  const TCubeLife cube(1);
+  const TCubeCell& cell = *cube.GetCell(0, 1, 1);
+  const auto outlines = NeighbourFaceOutlines(cell, 512);
+  for (int face = 0; face < FaceCountOfCube; ++face) {
+    QImage overlay(512, 512, QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(Qt::transparent);
+    QPainter painter(&overlay);
+    PaintFaceOutlines(painter, face, outlines);
+    painter.end();
+    for (int p = 0; p < PanelsPerFace; ++p)
+      for (int c = 0; c < CellsPerPanel; ++c) {
+        const TCubeCell* here = cube.GetCell(face, p, c);
+        const auto around = Neighbourhood(cell);
+        const bool expected = std::find(around.begin(), around.end(), here) != around.end();
+        const QRect square(128 * (2 * (p % 2) + c % 2), 128 * (2 * (p / 2) + c / 2), 128, 128);
+        bool drawn = false;
+        for (int y = square.top(); y <= square.bottom(); ++y)
+          for (int x = square.left(); x <= square.right(); ++x) drawn |= overlay.pixel(x, y) == OutlineColour;
+        EXPECT_EQ(drawn, expected) << face << ',' << p << ',' << c;
+      }
   }
 }
 
