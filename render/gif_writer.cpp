@@ -1,5 +1,7 @@
 #include "gif_writer.h"
 
+#include <QPainter>
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -44,16 +46,21 @@ TIndexedFrame Indexed(const QImage& aFrame) {
   const int height = frame.height();
   const auto colourOf = [](QRgb aPixel) { return qAlpha(aPixel) == 0 ? QRgb{0} : (aPixel | 0xFF000000U); };
 
+  // Pictures of the cube come in long runs of one colour: counted per run.
   std::unordered_map<QRgb, std::int64_t> counts;
   bool transparent = false;
   for (int y = 0; y < height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const QRgb colour = colourOf(line[x]);
+    for (int x = 0; x < width;) {
+      const QRgb pixel = line[x];
+      int run = 1;
+      while (x + run < width && line[x + run] == pixel) ++run;
+      const QRgb colour = colourOf(pixel);
       if (colour == 0)
         transparent = true;
       else
-        ++counts[colour];
+        counts[colour] += run;
+      x += run;
     }
   }
 
@@ -92,15 +99,21 @@ TIndexedFrame Indexed(const QImage& aFrame) {
   std::size_t at = 0;
   for (int y = 0; y < height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+    QRgb last = 0;
+    GifByteType lastIndex = 0;
     for (int x = 0; x < width; ++x, ++at) {
       const QRgb colour = colourOf(line[x]);
       if (colour == 0) {
         indexed.Pixels[at] = static_cast<GifByteType>(indexed.Transparent);
         continue;
       }
-      auto found = indexOf.find(colour);
-      if (found == indexOf.end()) found = indexOf.emplace(colour, nearest(colour)).first;
-      indexed.Pixels[at] = found->second;
+      if (colour != last) {
+        auto found = indexOf.find(colour);
+        if (found == indexOf.end()) found = indexOf.emplace(colour, nearest(colour)).first;
+        last = colour;
+        lastIndex = found->second;
+      }
+      indexed.Pixels[at] = lastIndex;
     }
   }
   return indexed;
@@ -153,12 +166,13 @@ void TGifWriter::AddFrame(const QImage& aFrame, int aDelayMs) {
   if (FGif == nullptr) throw std::system_error(EINVAL, std::generic_category(), "the GIF is already finished");
   QImage frame = aFrame;
   if (frame.size() != FSize) {
-    frame = QImage(FSize, QImage::Format_ARGB32);
+    frame = QImage(FSize, QImage::Format_ARGB32_Premultiplied);
     frame.fill(Qt::transparent);
-    for (int y = 0; y < std::min(FSize.height(), aFrame.height()); ++y)
-      for (int x = 0; x < std::min(FSize.width(), aFrame.width()); ++x) frame.setPixel(x, y, aFrame.pixel(x, y));
+    QPainter painter(&frame);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, aFrame);
   }
-  TIndexedFrame indexed = Indexed(frame);
+  TIndexedFrame indexed = Indexed(frame);  // giflib takes the lines as non-const
 
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_BACKGROUND;

@@ -76,6 +76,24 @@ TEST_F(GifWriterTest, BeyondTwoHundredAndFiftySixColoursKeepsTheCommonOnesExact)
   EXPECT_EQ(exact, 255);
 }
 
+// The window may be resized while it records.
+TEST_F(GifWriterTest, FramesOfAnotherSizeAreDrawnAtTheTopLeft) {
+  QImage small(6, 4, QImage::Format_ARGB32);
+  small.fill(qRgb(0, 0, 0xFF));
+  QImage large(20, 20, QImage::Format_ARGB32);
+  large.fill(qRgb(0xFF, 0, 0));
+  TGifWriter writer(File("sizes.gif"), QSize(10, 8));
+  writer.AddFrame(small, 100);
+  writer.AddFrame(large, 100);
+  writer.Commit();
+  const auto frames = ReadGif(File("sizes.gif"));
+  ASSERT_EQ(frames.size(), 2U);
+  EXPECT_EQ(frames[0].Image.pixel(5, 3), qRgb(0, 0, 0xFF));
+  EXPECT_EQ(frames[0].Image.pixel(6, 3), 0U);
+  EXPECT_EQ(frames[0].Image.pixel(5, 4), 0U);
+  EXPECT_EQ(frames[1].Image, large.copy(0, 0, 10, 8));
+}
+
 TEST_F(GifWriterTest, LeavesNoFileAndAnOldOneUnchangedUnlessCommitted) {
   const QString name = File("b.gif");
   QImage frame(8, 8, QImage::Format_ARGB32);
