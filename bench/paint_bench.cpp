@@ -5,6 +5,9 @@
 //                   images every time (the window's tick at decimation 1)
 //   AllCellsChange  every cell of the cube changes before each repaint
 //   Cold            a new painter paints six new images once (first paint)
+// And the readable net of the net view (800 x 600) after each generation:
+// painting the whole net at faces of 512 and scaling it down (the baseline)
+// against TReadableNet, which keeps the six face pictures and scales each.
 
 #include <QColor>
 #include <QGuiApplication>
@@ -24,6 +27,7 @@
 #include "baseline_painter.h"
 #include "cube_life.h"
 #include "cube_painter.h"
+#include "readable_net.h"
 #include "ratio_reporter.h"
 #include "start_up.h"
 
@@ -141,6 +145,37 @@ void Cold(benchmark::State& aState, TLook aLook) {
   }
 }
 
+constexpr int NetViewFaceSide = 200;
+
+void NetViewBaseline(benchmark::State& aState, TLook aLook) {
+  TCubeLife cube(2);
+  StartCube(cube, aLook);
+  TCubePainter painter(cube);
+  for (auto _ : aState) {
+    aState.PauseTiming();
+    cube.Process();
+    aState.ResumeTiming();
+    QImage full(4 * ReadableFaceSide, 3 * ReadableFaceSide, QImage::Format_ARGB32_Premultiplied);
+    full.fill(Qt::transparent);
+    painter.PaintOn(&full, TRect{0, 0, full.width(), full.height()});
+    benchmark::DoNotOptimize(
+        full.scaled(4 * NetViewFaceSide, 3 * NetViewFaceSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  }
+}
+
+void NetViewProduction(benchmark::State& aState, TLook aLook) {
+  TCubeLife cube(2);
+  StartCube(cube, aLook);
+  TCubePainter painter(cube);
+  TReadableNet net(painter);
+  for (auto _ : aState) {
+    aState.PauseTiming();
+    cube.Process();
+    aState.ResumeTiming();
+    benchmark::DoNotOptimize(net.Picture(NetViewFaceSide));
+  }
+}
+
 // Each production benchmark right after its baseline twin, so that the two
 // run under the same load of a shared machine.
 void RegisterAll() {
@@ -167,6 +202,7 @@ void RegisterAll() {
          look.Look);
     pair("PaintCube/Cold" + tail, Cold<TBaselinePainter>, Cold<TCubePainter>, look.Look);
   }
+  pair("NetView/Animation/NumbersOff", NetViewBaseline, NetViewProduction, TLook::NumbersOff);
 }
 
 }  // namespace

@@ -25,5 +25,6 @@ extern const TCommand RunCommand;
 // Built with the painting library only (TEVIX_BUILD_GUI).
 extern const TCommand PaintCommand;
 extern const TCommand PickCommand;
+extern const TCommand GifCommand;
 
 }  // namespace tevix::cli

@@ -22,6 +22,7 @@ const TCommand* const Commands[] = {
 #ifdef TEVIX_CLI_PAINT
     &tevix::cli::PaintCommand,
     &tevix::cli::PickCommand,
+    &tevix::cli::GifCommand,
 #endif
 };
 

@@ -42,6 +42,7 @@
 #include <string>
 
 #include "cube_life.h"
+#include "palette.h"
 #include "rect.h"
 
 namespace tevix {
@@ -83,7 +84,14 @@ class TCubePainter {
   // The picture of one cell. The frame (only with aClear, after clearing the
   // whole canvas to black) is drawn at aBounds; disc and digit are laid out
   // from the canvas origin with the width and height of aBounds.
-  static void PaintCellOn(const TCubeCell& aCell, QImage& aCanvas, const TRect& aBounds, bool aClear);
+  static void PaintCellOn(const TCubeCell& aCell, QImage& aCanvas, const TRect& aBounds, bool aClear,
+                          TPalette aPalette = TPalette::Standard);
+
+  // The colours of the layers in every picture painted from now on.
+  // Changing it forgets the rendered pictures: the next paint of each face
+  // composes it afresh.
+  void SetPalette(TPalette aPalette);
+  [[nodiscard]] TPalette Palette() const;
 
   // Whether the panel currently holds its background pair.
   [[nodiscard]] bool HasBackground(int aFace, int aPanel) const;

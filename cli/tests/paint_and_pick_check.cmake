@@ -43,6 +43,8 @@ run_cli(EXPECT 0 ARGS paint --face 2 --size 300 --numbers --generations 1 --png 
 expect_png("${WORK_DIR}/face.png" 300 300)
 run_cli(EXPECT 0 ARGS paint --net 1000x600 --png "${WORK_DIR}/net.png")
 expect_png("${WORK_DIR}/net.png" 1000 600)
+run_cli(EXPECT 0 ARGS paint --net-cell-size 9 --colour-blind --png "${WORK_DIR}/readable.png")
+expect_png("${WORK_DIR}/readable.png" 144 108)
 run_cli(EXPECT 0 ARGS paint --face 4 --background "${WORK_DIR}/face.png" --png "${WORK_DIR}/back.png")
 expect_png("${WORK_DIR}/back.png" 512 512)
 
@@ -77,7 +79,8 @@ set(picks
   "--net 800x600 --x 700 --y 300"       "4,3,0"
   "--net 800x600 --x 799 --y 599"       "none"
   "--net 1000x600 --x 700 --y 300"      "4,3,0"
-  "--net 1000x600 --x 900 --y 300"      "none")
+  "--net 1000x600 --x 900 --y 300"      "none"
+  "--net-cell-size 50 --x 700 --y 300"  "4,3,0")
 list(LENGTH picks count)
 math(EXPR last "${count} - 1")
 foreach(i RANGE 0 ${last} 2)

@@ -1,0 +1,103 @@
+#include "net_view.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "neighbour_outline.h"
+
+namespace tevix {
+
+TNetView::TNetView(TCubeLife& aCube, TCubePainter& aPainter, QColor aBackground, QWidget* aParent)
+    : QWidget(aParent), FCube(aCube), FNet(aPainter), FBackground(aBackground) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(64, 48);
+}
+
+void TNetView::Refresh() {
+  FPicture = {};
+  const int side = NetGeometry().FaceSide;
+  if (side > 0) FPicture = FNet.Picture(side);
+  update();
+}
+
+void TNetView::SetHighlight(const TCubeCell* aCell) {
+  if (aCell == FHighlight) return;
+  FHighlight = aCell;
+  update();
+}
+
+void TNetView::SetNote(const QString& aNote) {
+  FNote = aNote;
+  update();
+}
+
+const QImage& TNetView::NetPicture() {
+  const int side = NetGeometry().FaceSide;
+  if (side > 0 && FPicture.width() != 4 * side) {
+    // Painting errors were reported by the window's Refresh; a paint event
+    // shows what can be painted and reports nothing.
+    try {
+      FPicture = FNet.Picture(side);
+    } catch (const EBitmapLoadError&) {
+      FPicture = {};
+    }
+  }
+  return FPicture;
+}
+
+QImage TNetView::Picture() {
+  QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
+  picture.fill(FBackground);
+  QPainter painter(&picture);
+  painter.drawImage(NetGeometry().Origin, NetPicture());
+  return picture;
+}
+
+void TNetView::paintEvent(QPaintEvent* /*anEvent*/) {
+  QPainter painter(this);
+  painter.fillRect(rect(), FBackground);
+  const TNetGeometry geometry = NetGeometry();
+  painter.drawImage(geometry.Origin, NetPicture());
+  if (FHighlight != nullptr) PaintNeighbourOutlines(painter, geometry, *FHighlight);
+  if (!FNote.isEmpty()) {
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect().adjusted(8, 4, -8, -4), Qt::AlignTop | Qt::AlignLeft | Qt::TextSingleLine, FNote);
+  }
+}
+
+void TNetView::mousePressEvent(QMouseEvent* anEvent) {
+  if (anEvent->button() == Qt::LeftButton) FPressAt = anEvent->position().toPoint();
+  QWidget::mousePressEvent(anEvent);
+}
+
+void TNetView::mouseReleaseEvent(QMouseEvent* anEvent) {
+  if (anEvent->button() != Qt::LeftButton || !FPressAt) return QWidget::mouseReleaseEvent(anEvent);
+  const QPoint pressAt = *FPressAt;
+  FPressAt.reset();
+  if ((anEvent->position().toPoint() - pressAt).manhattanLength() > QApplication::startDragDistance()) return;
+  if (const TCubeCell* cell = NetGeometry().CellAt(FCube, pressAt))
+    emit CellClicked(cell->Face(), cell->Panel(), cell->Cell(), anEvent->modifiers());
+}
+
+void TNetView::mouseMoveEvent(QMouseEvent* anEvent) {
+  Hover(NetGeometry().CellAt(FCube, anEvent->position().toPoint()));
+  QWidget::mouseMoveEvent(anEvent);
+}
+
+void TNetView::leaveEvent(QEvent* anEvent) {
+  Hover(nullptr);
+  QWidget::leaveEvent(anEvent);
+}
+
+void TNetView::Hover(const TCubeCell* aCell) {
+  if (aCell == FHighlight) return;
+  SetHighlight(aCell);
+  if (aCell != nullptr)
+    emit CellHovered(aCell->Face(), aCell->Panel(), aCell->Cell());
+  else
+    emit HoverCleared();
+}
+
+}  // namespace tevix

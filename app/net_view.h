@@ -1,0 +1,77 @@
+#pragma once
+// The cube unfolded as the cross net: a widget that shows the readable net
+// (4:3, centred, as large as fits), picks cells through the net picking,
+// and outlines a cell and its neighbours over the picture while the mouse
+// is on it (or while the window asks, when the mouse is on the 3D view).
+//
+// A press and a release no farther apart than the platform's drag distance
+// are a click on the cell under the press; anything longer is a drag, and
+// clicks nothing. The view changes no cell itself: it reports clicks and
+// hovers, and the window flips, records undo and calls Refresh.
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+#include "cube_painter.h"
+#include "readable_net.h"
+
+namespace tevix {
+
+class TNetView : public QWidget {
+  Q_OBJECT
+
+ public:
+  // aCube and aPainter (the window's, so palette and backgrounds are the
+  // faces') must outlive the view.
+  TNetView(TCubeLife& aCube, TCubePainter& aPainter, QColor aBackground, QWidget* aParent = nullptr);
+
+  // Paints the net afresh from the cube; call after every change of the
+  // cube or the painter's palette. Throws EBitmapLoadError as the painter
+  // does, for the window's event boundary to report.
+  void Refresh();
+
+  // Outlines aCell and its neighbours; null clears. Emits nothing.
+  void SetHighlight(const TCubeCell* aCell);
+  [[nodiscard]] const TCubeCell* Highlight() const { return FHighlight; }
+
+  // A line written across the top, e.g. why the 3D view is missing; the
+  // empty text for none.
+  void SetNote(const QString& aNote);
+
+  // Where the net lies in the view at its current size.
+  [[nodiscard]] TNetGeometry NetGeometry() const { return TNetGeometry::Centred(size()); }
+  // The view as shown, without outlines or note: for pictures and animations.
+  [[nodiscard]] QImage Picture();
+
+ signals:
+  void CellClicked(int aFace, int aPanel, int aCell, Qt::KeyboardModifiers aModifiers);
+  void CellHovered(int aFace, int aPanel, int aCell);
+  void HoverCleared();
+
+ protected:
+  void paintEvent(QPaintEvent* anEvent) override;
+  void mousePressEvent(QMouseEvent* anEvent) override;
+  void mouseReleaseEvent(QMouseEvent* anEvent) override;
+  void mouseMoveEvent(QMouseEvent* anEvent) override;
+  void leaveEvent(QEvent* anEvent) override;
+
+ private:
+  // The net picture for the current size, painted when it is missing.
+  const QImage& NetPicture();
+  void Hover(const TCubeCell* aCell);
+
+  TCubeLife& FCube;
+  TReadableNet FNet;
+  QColor FBackground;
+  QImage FPicture;  // the net at FPicture's face side, or null to repaint
+  const TCubeCell* FHighlight = nullptr;
+  QString FNote;
+  std::optional<QPoint> FPressAt;
+};
+
+}  // namespace tevix

@@ -1,0 +1,40 @@
+#pragma once
+// Saves pictures of the views: asks for a file name in the folder used
+// last, and writes the file whole or not at all (QSaveFile). The last
+// folder is kept here for the window's lifetime; a window that keeps it
+// longer reads LastFolder and gives it back with SetLastFolder.
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace tevix {
+
+class TPictureExport {
+ public:
+  // Asks for a file to save to, starting in the last folder; nothing when
+  // the user cancels. aSuffix ("png", "gif") is added to a name without one.
+  [[nodiscard]] std::optional<QString> AskFileName(QWidget* aParent, const QString& aCaption, const QString& aFilter,
+                                                   const QString& aSuffix);
+
+  // Writes aPicture as a PNG file and remembers its folder. Throws
+  // std::system_error naming the file when it cannot be written; an older
+  // file of that name is then left as it was.
+  void SavePng(const QImage& aPicture, const QString& aFileName);
+
+  // AskFileName, then SavePng; false when the user cancelled.
+  bool AskAndSavePng(QWidget* aParent, const QImage& aPicture);
+
+  // Also remembers the folder of files written elsewhere (an animation).
+  void RememberFolderOf(const QString& aFileName);
+  [[nodiscard]] const QString& LastFolder() const { return FLastFolder; }
+  void SetLastFolder(const QString& aFolder) { FLastFolder = aFolder; }
+
+ private:
+  QString FLastFolder;
+};
+
+}  // namespace tevix

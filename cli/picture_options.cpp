@@ -1,0 +1,113 @@
+#include "picture_options.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <string>
+#include <system_error>
+
+namespace tevix::cli {
+
+namespace {
+
+TSize NetSize(std::string_view anOption, std::string_view aText) {
+  const std::size_t x = aText.find('x');
+  if (x == std::string_view::npos)
+    throw TUsageError(std::string(anOption) + " needs WIDTHxHEIGHT (got \"" + std::string(aText) + "\")");
+  return {Side(anOption, aText.substr(0, x)), Side(anOption, aText.substr(x + 1))};
+}
+
+int FaceIndex(std::string_view anOption, std::string_view aText) {
+  const int value = WholeNumber(anOption, aText);
+  if (value < 0 || value >= FaceCountOfCube)
+    throw TUsageError(std::string(anOption) + " needs a face from 0 to 5 (got \"" + std::string(aText) + "\")");
+  return value;
+}
+
+}  // namespace
+
+int WholeNumber(std::string_view anOption, std::string_view aText) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
+  if (error != std::errc() || end != aText.data() + aText.size() || aText.empty())
+    throw TUsageError(std::string(anOption) + " needs a whole number (got \"" + std::string(aText) + "\")");
+  return value;
+}
+
+int Side(std::string_view anOption, std::string_view aText) {
+  const int value = WholeNumber(anOption, aText);
+  if (value < 1 || value > MaxSide)
+    throw TUsageError(std::string(anOption) + " needs a side from 1 to " + std::to_string(MaxSide) + " (got \"" +
+                      std::string(aText) + "\")");
+  return value;
+}
+
+bool TPicture::Take(TArgReader& anArgs, bool aCellSize) {
+  const std::string_view name = anArgs.Peek();
+  if (name != "--face" && name != "--net" && name != "--size" && !(aCellSize && name == "--net-cell-size"))
+    return false;
+  anArgs.Next();
+  const std::string_view value = anArgs.Value(name);
+  if (name == "--face") {
+    Face = FaceIndex(name, value);
+  } else if (name == "--net") {
+    Net = NetSize(name, value);
+  } else if (name == "--net-cell-size") {
+    const int cell = WholeNumber(name, value);
+    if (cell < MinNetCellSize || 16 * cell > MaxSide)
+      throw TUsageError(std::string(name) + " needs a cell size from " + std::to_string(MinNetCellSize) + " to " +
+                        std::to_string(MaxSide / 16) + " (got \"" + std::string(value) + "\")");
+    NetCellSize = cell;
+  } else {
+    Size = Side(name, value);
+  }
+  return true;
+}
+
+void TPicture::Check() const {
+  const int given = (Face ? 1 : 0) + (Net ? 1 : 0) + (NetCellSize ? 1 : 0);
+  if (given != 1)
+    throw TUsageError(NetCellSize ? "give one of --face, --net and --net-cell-size" : "give either --face or --net");
+}
+
+TRect TPicture::Bounds() const {
+  if (NetCellSize) return {0, 0, 16 * *NetCellSize, 12 * *NetCellSize};
+  if (Net) return {0, 0, Net->Width, Net->Height};
+  return {0, 0, Size, Size};
+}
+
+QImage PaintPicture(TCubePainter& aPainter, TReadableNet& aNet, const TPicture& aPicture) {
+  const TRect bounds = aPicture.Bounds();
+  QImage image(bounds.Width(), bounds.Height(), QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) throw std::system_error(ENOMEM, std::generic_category(), "cannot make the picture");
+  image.fill(Qt::transparent);
+  if (aPicture.Face) {
+    aPainter.PaintFaceOn(*aPicture.Face, image, bounds);
+  } else if (aPicture.NetCellSize || aPicture.ReadableNet) {
+    const QImage net = aNet.Picture(NarrowToNet(bounds).Width() / 4);
+    if (net.size() == image.size()) return net;
+    for (int y = 0; y < net.height(); ++y)
+      std::copy_n(reinterpret_cast<const QRgb*>(net.constScanLine(y)), net.width(),
+                  reinterpret_cast<QRgb*>(image.scanLine(y)));
+  } else {
+    aPainter.PaintOn(&image, bounds);
+  }
+  return image;
+}
+
+void RunWithGui(const std::function<void()>& aPaint) {
+  if (QGuiApplication::instance() != nullptr) {
+    aPaint();
+    return;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tevix3d-cli";
+  static char* argv[] = {name, nullptr};
+  const QGuiApplication app(argc, argv);
+  aPaint();
+}
+
+}  // namespace tevix::cli

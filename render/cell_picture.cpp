@@ -1,0 +1,73 @@
+#include "cell_picture.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+
+namespace tevix {
+
+namespace {
+
+constexpr QRgb CellBackgroundColour = 0xFF000000;
+constexpr QRgb FrameColour = 0xFF808080;
+constexpr QRgb RingColour = 0xFF404040;
+constexpr qreal RingWidth = 8.0;
+constexpr int DiscInset = 50;
+
+}  // namespace
+
+QImage MakeScratch(int aSide) {
+  QImage scratch(aSide, aSide, QImage::Format_ARGB32_Premultiplied);
+  scratch.fill(Qt::transparent);
+  return scratch;
+}
+
+void WriteDigit(QPainter& aPainter, int aDigit, int aPixelSize, QRgb aColour, int aWidth, int aHeight) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(aPixelSize);
+  aPainter.setFont(font);
+  aPainter.setPen(QColor::fromRgba(aColour));
+  aPainter.drawText(QRectF(0, 0, aWidth, aHeight), Qt::AlignCenter, QString::number(aDigit));
+}
+
+void PaintCellPicture(QImage& aCanvas, const TRect& aBounds, bool aClear, int aState, int aDigit,
+                      TPalette aPalette) {
+  const int w = aBounds.Width();
+  const int h = aBounds.Height();
+  if (aClear) aCanvas.fill(QColor::fromRgba(CellBackgroundColour));
+  QPainter painter(&aCanvas);
+  if (aClear && w > 0 && h > 0) {
+    // The frame is the one-pixel border of the pixel area aBounds covers:
+    // columns Left and Right - 1, rows Top and Bottom - 1, so that on the
+    // cell scratch its right and bottom lines end at the scratch's edge.
+    // Drawn aliased it lands whole on those pixels instead of smearing
+    // half-grey over two; an aliased outline of a QRect covers one pixel more
+    // than the rectangle's size.
+    painter.setPen(QPen(QColor::fromRgba(FrameColour), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(aBounds.Left, aBounds.Top, w - 1, h - 1));
+  }
+  if (aState == NoDisc) return;
+  painter.setRenderHint(QPainter::Antialiasing);
+
+  const TCellColours colours = DiscColoursOf(aPalette, aState);
+  // The disc is inset from the canvas origin, whatever the Left and Top of
+  // aBounds; in cells under 101 pixels it would be empty or inverted, and
+  // nothing is drawn for it.
+  const QRectF disc(DiscInset, DiscInset, w - 2 * DiscInset, h - 2 * DiscInset);
+  if (disc.width() > 0 && disc.height() > 0) {
+    // The fill covers the inner half of the ring's stroke.
+    painter.setPen(QPen(QColor::fromRgba(RingColour), RingWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(disc);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(colours.Disc));
+    painter.drawEllipse(disc);
+  }
+  if (aDigit != NoDigit) WriteDigit(painter, aDigit, CellDigitSize, colours.Text, w, h);
+}
+
+}  // namespace tevix

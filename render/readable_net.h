@@ -1,0 +1,60 @@
+#pragma once
+// The cross net painted readable at any size. The net painter draws the
+// discs with a fixed inset, so below faces of about 400 pixels they vanish.
+// This paints each face at the size of the window's face bitmaps (512, where
+// the cell pictures hold), keeps those six pictures so the painter redraws
+// only the cells that changed, and scales each smoothly down to the face
+// side asked for. From 512 up it is the net painter's own picture.
+//
+// The geometry places the net in a view: its top-left, the face side and the
+// rectangle of every cell, as the net picking of TCubeLife::MouseToCell
+// finds them for bounds (0, 0, 4a, 3a).
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <array>
+
+#include "cube_life.h"
+#include "cube_painter.h"
+#include "rect.h"
+
+namespace tevix {
+
+// Face pictures below this are painted at it and scaled down.
+inline constexpr int ReadableFaceSide = 512;
+
+struct TNetGeometry {
+  QPoint Origin;     // top-left of the net's 4a x 3a rectangle
+  int FaceSide = 0;  // a
+
+  // The largest net centred in a view of aSize, its face side a multiple of
+  // 4 so that cells are whole pixels; FaceSide 0 when none fits.
+  [[nodiscard]] static TNetGeometry Centred(QSize aSize);
+  [[nodiscard]] QSize Size() const { return {4 * FaceSide, 3 * FaceSide}; }
+  // The picking bounds of the net picture, at its own origin.
+  [[nodiscard]] TRect PictureBounds() const { return {0, 0, 4 * FaceSide, 3 * FaceSide}; }
+  // Where cell aCell of panel aPanel of face aFace lies in the view.
+  [[nodiscard]] QRect CellRect(int aFace, int aPanel, int aCell) const;
+  // The cell of aCube under a point of the view, or null.
+  [[nodiscard]] TCubeCell* CellAt(const TCubeLife& aCube, QPoint aPoint) const;
+};
+
+class TReadableNet {
+ public:
+  // The painter must outlive this; its palette and backgrounds apply.
+  explicit TReadableNet(TCubePainter& aPainter) : FPainter(aPainter) {}
+
+  // The net with faces aFaceSide pixels across, in a picture of 4a x 3a
+  // whose squares without a face are transparent. A null picture for a
+  // side below 1. Throws EBitmapLoadError as the painter does.
+  [[nodiscard]] QImage Picture(int aFaceSide);
+
+ private:
+  TCubePainter& FPainter;
+  std::array<QImage, FaceCountOfCube> FFaces;
+};
+
+}  // namespace tevix
