@@ -37,7 +37,7 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.Load = make(QObject::tr("Load settings"), Keys({QKeySequence::Open}, {}));
   a.Save = make(QObject::tr("Save settings"), Keys({QKeySequence::Save}, {}));
   a.Exit = make(QObject::tr("Exit"), Keys({QKeySequence::Quit}, {Qt::CTRL | Qt::Key_Q}));
-  a.Clear = make(QObject::tr("Clear the cube"), Keys({QKeySequence::Delete}, {Qt::Key_Delete}));
+  a.Clear = make(QObject::tr("Clear the cube"), Keys({}, {Qt::Key_Delete}));
   a.Faster = make(QObject::tr("Turn faster"),
                   Keys({}, {Qt::Key_Plus, Qt::Key_Equal, Qt::KeypadModifier | Qt::Key_Plus}));
   a.Slower = make(QObject::tr("Turn slower"), Keys({}, {Qt::Key_Minus, Qt::KeypadModifier | Qt::Key_Minus}));

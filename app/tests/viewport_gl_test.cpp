@@ -135,8 +135,8 @@ TEST(ViewportGl, UpdatingTheViewportRedrawsTheScene) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return IsShadedColour(shownAtCentre(), FaceColours[frontFace()]); }));
 }
 
-// Presses reach the viewport through the GL child and are picked without GL.
-TEST(ViewportPress, ReportsTheFaceAndSurfacePointUnderThePress) {
+// Clicks reach the viewport through the GL child and are picked without GL.
+TEST(ViewportPress, ReportsTheFaceAndSurfacePointUnderTheClick) {
   TViewport3D viewport;
   viewport.resize(400, 300);
   viewport.show();
@@ -151,14 +151,17 @@ TEST(ViewportPress, ReportsTheFaceAndSurfacePointUnderThePress) {
   };
   std::vector<TPress> presses;
   QObject::connect(
-      &viewport, &TViewport3D::FaceMouseDown,
+      &viewport, &TViewport3D::FaceClicked,
       [&presses](int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aModifiers, float X, float Y) {
         presses.push_back({aFace, aButton, aModifiers, X, Y});
       });
   const auto press = [&viewport](QPointF aPoint) {
-    QMouseEvent event(QEvent::MouseButtonPress, aPoint, viewport.mapToGlobal(aPoint), Qt::RightButton,
-                      Qt::RightButton, Qt::ControlModifier);
-    QCoreApplication::sendEvent(&viewport, &event);
+    QMouseEvent down(QEvent::MouseButtonPress, aPoint, viewport.mapToGlobal(aPoint), Qt::RightButton,
+                     Qt::RightButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&viewport, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, aPoint, viewport.mapToGlobal(aPoint), Qt::RightButton,
+                   Qt::NoButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&viewport, &up);
   };
   press({200, 150});
   press({3, 3});  // beside the cube
