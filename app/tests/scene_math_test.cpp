@@ -297,7 +297,10 @@ TEST(SceneDragTurn, TheCubeFollowsThePointerInAnyOrientation) {
     float AngleX, AngleY, AngleZ;
   };
   const TCase orientations[] = {
-      {"built", 90, 90, 90}, {"turned about x", 150, 90, 90}, {"turned about all", 20, 300, 45}, {"upside down", 270, 90, 90}};
+      {"built", 90, 90, 90},
+      {"turned about x", 150, 90, 90},
+      {"turned about all", 20, 300, 45},
+      {"upside down", 270, 90, 90}};
   const std::pair<QPointF, QVector3D> drags[] = {
       // 45 degrees as 90 steps of half a degree; eye axes: y up, x right.
       {{0.5, 0}, {0, 1, 0}},
@@ -349,7 +352,8 @@ TEST(SceneZoom, TheWheelMovesTheCameraWithinItsRange) {
     return *SurfaceToViewport(view, 2, {20, 20}, ViewportSize, aDistance) - QPointF(200, 150);
   };
   EXPECT_GT(corner(NearestCameraDistance).manhattanLength(), corner(CameraDistance).manhattanLength());
-  const auto hit = PickFace(view, QPointF(200, 150) + corner(NearestCameraDistance), ViewportSize, NearestCameraDistance);
+  const auto hit =
+      PickFace(view, QPointF(200, 150) + corner(NearestCameraDistance), ViewportSize, NearestCameraDistance);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->Face, 2);
   EXPECT_NEAR(hit->X, 20.0F, 0.5F);

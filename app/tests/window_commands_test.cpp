@@ -317,7 +317,9 @@ TEST_F(WindowCommandsTest, UndoAndRedoWalkAMixedSequenceExactly) {
     bool Use1;
   };
   std::vector<TStep> steps;
-  const auto note = [&] { steps.push_back({w.Cube()->State(), w.Generations(), w.RuleStrGreen(), w.Use1ForMissing()}); };
+  const auto note = [&] {
+    steps.push_back({w.Cube()->State(), w.Generations(), w.RuleStrGreen(), w.Use1ForMissing()});
+  };
   const auto expectStep = [&](const TStep& aStep, std::size_t anIndex) {
     EXPECT_EQ(w.Cube()->State(), aStep.State) << "step " << anIndex;
     EXPECT_EQ(w.Generations(), aStep.Generations) << "step " << anIndex;
