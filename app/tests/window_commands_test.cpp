@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +210,12 @@ TEST_F(WindowCommandsTest, TextFieldsKeepTheirKeys) {
   EXPECT_FALSE(W().Running());
   EXPECT_FLOAT_EQ(W().Speed(), 0.1f);
   EXPECT_FALSE(StateOf(*W().Cube()).Empty());
+  W().SpinBoxDecimation->setFocus();
+  Key(Qt::Key_Plus);
+  Key(Qt::Key_Minus);
+  Key(Qt::Key_N);
+  EXPECT_FLOAT_EQ(W().Speed(), 0.1f) << "the spin box's text field keeps + and -";
+  EXPECT_EQ(W().Generations(), 0u);
   Key(Qt::Key_F1);
   EXPECT_TRUE(W().HelpOverlay().isVisible()) << "keys that type nothing still work";
 }
