@@ -88,6 +88,11 @@ void TCubeGlWidget::SetFaceImage(int aFace, const QImage& anImage) {
   update();
 }
 
+void TCubeGlWidget::SetCameraDistance(float aDistance) {
+  FCameraDistance = aDistance;
+  update();
+}
+
 void TCubeGlWidget::initializeGL() {
   initializeOpenGLFunctions();
   // A context may be destroyed and made again (the widget moved to another
@@ -167,7 +172,7 @@ void TCubeGlWidget::paintGL() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
 
-  const QMatrix4x4 modelView = ViewMatrix() * FView.Matrix();
+  const QMatrix4x4 modelView = ViewMatrix(FCameraDistance) * FView.Matrix();
   FProgram->bind();
   FProgram->setUniformValue(FMvpLocation, ProjectionMatrix(size()) * modelView);
   FProgram->setUniformValue(FNormalLocation, modelView.normalMatrix());

@@ -27,6 +27,7 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
 
   // anImage must be 512 x 512, premultiplied ARGB32 (or RGB32), rows packed.
   void SetFaceImage(int aFace, const QImage& anImage);
+  void SetCameraDistance(float aDistance);
 
  protected:
   void initializeGL() override;
@@ -40,6 +41,7 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
 
   const TCubeView& FView;
   QColor FBackground;
+  float FCameraDistance = CameraDistance;
   std::array<QImage, CubeFaceCount> FImages;
   std::array<bool, CubeFaceCount> FDirty{};
   std::unique_ptr<QOpenGLShaderProgram> FProgram;

@@ -10,11 +10,11 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <type_traits>
 
 #include "cube_painter.h"
 #include "float_track_bar.h"
 #include "scene_math.h"
+#include "undo_history.h"
 #include "viewport3d.h"
 
 namespace tevix {
@@ -38,7 +38,9 @@ TForm3DMain::TForm3DMain(const QString& anExeName, QWidget* aParent)
     bitmap.fill(Qt::transparent);
   }
   BuildLayout();
+  BuildCommands();
   BindHandlers();
+  BindCommands();
   TimerAnimation.setInterval(50);
   TimerAnimation.start();
   InitDefaults();  // the window's creation event
@@ -47,17 +49,7 @@ TForm3DMain::TForm3DMain(const QString& anExeName, QWidget* aParent)
 TForm3DMain::~TForm3DMain() { FreeCube(); }
 
 void TForm3DMain::BindHandlers() {
-  const auto guard = [this](auto aHandler) {
-    // Signals may carry more arguments than a handler takes (QTimer's private tag).
-    return [this, aHandler](auto&&... anArgs) {
-      Guarded([&] {
-        if constexpr (std::is_invocable_v<decltype(aHandler), decltype(anArgs)...>)
-          aHandler(anArgs...);
-        else
-          aHandler();
-      });
-    };
-  };
+  const auto guard = [this](auto aHandler) { return GuardedSlot(aHandler); };
   connect(EditRuleStrGreen, &QLineEdit::editingFinished, this, guard([this] { EditRuleStrGreenChange(); }));
   connect(EditRuleStrRed, &QLineEdit::editingFinished, this, guard([this] { EditRuleStrRedChange(); }));
   connect(SpinBoxDecimation, &QDoubleSpinBox::valueChanged, this,
@@ -68,19 +60,24 @@ void TForm3DMain::BindHandlers() {
   connect(TrackBarZ, &TFloatTrackBar::ValueChanged, this, guard([this](float v) { SetRotZ(v); }));
   connect(CheckBoxShowNumbers, &QCheckBox::toggled, this, guard([this](bool v) { SetShowNumbers(v); }));
   connect(CheckBoxUseBackground, &QCheckBox::toggled, this, guard([this](bool v) { SetUseBackground(v); }));
-  connect(CheckBoxUseRedRule, &QCheckBox::toggled, this, guard([this](bool v) { SetUseRedRule(v); }));
-  connect(CheckBoxUse1, &QCheckBox::toggled, this, guard([this](bool v) { SetUse1ForMissing(v); }));
+  connect(CheckBoxUseRedRule, &QCheckBox::toggled, this,
+          guard([this](bool v) { Undoable(tr("Use red rule"), [&] { SetUseRedRule(v); }); }));
+  connect(CheckBoxUse1, &QCheckBox::toggled, this,
+          guard([this](bool v) { Undoable(tr("1 for missing"), [&] { SetUse1ForMissing(v); }); }));
   connect(CheckBoxUseDecimation, &QCheckBox::toggled, this, guard([this](bool v) { SetUseDecimation(v); }));
   connect(ButtonRunStop, &QPushButton::clicked, this, guard([this](bool) { SetRunning(!FRunning); }));
-  connect(ButtonClear, &QPushButton::clicked, this, guard([this](bool) { ClearCube(); }));
-  connect(ButtonLoad, &QPushButton::clicked, this, guard([this](bool) { LoadSettingsDialog(); }));
+  connect(ButtonClear, &QPushButton::clicked, this,
+          guard([this](bool) { Undoable(tr("Clear"), [this] { ClearCube(); }); }));
+  connect(ButtonLoad, &QPushButton::clicked, this,
+          guard([this](bool) { Undoable(tr("Load"), [this] { LoadSettingsDialog(); }); }));
   connect(ButtonSave, &QPushButton::clicked, this, guard([this](bool) { SaveSettingsDialog(); }));
-  connect(ButtonReset, &QPushButton::clicked, this, guard([this](bool) { ResetToLatestFile(); }));
+  connect(ButtonReset, &QPushButton::clicked, this,
+          guard([this](bool) { Undoable(tr("Reset"), [this] { ResetToLatestFile(); }); }));
   connect(ButtonExit, &QPushButton::clicked, this, [this] { close(); });
   connect(&TimerAnimation, &QTimer::timeout, this, guard([this] { TimerAnimationTimer(); }));
-  connect(Viewport3D, &TViewport3D::FaceMouseDown, this,
+  connect(Viewport3D, &TViewport3D::FaceClicked, this,
           guard([this](int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aShift, float X, float Y) {
-            FaceMouseDown(aFace, aButton, aShift, X, Y);
+            Undoable(tr("Flip"), [&] { FaceMouseDown(aFace, aButton, aShift, X, Y); });
           }));
 }
 
@@ -137,6 +134,7 @@ void TForm3DMain::SetGenerations(std::uint64_t aValue) {
   if (aValue == FGenerations) return;
   FGenerations = aValue;
   LabelGenerations->setText(QString::number(FGenerations));
+  UpdateStatus();
 }
 
 void TForm3DMain::SetShowNumbers(bool aValue) {
@@ -264,6 +262,7 @@ void TForm3DMain::PaintCube() {
     // faces it drew on go to the GPU again.
     if (bitmap.cacheKey() != before) Viewport3D->SetFaceImage(i, bitmap);
   }
+  UpdateStatus();
 }
 
 void TForm3DMain::InitDefaults() {
@@ -299,9 +298,9 @@ void TForm3DMain::FreeCube() {
 // ---- animation -------------------------------------------------------------------
 // ---- commands --------------------------------------------------------------------
 
-void TForm3DMain::EditRuleStrGreenChange() { SetRuleStrGreen(EditRuleStrGreen->text()); }
+void TForm3DMain::EditRuleStrGreenChange() { ChangeRuleString(false, EditRuleStrGreen->text()); }
 
-void TForm3DMain::EditRuleStrRedChange() { SetRuleStrRed(EditRuleStrRed->text()); }
+void TForm3DMain::EditRuleStrRedChange() { ChangeRuleString(true, EditRuleStrRed->text()); }
 
 void TForm3DMain::SpinBoxDecimationChange() {
   // The default rounding mode sends halves to the even neighbour.

@@ -6,7 +6,9 @@
 //
 // main_window.cpp holds the setters, events and commands; the layout, the
 // animation and the files each have a source file of their own
-// (main_window_layout.cpp, main_window_animation.cpp, main_window_files.cpp).
+// (main_window_layout.cpp, main_window_animation.cpp, main_window_files.cpp);
+// main_window_commands.cpp wires the keys, undo, the overlays and the rule
+// fields, which live in files of their own.
 
 #include <QImage>
 #include <QString>
@@ -16,7 +18,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
+#include "actions.h"
 #include "cube_life.h"
 #include "start_up.h"
 
@@ -32,7 +36,11 @@ namespace tevix {
 class TCubePainter;
 class TCubeView;
 class TFloatTrackBar;
+class THelpOverlay;
+class TStatusOverlay;
+class TUndoHistory;
 class TViewport3D;
+struct TWindowSnapshot;
 
 // A plane's surface coordinate (0 to 400 along a side) as a pixel of a
 // bitmap aBitmapSize wide, a half going to the even neighbour.
@@ -107,6 +115,25 @@ class TForm3DMain : public QWidget {
   void NextGeneration();
   void ClearCube();
 
+  // ---- commands the user can undo (main_window_commands.cpp) -----------------
+  // One generation with its count: key N, running or not.
+  void StepGeneration();
+  // A new rule string for one layer, as typed in its field or chosen
+  // elsewhere (a "B…/S…" text is turned into its rule string first).
+  void ChangeRuleString(bool aRed, const QString& aText);
+  // Both stop the turning first, so the animation does not step on.
+  void Undo();
+  void Redo();
+  [[nodiscard]] TUndoHistory& UndoHistory() const { return *FUndo; }
+  // ---- other commands --------------------------------------------------------
+  // The speed by aStep, kept within the speed bar's range.
+  void ChangeSpeedBy(float aStep);
+  // The cube view's start-up orientation, with its angles through the setters.
+  void ShowStartUpView();
+  [[nodiscard]] const TWindowActions& Actions() const { return FActions; }
+  [[nodiscard]] TStatusOverlay& StatusOverlay() const { return *FStatus; }
+  [[nodiscard]] THelpOverlay& HelpOverlay() const { return *FHelp; }
+
   // The face press: surface point (0..400 each way) of the plane of aFace.
   void FaceMouseDown(int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aShift, float X,
                      float Y);
@@ -166,6 +193,27 @@ class TForm3DMain : public QWidget {
  private:
   void BuildLayout();
   void BindHandlers();
+  void BuildCommands();
+  void BindCommands();
+  // Runs aChange as one step the user can undo.
+  void Undoable(const QString& aText, const std::function<void()>& aChange);
+  [[nodiscard]] TWindowSnapshot TakeSnapshot() const;
+  void RestoreSnapshot(const TWindowSnapshot& aSnapshot);
+  void UpdateStatus();
+  // A slot that runs aHandler at the event boundary, whatever the signal's
+  // arguments it takes.
+  template <typename THandler>
+  auto GuardedSlot(THandler aHandler) {
+    // Signals may carry more arguments than a handler takes (QTimer's private tag).
+    return [this, aHandler](auto&&... anArgs) {
+      Guarded([&] {
+        if constexpr (std::is_invocable_v<THandler, decltype(anArgs)...>)
+          aHandler(anArgs...);
+        else
+          aHandler();
+      });
+    };
+  }
   // Runs a handler at the event boundary: an error is reported, not thrown
   // into Qt's event loop.
   void Guarded(const std::function<void()>& aHandler, bool aDeferred = true);
@@ -185,6 +233,10 @@ class TForm3DMain : public QWidget {
   QString FExeName;
   std::unique_ptr<TCubeLife> FCube;
   std::unique_ptr<TCubePainter> FPainter;
+  std::unique_ptr<TUndoHistory> FUndo;
+  TWindowActions FActions;
+  TStatusOverlay* FStatus = nullptr;  // children of the viewport
+  THelpOverlay* FHelp = nullptr;
   std::array<QImage, FaceCountOfCube> FFaceBitmaps;
   int FDecimation = 0;
   int FAniCounter = 0;

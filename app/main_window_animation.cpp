@@ -23,9 +23,11 @@ void TForm3DMain::Animate() {
   if (!FUseDecimation) return;
   --FAniCounter;
   if (FAniCounter > 0) return;
-  NextGeneration();
-  FAniCounter = FDecimation;
-  SetGenerations(FGenerations + 1);
+  Undoable(tr("Generation"), [this] {
+    NextGeneration();
+    FAniCounter = FDecimation;
+    SetGenerations(FGenerations + 1);
+  });
 }
 
 void TForm3DMain::Spin(float aSpeed) {

@@ -1,5 +1,6 @@
 #include "scene_math.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,7 +34,9 @@ static_assert(PlaneTableIsConsistent());
 constexpr float NearPlane = 1.0F;
 constexpr float FarPlane = 100.0F;
 
-QMatrix4x4 ViewProjection(QSize aSize) { return ProjectionMatrix(aSize) * ViewMatrix(); }
+QMatrix4x4 ViewProjection(QSize aSize, float aCameraDistance) {
+  return ProjectionMatrix(aSize) * ViewMatrix(aCameraDistance);
+}
 
 // Viewport pixel -> normalised device coordinates (GL: y up).
 QPointF PixelToNdc(QPointF aPoint, QSize aSize) {
@@ -94,17 +97,17 @@ void TCubeView::SetRotationAngle(int anAxis, float aValue) {
   FAngles[axis] = WrapAngle(aValue);
 }
 
-QVector3D CameraPosition() {
+QVector3D CameraPosition(float aDistance) {
   // Lifting towards -y (up on screen) is a negative turn about x.
   const QQuaternion lift = QQuaternion::fromAxisAndAngle(1.0F, 0.0F, 0.0F, -CameraLiftDegrees);
-  return lift.rotatedVector(QVector3D(0.0F, 0.0F, -CameraDistance));
+  return lift.rotatedVector(QVector3D(0.0F, 0.0F, -aDistance));
 }
 
-QMatrix4x4 ViewMatrix() {
+QMatrix4x4 ViewMatrix(float aCameraDistance) {
   // With up = -y, the eye's x comes out as the scene's x: the picture is
   // turned, not mirrored, from y-down to GL's y-up.
   QMatrix4x4 view;
-  view.lookAt(CameraPosition(), QVector3D(0.0F, 0.0F, 0.0F), QVector3D(0.0F, -1.0F, 0.0F));
+  view.lookAt(CameraPosition(aCameraDistance), QVector3D(0.0F, 0.0F, 0.0F), QVector3D(0.0F, -1.0F, 0.0F));
   return view;
 }
 
@@ -116,10 +119,27 @@ QMatrix4x4 ProjectionMatrix(QSize aSize) {
   return projection;
 }
 
-std::optional<TFaceHit> PickFace(const TCubeView& aView, QPointF aPoint, QSize aViewportSize) {
+float ZoomedCameraDistance(float aDistance, int anAngleDelta) {
+  const double notches = anAngleDelta / 120.0;
+  const double distance = static_cast<double>(aDistance) * std::pow(1.1, -notches);
+  return static_cast<float>(std::clamp(distance, static_cast<double>(NearestCameraDistance),
+                                       static_cast<double>(FarthestCameraDistance)));
+}
+
+QVector3D ScreenTurnInCubeAxes(const TCubeView& aView, float aDegreesRight, float aDegreesDown) {
+  // A turn by a small vector in the eye's frame (x right, y up): about +y the
+  // front moves right, about +x it moves down.
+  const QVector3D inEye(aDegreesDown, aDegreesRight, 0.0F);
+  const QVector3D inScene = ViewMatrix().inverted().mapVector(inEye);
+  // Turning the scene by r is turning the cube's own frame by O^-1 r.
+  return aView.Orientation().conjugated().rotatedVector(inScene);
+}
+
+std::optional<TFaceHit> PickFace(const TCubeView& aView, QPointF aPoint, QSize aViewportSize,
+                                 float aCameraDistance) {
   if (aViewportSize.width() <= 0 || aViewportSize.height() <= 0) return std::nullopt;
   const QPointF ndc = PixelToNdc(aPoint, aViewportSize);
-  const QMatrix4x4 unproject = ViewProjection(aViewportSize).inverted();
+  const QMatrix4x4 unproject = ViewProjection(aViewportSize, aCameraDistance).inverted();
   const auto x = static_cast<float>(ndc.x());
   const auto y = static_cast<float>(ndc.y());
   const QVector3D nearPoint = unproject.map(QVector3D(x, y, -1.0F));
@@ -146,9 +166,9 @@ std::optional<TFaceHit> PickFace(const TCubeView& aView, QPointF aPoint, QSize a
 }
 
 std::optional<QPointF> SurfaceToViewport(const TCubeView& aView, int aFace, QPointF aSurfacePoint,
-                                         QSize aViewportSize) {
+                                         QSize aViewportSize, float aCameraDistance) {
   if (aFace < 0 || aFace >= CubeFaceCount) return std::nullopt;
-  const QVector4D clip = ViewProjection(aViewportSize) * aView.Matrix() * PlaneMatrix(aFace) *
+  const QVector4D clip = ViewProjection(aViewportSize, aCameraDistance) * aView.Matrix() * PlaneMatrix(aFace) *
                          QVector4D(SurfaceToPlane(aSurfacePoint), 1.0F);
   if (clip.w() <= 0.0F) return std::nullopt;
   const double ndcX = static_cast<double>(clip.x() / clip.w());

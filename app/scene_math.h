@@ -92,15 +92,31 @@ class TCubeView {
 
 // The camera: 20 units from the origin, lifted 20 degrees above the viewer's
 // side, looking at the origin; vertical angle of view 45 degrees.
+// The wheel moves the camera between the nearest and farthest distance.
 inline constexpr float CameraDistance = 20.0F;
+inline constexpr float NearestCameraDistance = 10.0F;
+inline constexpr float FarthestCameraDistance = 40.0F;
 inline constexpr float CameraLiftDegrees = 20.0F;
 inline constexpr float CameraFieldOfView = 45.0F;
 
-[[nodiscard]] QVector3D CameraPosition();
+[[nodiscard]] QVector3D CameraPosition(float aDistance = CameraDistance);
 // Scene frame -> GL eye coordinates (x right, y up, looking down -z).
-[[nodiscard]] QMatrix4x4 ViewMatrix();
+[[nodiscard]] QMatrix4x4 ViewMatrix(float aCameraDistance = CameraDistance);
+
+// The camera distance after a turn of the wheel by anAngleDelta (120 a notch,
+// positive away from the user: closer), a tenth nearer or farther a notch,
+// kept between the nearest and the farthest distance.
+[[nodiscard]] float ZoomedCameraDistance(float aDistance, int anAngleDelta);
 // GL projection for a viewport of aSize pixels.
 [[nodiscard]] QMatrix4x4 ProjectionMatrix(QSize aSize);
+
+// A turn of the cube seen from the camera, spread over turns about the cube's
+// own x, y and z axes (the three angles' setters): aDegreesRight about the
+// screen's vertical axis (the front moves right) and aDegreesDown about its
+// horizontal axis (the front moves down). Exact to first order, so the small
+// steps of a drag add up to a turn that follows the pointer whatever the
+// cube's orientation; the result is the three angle changes in degrees.
+[[nodiscard]] QVector3D ScreenTurnInCubeAxes(const TCubeView& aView, float aDegreesRight, float aDegreesDown);
 
 // The front-most plane under a viewport point and the surface point hit there.
 struct TFaceHit {
@@ -110,12 +126,14 @@ struct TFaceHit {
 };
 
 // aPoint in pixels from the viewport's top-left; only front faces count.
-[[nodiscard]] std::optional<TFaceHit> PickFace(const TCubeView& aView, QPointF aPoint, QSize aViewportSize);
+[[nodiscard]] std::optional<TFaceHit> PickFace(const TCubeView& aView, QPointF aPoint, QSize aViewportSize,
+                                               float aCameraDistance = CameraDistance);
 
 // Where a surface point of face aFace shows in the viewport, in pixels from
 // its top-left; nothing for a bad face or a point behind the camera.
 [[nodiscard]] std::optional<QPointF> SurfaceToViewport(const TCubeView& aView, int aFace,
-                                                       QPointF aSurfacePoint, QSize aViewportSize);
+                                                       QPointF aSurfacePoint, QSize aViewportSize,
+                                                       float aCameraDistance = CameraDistance);
 
 // Vertex data for the GL widget: two triangles per face in the cube view's
 // frame, wound counter-clockwise as seen from the front; texture coordinate

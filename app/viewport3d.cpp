@@ -1,16 +1,19 @@
 #include "viewport3d.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "cube_gl_widget.h"
 
 namespace tevix {
 
-TViewport3D::TViewport3D(QWidget* aParent) : QWidget(aParent) {
+TViewport3D::TViewport3D(QWidget* aParent)
+    : QWidget(aParent), FPress(QApplication::startDragDistance()) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -34,6 +37,14 @@ void TViewport3D::SetFaceImage(int aFace, const QImage& anImage) {
   // Rows must follow each other without padding for the texture upload.
   if (image.bytesPerLine() != FaceImageSize * 4) image = image.copy();
   FGlWidget->SetFaceImage(aFace, image);
+}
+
+void TViewport3D::SetCameraDistance(float aDistance) {
+  const float distance = std::clamp(aDistance, NearestCameraDistance, FarthestCameraDistance);
+  if (distance == FCameraDistance) return;
+  FCameraDistance = distance;
+  if (FGlWidget != nullptr) FGlWidget->SetCameraDistance(distance);
+  update();
 }
 
 QOpenGLWidget* TViewport3D::GlWidget() const { return FGlWidget; }
@@ -66,21 +77,47 @@ void TViewport3D::resizeEvent(QResizeEvent* anEvent) {
 }
 
 void TViewport3D::mousePressEvent(QMouseEvent* anEvent) {
-  const auto hit = PickFace(FCubeView, anEvent->position(), size());
-  if (!hit) {
-    QWidget::mousePressEvent(anEvent);
-    return;
-  }
+  FPress.Press(anEvent->position(), anEvent->button(), anEvent->modifiers());
   anEvent->accept();
-  emit FaceMouseDown(hit->Face, anEvent->button(), anEvent->modifiers(), hit->X, hit->Y);
+}
+
+void TViewport3D::DragTo(QPointF aPoint) {
+  const auto delta = FPress.Move(aPoint);
+  if (!delta) return;
+  const QVector3D turn = ScreenTurnInCubeAxes(FCubeView, static_cast<float>(delta->x()) * DegreesPerPixel,
+                                              static_cast<float>(delta->y()) * DegreesPerPixel);
+  emit DragTurned(turn.x(), turn.y(), turn.z());
 }
 
 void TViewport3D::mouseMoveEvent(QMouseEvent* anEvent) {
-  if (PickFace(FCubeView, anEvent->position(), size()))
+  DragTo(anEvent->position());
+  UpdateCursor(anEvent->position());
+  QWidget::mouseMoveEvent(anEvent);
+}
+
+void TViewport3D::mouseReleaseEvent(QMouseEvent* anEvent) {
+  // The last stretch of a drag, when no move came before the release.
+  if (FPress.Pressed()) DragTo(anEvent->position());
+  const auto click = FPress.Release(anEvent->position(), anEvent->button());
+  UpdateCursor(anEvent->position());
+  anEvent->accept();
+  if (!click) return;
+  if (const auto hit = PickFace(FCubeView, click->Point, size(), FCameraDistance))
+    emit FaceClicked(hit->Face, click->Button, click->Modifiers, hit->X, hit->Y);
+}
+
+void TViewport3D::wheelEvent(QWheelEvent* anEvent) {
+  SetCameraDistance(ZoomedCameraDistance(FCameraDistance, anEvent->angleDelta().y()));
+  anEvent->accept();
+}
+
+void TViewport3D::UpdateCursor(QPointF aPoint) {
+  if (FPress.Dragging())
+    setCursor(Qt::ClosedHandCursor);
+  else if (PickFace(FCubeView, aPoint, size(), FCameraDistance))
     setCursor(Qt::CrossCursor);
   else
     unsetCursor();
-  QWidget::mouseMoveEvent(anEvent);
 }
 
 }  // namespace tevix

@@ -1,13 +1,18 @@
 #pragma once
-// The 3D view of the cube: owns the cube view's orientation, finds the face
-// under a mouse press with the scene math, and draws through a GL child when
-// the platform can give a GL context. Without GL (the offscreen platform, where
-// a shown QOpenGLWidget cannot work) it shows only its background, and presses
-// are still reported.
+// The 3D view of the cube: owns the cube view's orientation and the camera's
+// distance, finds the face under a click with the scene math, and draws
+// through a GL child when the platform can give a GL context. Without GL (the
+// offscreen platform, where a shown QOpenGLWidget cannot work) it shows only
+// its background, and the mouse still works.
+//
+// A press that comes up within the platform's drag distance is a click on the
+// face under the press point, reported on release; a press that moves farther
+// is a drag and reports turns instead. The wheel zooms.
 
 #include <QImage>
 #include <QWidget>
 
+#include "press_tracker.h"
 #include "scene_math.h"
 
 class QOpenGLWidget;
@@ -36,6 +41,11 @@ class TViewport3D : public QWidget {
   // A bad face or a null image is ignored.
   void SetFaceImage(int aFace, const QImage& anImage);
 
+  // The camera's distance from the cube's centre, kept from the nearest to
+  // the farthest distance; not a setting that lasts.
+  [[nodiscard]] float CameraDistance() const { return FCameraDistance; }
+  void SetCameraDistance(float aDistance);
+
   // The GL child, or null when this platform draws without GL.
   [[nodiscard]] QOpenGLWidget* GlWidget() const;
 
@@ -43,18 +53,30 @@ class TViewport3D : public QWidget {
   [[nodiscard]] static bool OpenGLAvailable();
 
  signals:
-  // A press on a face: X and Y are its surface coordinates, 0..400, with
-  // (0, 0) at the bitmap's top-left.
-  void FaceMouseDown(int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aModifiers, float X, float Y);
+  // A click on a face: X and Y are the press point's surface coordinates,
+  // 0..400, with (0, 0) at the bitmap's top-left.
+  void FaceClicked(int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aModifiers, float X, float Y);
+  // A stretch of a drag as turns about the cube's own axes, in degrees, half
+  // a degree a pixel.
+  void DragTurned(float aDegreesX, float aDegreesY, float aDegreesZ);
 
  protected:
   void paintEvent(QPaintEvent* anEvent) override;
   void resizeEvent(QResizeEvent* anEvent) override;
   void mousePressEvent(QMouseEvent* anEvent) override;
   void mouseMoveEvent(QMouseEvent* anEvent) override;
+  void mouseReleaseEvent(QMouseEvent* anEvent) override;
+  void wheelEvent(QWheelEvent* anEvent) override;
 
  private:
+  static constexpr float DegreesPerPixel = 0.5F;
+
+  void DragTo(QPointF aPoint);
+  void UpdateCursor(QPointF aPoint);
+
   TCubeView FCubeView;
+  float FCameraDistance = tevix::CameraDistance;
+  TPressTracker FPress;
   TCubeGlWidget* FGlWidget = nullptr;  // a child, owned through Qt's parent
 };
 

@@ -287,5 +287,78 @@ TEST(SceneGeometry, VerticesMatchTheSurfaceAndWindCounterClockwiseFromTheFront) 
   }
 }
 
+// A screen turn spread over the three angle setters follows the pointer in
+// any orientation: many small steps to the right bring the front-most point
+// of the cube to the right, steps down bring it down, and the turn equals
+// the one about the screen's axis.
+TEST(SceneDragTurn, TheCubeFollowsThePointerInAnyOrientation) {
+  struct TCase {
+    const char* Name;
+    float AngleX, AngleY, AngleZ;
+  };
+  const TCase orientations[] = {
+      {"built", 90, 90, 90},
+      {"turned about x", 150, 90, 90},
+      {"turned about all", 20, 300, 45},
+      {"upside down", 270, 90, 90}};
+  const std::pair<QPointF, QVector3D> drags[] = {
+      // 45 degrees as 90 steps of half a degree; eye axes: y up, x right.
+      {{0.5, 0}, {0, 1, 0}},
+      {{0, 0.5}, {1, 0, 0}},
+      {{-0.5, 0}, {0, -1, 0}},
+  };
+  for (const TCase& c : orientations) {
+    for (const auto& [step, eyeAxis] : drags) {
+      SCOPED_TRACE(c.Name);
+      TCubeView view;
+      view.SetRotationAngleX(c.AngleX);
+      view.SetRotationAngleY(c.AngleY);
+      view.SetRotationAngleZ(c.AngleZ);
+      const QQuaternion before = view.Orientation();
+      for (int i = 0; i < 90; ++i) {
+        const QVector3D turn = ScreenTurnInCubeAxes(view, static_cast<float>(step.x()), static_cast<float>(step.y()));
+        view.SetRotationAngleX(WrapAngle(view.RotationAngleX() + turn.x()));
+        view.SetRotationAngleY(WrapAngle(view.RotationAngleY() + turn.y()));
+        view.SetRotationAngleZ(WrapAngle(view.RotationAngleZ() + turn.z()));
+      }
+      const QVector3D axisInScene = ViewMatrix().inverted().mapVector(eyeAxis);
+      const QQuaternion expected = QQuaternion::fromAxisAndAngle(axisInScene, 45.0F) * before;
+      EXPECT_LT(std::abs(std::abs(QQuaternion::dotProduct(view.Orientation(), expected)) - 1.0F), 1e-3F)
+          << "drag step " << step.x() << ", " << step.y();
+    }
+  }
+}
+
+TEST(SceneZoom, TheWheelMovesTheCameraWithinItsRange) {
+  struct TCase {
+    float From;
+    int Delta;
+    float To;
+  };
+  const TCase cases[] = {
+      {20.0F, 0, 20.0F},
+      {20.0F, 120, 20.0F / 1.1F},
+      {20.0F, -120, 22.0F},
+      {20.0F, 60, 20.0F / std::sqrt(1.1F)},
+      {10.5F, 240, NearestCameraDistance},
+      {39.0F, -120, FarthestCameraDistance},
+  };
+  for (const TCase& c : cases)
+    EXPECT_NEAR(ZoomedCameraDistance(c.From, c.Delta), c.To, 1e-4F) << c.From << " by " << c.Delta;
+
+  // Nearer, the same point of the cube shows farther from the centre.
+  TCubeView view;
+  const auto corner = [&view](float aDistance) {
+    return *SurfaceToViewport(view, 2, {20, 20}, ViewportSize, aDistance) - QPointF(200, 150);
+  };
+  EXPECT_GT(corner(NearestCameraDistance).manhattanLength(), corner(CameraDistance).manhattanLength());
+  const auto hit =
+      PickFace(view, QPointF(200, 150) + corner(NearestCameraDistance), ViewportSize, NearestCameraDistance);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->Face, 2);
+  EXPECT_NEAR(hit->X, 20.0F, 0.5F);
+  EXPECT_NEAR(hit->Y, 20.0F, 0.5F);
+}
+
 }  // namespace
 }  // namespace tevix

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
@@ -15,6 +18,9 @@
 #include <cmath>
 #include <vector>
 
+#include "cube_state.h"
+#include "float_track_bar.h"
+#include "main_window.h"
 #include "viewport3d.h"
 
 namespace tevix {
@@ -135,8 +141,8 @@ TEST(ViewportGl, UpdatingTheViewportRedrawsTheScene) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return IsShadedColour(shownAtCentre(), FaceColours[frontFace()]); }));
 }
 
-// Presses reach the viewport through the GL child and are picked without GL.
-TEST(ViewportPress, ReportsTheFaceAndSurfacePointUnderThePress) {
+// Clicks reach the viewport through the GL child and are picked without GL.
+TEST(ViewportPress, ReportsTheFaceAndSurfacePointUnderTheClick) {
   TViewport3D viewport;
   viewport.resize(400, 300);
   viewport.show();
@@ -151,14 +157,17 @@ TEST(ViewportPress, ReportsTheFaceAndSurfacePointUnderThePress) {
   };
   std::vector<TPress> presses;
   QObject::connect(
-      &viewport, &TViewport3D::FaceMouseDown,
+      &viewport, &TViewport3D::FaceClicked,
       [&presses](int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aModifiers, float X, float Y) {
         presses.push_back({aFace, aButton, aModifiers, X, Y});
       });
   const auto press = [&viewport](QPointF aPoint) {
-    QMouseEvent event(QEvent::MouseButtonPress, aPoint, viewport.mapToGlobal(aPoint), Qt::RightButton,
-                      Qt::RightButton, Qt::ControlModifier);
-    QCoreApplication::sendEvent(&viewport, &event);
+    QMouseEvent down(QEvent::MouseButtonPress, aPoint, viewport.mapToGlobal(aPoint), Qt::RightButton,
+                     Qt::RightButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&viewport, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, aPoint, viewport.mapToGlobal(aPoint), Qt::RightButton,
+                   Qt::NoButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&viewport, &up);
   };
   press({200, 150});
   press({3, 3});  // beside the cube
@@ -168,6 +177,43 @@ TEST(ViewportPress, ReportsTheFaceAndSurfacePointUnderThePress) {
   EXPECT_EQ(presses[0].Modifiers, Qt::ControlModifier);
   EXPECT_NEAR(presses[0].X, 200.0F, 0.1F);
   EXPECT_NEAR(presses[0].Y, 127.2F, 0.1F);
+}
+
+// Real X events through the window's GL view, sent by xdotool to the X
+// server: a drag turns the cube and flips nothing, a click flips one cell.
+TEST(ViewportXEvents, ADragTurnsAndAClickFlips) {
+  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  if (xdotool.isEmpty()) GTEST_SKIP() << "xdotool is not installed";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TForm3DMain window(dir.filePath(QStringLiteral("tevix3d")));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  if (window.Viewport3D->GlWidget() == nullptr) GTEST_SKIP() << "no OpenGL on this platform";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Viewport3D->GlWidget()->isValid(); }));
+
+  const auto x = [&](const QStringList& anArguments) {
+    ASSERT_EQ(QProcess::execute(xdotool, anArguments), 0) << anArguments.join(' ').toStdString();
+  };
+  const QPoint centre = window.Viewport3D->mapToGlobal(window.Viewport3D->rect().center());
+  const auto at = [&](int dx, int dy) {
+    return QStringList{QStringLiteral("mousemove"), QString::number(centre.x() + dx), QString::number(centre.y() + dy)};
+  };
+
+  const TCubeState start = StateOf(*window.Cube());
+  const QQuaternion orientation = window.CubeView().Orientation();
+  x(at(0, 0) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + at(10, 0) + at(25, 5) + at(40, 10) +
+    QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.CubeView().Orientation() != orientation; }));
+  QTest::qWait(200);  // the rest of the drag's events
+  EXPECT_EQ(StateOf(*window.Cube()), start) << "a drag flips nothing";
+  EXPECT_EQ(window.TrackBarX->Value(), window.CubeView().RotationAngleX());
+  EXPECT_EQ(window.RotY(), window.CubeView().RotationAngleY());
+
+  x(at(0, 0) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return StateOf(*window.Cube()) != start; }));
+  const TCubeState flipped = StateOf(*window.Cube());
+  EXPECT_EQ(std::abs(flipped.GreenCount() - start.GreenCount()), 1);
 }
 
 }  // namespace

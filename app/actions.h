@@ -1,0 +1,35 @@
+#pragma once
+// The window's commands as QActions, each with its keys (Qt's standard keys
+// where it has them, so each platform gets its own), added to the window so
+// the keys work wherever the focus is in it. A text field that has the focus
+// keeps the keys it types with (letters, Space, Delete, Home, +, -, its own
+// undo). The help panel lists the window's actions, so a command added later
+// shows up there by itself.
+
+#include <QList>
+
+class QAction;
+class QWidget;
+
+namespace tevix {
+
+struct TWindowActions {
+  QAction* NextGeneration = nullptr;
+  QAction* RunStop = nullptr;
+  QAction* Load = nullptr;
+  QAction* Save = nullptr;
+  QAction* Exit = nullptr;
+  QAction* Clear = nullptr;
+  QAction* Faster = nullptr;
+  QAction* Slower = nullptr;
+  QAction* StartUpView = nullptr;
+  QAction* Undo = nullptr;
+  QAction* Redo = nullptr;
+  QAction* Help = nullptr;
+};
+
+// Creates the actions as children of aWindow and adds them to it; the window
+// connects their triggered() signals.
+[[nodiscard]] TWindowActions CreateWindowActions(QWidget* aWindow);
+
+}  // namespace tevix

@@ -1,0 +1,128 @@
+// The window's wiring of its commands: the actions and their keys, the undo
+// history, the status line and the help panel over the 3D view, the drag
+// turns and the rule fields. The pieces hold the logic; this file only
+// creates them and connects them to the setters and commands.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "cube_state.h"
+#include "help_overlay.h"
+#include "identity.h"
+#include "main_window.h"
+#include "rule_field.h"
+#include "scene_math.h"
+#include "status_overlay.h"
+#include "undo_history.h"
+#include "viewport3d.h"
+
+namespace tevix {
+
+namespace {
+
+// The speed bar's range.
+constexpr float SlowestSpeed = -10.0F;
+constexpr float FastestSpeed = 10.0F;
+
+}  // namespace
+
+void TForm3DMain::BuildCommands() {
+  FUndo = std::make_unique<TUndoHistory>([this] { return TakeSnapshot(); },
+                                         [this](const TWindowSnapshot& aSnapshot) { RestoreSnapshot(aSnapshot); });
+  FActions = CreateWindowActions(this);
+  FStatus = new TStatusOverlay(Viewport3D);
+  FHelp = new THelpOverlay(Viewport3D, this);
+  FHelp->SetAbout(AboutLine());
+  new TRuleField(EditRuleStrGreen);
+  new TRuleField(EditRuleStrRed);
+}
+
+void TForm3DMain::BindCommands() {
+  const auto on = [this](QAction* anAction, auto aHandler) {
+    connect(anAction, &QAction::triggered, this, GuardedSlot(aHandler));
+  };
+  on(FActions.NextGeneration, [this] { StepGeneration(); });
+  on(FActions.RunStop, [this] { ButtonRunStop->click(); });
+  on(FActions.Load, [this] { ButtonLoad->click(); });
+  on(FActions.Save, [this] { ButtonSave->click(); });
+  on(FActions.Exit, [this] { ButtonExit->click(); });
+  on(FActions.Clear, [this] { ButtonClear->click(); });
+  on(FActions.Faster, [this] { ChangeSpeedBy(1.0F); });
+  on(FActions.Slower, [this] { ChangeSpeedBy(-1.0F); });
+  on(FActions.StartUpView, [this] { ShowStartUpView(); });
+  on(FActions.Undo, [this] { Undo(); });
+  on(FActions.Redo, [this] { Redo(); });
+  on(FActions.Help, [this] { FHelp->Toggle(); });
+  QUndoStack& stack = FUndo->Stack();
+  FActions.Undo->setEnabled(stack.canUndo());
+  FActions.Redo->setEnabled(stack.canRedo());
+  connect(&stack, &QUndoStack::canUndoChanged, FActions.Undo, &QAction::setEnabled);
+  connect(&stack, &QUndoStack::canRedoChanged, FActions.Redo, &QAction::setEnabled);
+
+  connect(Viewport3D, &TViewport3D::DragTurned, this,
+          GuardedSlot([this](float aDegreesX, float aDegreesY, float aDegreesZ) {
+            RotateX(aDegreesX);
+            RotateY(aDegreesY);
+            RotateZ(aDegreesZ);
+          }));
+}
+
+void TForm3DMain::Undoable(const QString& aText, const std::function<void()>& aChange) {
+  FUndo->Record(aText, aChange);
+}
+
+TWindowSnapshot TForm3DMain::TakeSnapshot() const {
+  return {StateOf(*FCube), FGenerations, FRuleStrGreen, FRuleStrRed, FUseRedRule, FUse1ForMissing};
+}
+
+void TForm3DMain::RestoreSnapshot(const TWindowSnapshot& aSnapshot) {
+  SetRuleStrGreen(aSnapshot.RuleStrGreen);
+  SetRuleStrRed(aSnapshot.RuleStrRed);
+  SetUseRedRule(aSnapshot.UseRedRule);
+  SetUse1ForMissing(aSnapshot.Use1ForMissing);
+  ApplyState(*FCube, aSnapshot.State);
+  SetGenerations(aSnapshot.Generations);
+  PaintCube();
+}
+
+void TForm3DMain::UpdateStatus() {
+  if (FStatus == nullptr || !FCube) return;
+  const TCubeState state = StateOf(*FCube);
+  FStatus->SetCounts(FGenerations, state.GreenCount(), state.RedCount());
+}
+
+void TForm3DMain::StepGeneration() {
+  Undoable(tr("Generation"), [this] {
+    NextGeneration();
+    SetGenerations(FGenerations + 1);
+  });
+}
+
+void TForm3DMain::ChangeRuleString(bool aRed, const QString& aText) {
+  const QString rule = RuleStringFromInput(aText);
+  Undoable(tr("Rule"), [&] { aRed ? SetRuleStrRed(rule) : SetRuleStrGreen(rule); });
+}
+
+void TForm3DMain::Undo() {
+  SetRunning(false);
+  FUndo->Undo();
+}
+
+void TForm3DMain::Redo() {
+  SetRunning(false);
+  FUndo->Redo();
+}
+
+void TForm3DMain::ChangeSpeedBy(float aStep) { SetSpeed(std::clamp(FSpeed + aStep, SlowestSpeed, FastestSpeed)); }
+
+void TForm3DMain::ShowStartUpView() {
+  CubeView() = TCubeView();
+  SetRotX(CubeView().RotationAngleX());
+  SetRotY(CubeView().RotationAngleY());
+  SetRotZ(CubeView().RotationAngleZ());
+  Viewport3D->update();
+}
+
+}  // namespace tevix

@@ -1,0 +1,40 @@
+#pragma once
+// The status line over the bottom-left of the 3D view: the generation and
+// the counts of green and red cells, then a verdict when one is known (the
+// cycle watcher's, for instance). The mouse passes through it to the view.
+
+#include <QString>
+#include <cstdint>
+
+#include "overlay.h"
+
+namespace tevix {
+
+class TStatusOverlay : public TOverlay {
+  Q_OBJECT
+
+ public:
+  explicit TStatusOverlay(QWidget* aParent);
+
+  void SetCounts(std::uint64_t aGeneration, int aGreen, int aRed);
+  // An empty text shows no verdict.
+  void SetVerdict(const QString& aVerdict);
+
+  // "Generation 12 · green 18 · red 3", then " · " and the verdict if any.
+  [[nodiscard]] const QString& Text() const { return FText; }
+
+ protected:
+  [[nodiscard]] QRect Placement(QSize aParentSize) const override;
+  void paintEvent(QPaintEvent* anEvent) override;
+
+ private:
+  void UpdateText();
+
+  std::uint64_t FGeneration = 0;
+  int FGreen = 0;
+  int FRed = 0;
+  QString FVerdict;
+  QString FText;
+};
+
+}  // namespace tevix

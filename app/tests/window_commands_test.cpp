@@ -1,0 +1,479 @@
+// The window as a user drives it, without a display: every key and mouse
+// action sent as events, undo and redo across a mixed sequence, the rule
+// fields, the status line and the help panel.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <bit>
+#include <functional>
+
+#include "cube_state.h"
+#include "float_track_bar.h"
+#include "folder_test.h"
+#include "help_overlay.h"
+#include "main_window.h"
+#include "rule_field.h"
+#include "scene_math.h"
+#include "status_overlay.h"
+#include "undo_history.h"
+#include "viewport3d.h"
+
+namespace tevix {
+namespace {
+
+int CellsChanged(const TCubeState& a, const TCubeState& b) {
+  return std::popcount(a.GreenLow ^ b.GreenLow) + std::popcount(a.GreenHigh ^ b.GreenHigh) +
+         std::popcount(a.RedLow ^ b.RedLow) + std::popcount(a.RedHigh ^ b.RedHigh);
+}
+
+class WindowCommandsTest : public TFolderTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDir.isValid());
+    FWindow = std::make_unique<TForm3DMain>(FDir.filePath(QStringLiteral("tevix3d")));
+    FWindow->OnReportError = [this](const QString& aMessage) { FErrors << aMessage; };
+    FWindow->show();
+    FWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FWindow.get()));
+    FWindow->Viewport3D->setFocus();
+  }
+  void TearDown() override { EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString(); }
+
+  [[nodiscard]] TForm3DMain& W() const { return *FWindow; }
+  [[nodiscard]] TCubeState State() const { return StateOf(*FWindow->Cube()); }
+  [[nodiscard]] QPointF Centre() const { return QRectF(W().Viewport3D->rect()).center(); }
+
+  void Key(Qt::Key aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier) {
+    // Keys of the window's actions reach only the active window (a dialog may just have closed).
+    FWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FWindow.get()));
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : FWindow.get();
+    QTest::keyClick(target, aKey, aModifiers);
+  }
+
+  void Mouse(QEvent::Type aType, QPointF aPoint, Qt::MouseButton aButton, Qt::KeyboardModifiers aModifiers) {
+    TViewport3D* view = W().Viewport3D;
+    const Qt::MouseButtons held = aType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(aButton);
+    QMouseEvent event(aType, aPoint, view->mapToGlobal(aPoint), aType == QEvent::MouseMove ? Qt::NoButton : aButton,
+                      held, aModifiers);
+    QCoreApplication::sendEvent(view, &event);
+  }
+
+  // Press at the viewport's centre, move in steps to anOffset from it, release.
+  void PressMoveRelease(QPointF anOffset, Qt::MouseButton aButton = Qt::LeftButton,
+                        Qt::KeyboardModifiers aModifiers = Qt::NoModifier) {
+    const QPointF start = Centre();
+    Mouse(QEvent::MouseButtonPress, start, aButton, aModifiers);
+    for (int step = 1; step <= 4; ++step) Mouse(QEvent::MouseMove, start + anOffset * step / 4, aButton, aModifiers);
+    Mouse(QEvent::MouseButtonRelease, start + anOffset, aButton, aModifiers);
+  }
+
+  void Wheel(int aDelta) {
+    TViewport3D* view = W().Viewport3D;
+    QWheelEvent event(Centre(), view->mapToGlobal(Centre()), QPoint(), QPoint(0, aDelta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &event);
+  }
+
+  // Runs aStep while a modal dialog opens; aWithDialog gets the dialog and must close it.
+  static void WithModalDialog(const std::function<void()>& aStep,
+                              const std::function<void(QFileDialog&)>& aWithDialog) {
+    bool seen = false;
+    QTimer timer;  // looks for the dialog until it comes; gone with this call
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || seen) return;
+      seen = true;
+      aWithDialog(*dialog);
+    });
+    timer.start(10);
+    aStep();
+    EXPECT_TRUE(seen);
+  }
+
+  std::unique_ptr<TForm3DMain> FWindow;
+  QStringList FErrors;
+};
+
+TEST_F(WindowCommandsTest, EveryKeyDoesItsCommand) {
+  const TCubeState start = State();
+  struct TCase {
+    const char* Name;
+    std::function<void(TForm3DMain&)> Before;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    std::function<void(TForm3DMain&)> Check;
+  };
+  const auto none = [](TForm3DMain&) {};
+  const TCase cases[] = {
+      {"N steps one generation", none, Qt::Key_N, Qt::NoModifier,
+       [&](TForm3DMain& w) {
+         EXPECT_EQ(w.Generations(), 1u);
+         EXPECT_NE(StateOf(*w.Cube()), start);
+         EXPECT_FALSE(w.Running());
+       }},
+      {"N steps while the cube turns", [](TForm3DMain& w) { w.SetRunning(true); }, Qt::Key_N, Qt::NoModifier,
+       [](TForm3DMain& w) {
+         EXPECT_EQ(w.Generations(), 1u);
+         EXPECT_TRUE(w.Running());
+       }},
+      {"Space starts turning", none, Qt::Key_Space, Qt::NoModifier,
+       [](TForm3DMain& w) { EXPECT_EQ(w.ButtonRunStop->text(), "Stop (&R)"); }},
+      {"Space stops turning", [](TForm3DMain& w) { w.SetRunning(true); }, Qt::Key_Space, Qt::NoModifier,
+       [](TForm3DMain& w) { EXPECT_FALSE(w.Running()); }},
+      {"Delete clears", [](TForm3DMain& w) { w.SetGenerations(5); }, Qt::Key_Delete, Qt::NoModifier,
+       [](TForm3DMain& w) {
+         EXPECT_TRUE(StateOf(*w.Cube()).Empty());
+         EXPECT_EQ(w.LabelGenerations->text(), "0");
+       }},
+      {"+ speeds up by 1", none, Qt::Key_Plus, Qt::NoModifier,
+       [](TForm3DMain& w) { EXPECT_FLOAT_EQ(w.TrackBarSpeed->Value(), 1.1f); }},
+      {"= is + without Shift", none, Qt::Key_Equal, Qt::NoModifier,
+       [](TForm3DMain& w) { EXPECT_FLOAT_EQ(w.Speed(), 1.1f); }},
+      {"- slows down by 1", none, Qt::Key_Minus, Qt::NoModifier,
+       [](TForm3DMain& w) { EXPECT_FLOAT_EQ(w.Speed(), -0.9f); }},
+      {"+ stops at the speed bar's end", [](TForm3DMain& w) { w.SetSpeed(9.5f); }, Qt::Key_Plus, Qt::NoModifier,
+       [](TForm3DMain& w) { EXPECT_EQ(w.Speed(), 10.0f); }},
+      {"Home turns back to the start-up view",
+       [](TForm3DMain& w) {
+         w.RotateX(30.0f);
+         w.RotateY(-50.0f);
+       },
+       Qt::Key_Home, Qt::NoModifier,
+       [](TForm3DMain& w) {
+         EXPECT_EQ(w.CubeView().Orientation(), TCubeView().Orientation());
+         EXPECT_EQ(w.RotX(), 90.0f);
+         EXPECT_EQ(w.RotY(), 90.0f);
+         EXPECT_EQ(w.TrackBarY->Value(), 90.0f);
+       }},
+      {"Ctrl+Z undoes", [](TForm3DMain& w) { w.StepGeneration(); }, Qt::Key_Z, Qt::ControlModifier,
+       [&](TForm3DMain& w) {
+         EXPECT_EQ(w.Generations(), 0u);
+         EXPECT_EQ(StateOf(*w.Cube()), start);
+       }},
+      {"Ctrl+Shift+Z redoes",
+       [](TForm3DMain& w) {
+         w.StepGeneration();
+         w.Undo();
+       },
+       Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, [](TForm3DMain& w) { EXPECT_EQ(w.Generations(), 1u); }},
+      {"Ctrl+Y redoes",
+       [](TForm3DMain& w) {
+         w.StepGeneration();
+         w.Undo();
+       },
+       Qt::Key_Y, Qt::ControlModifier, [](TForm3DMain& w) { EXPECT_EQ(w.Generations(), 1u); }},
+      {"F1 opens the help panel", none, Qt::Key_F1, Qt::NoModifier,
+       [](TForm3DMain& w) { EXPECT_TRUE(w.HelpOverlay().isVisible()); }},
+      {"Ctrl+Q closes the window", none, Qt::Key_Q, Qt::ControlModifier,
+       [](TForm3DMain& w) { EXPECT_FALSE(w.isVisible()); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    c.Before(W());
+    Key(c.Key, c.Modifiers);
+    c.Check(W());
+  }
+}
+
+TEST_F(WindowCommandsTest, CtrlOAndCtrlSOpenTheirDialogs) {
+  const std::pair<Qt::Key, const char*> cases[] = {{Qt::Key_O, "Load settings"}, {Qt::Key_S, "Save settings"}};
+  for (const auto& [key, title] : cases) {
+    SCOPED_TRACE(title);
+    WithModalDialog([&] { Key(key, Qt::ControlModifier); },
+                    [title = title](QFileDialog& aDialog) {
+                      EXPECT_EQ(aDialog.windowTitle(), title);
+                      aDialog.reject();
+                    });
+  }
+}
+
+TEST_F(WindowCommandsTest, TextFieldsKeepTheirKeys) {
+  W().EditRuleStrRed->setFocus();
+  W().EditRuleStrRed->selectAll();
+  QTest::keyClicks(W().EditRuleStrRed, QStringLiteral("n +-"));
+  Key(Qt::Key_Home);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(W().EditRuleStrRed->text(), " +-");
+  EXPECT_EQ(W().Generations(), 0u);
+  EXPECT_FALSE(W().Running());
+  EXPECT_FLOAT_EQ(W().Speed(), 0.1f);
+  EXPECT_FALSE(StateOf(*W().Cube()).Empty());
+  W().SpinBoxDecimation->setFocus();
+  Key(Qt::Key_Plus);
+  Key(Qt::Key_Minus);
+  Key(Qt::Key_N);
+  EXPECT_FLOAT_EQ(W().Speed(), 0.1f) << "the spin box's text field keeps + and -";
+  EXPECT_EQ(W().Generations(), 0u);
+  Key(Qt::Key_F1);
+  EXPECT_TRUE(W().HelpOverlay().isVisible()) << "keys that type nothing still work";
+}
+
+TEST_F(WindowCommandsTest, TheHelpPanelClosesOnAnyKeyOrClickAndDoesNothingElse) {
+  Key(Qt::Key_F1);
+  ASSERT_TRUE(W().HelpOverlay().isVisible());
+  Key(Qt::Key_N);
+  EXPECT_FALSE(W().HelpOverlay().isVisible());
+  EXPECT_EQ(W().Generations(), 0u) << "the key only closed the panel";
+  EXPECT_EQ(QApplication::focusWidget(), W().Viewport3D);
+
+  Key(Qt::Key_F1);
+  const TCubeState before = State();
+  QTest::mouseClick(&W().HelpOverlay(), Qt::LeftButton, Qt::NoModifier, Centre().toPoint());
+  EXPECT_FALSE(W().HelpOverlay().isVisible());
+  EXPECT_EQ(State(), before) << "the click only closed the panel";
+}
+
+TEST_F(WindowCommandsTest, TheHelpListsEveryActionWithItsKeysAndTheMouse) {
+  auto* later = new QAction(QStringLiteral("&View the net"), &W());
+  later->setShortcut(Qt::Key_V);
+  W().addAction(later);
+  W().HelpOverlay().SetAbout(QStringLiteral("tevix3d 9.9, a licence"));
+  Key(Qt::Key_F1);
+  const QString shown = W().HelpOverlay().findChild<QLabel*>()->text();
+  for (QAction* action : W().actions()) {
+    EXPECT_TRUE(shown.contains(action->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped()))
+        << action->text().toStdString();
+    EXPECT_TRUE(shown.contains(action->iconText().toHtmlEscaped())) << action->text().toStdString();
+  }
+  for (const char* mouse : {"Click a face", "Ctrl+click a face", "Drag, any button", "Wheel"})
+    EXPECT_TRUE(shown.contains(QLatin1String(mouse))) << mouse;
+  EXPECT_TRUE(shown.contains("tevix3d 9.9, a licence"));
+}
+
+TEST_F(WindowCommandsTest, TheMouseFlipsOnAClickTurnsOnADragAndZoomsWithTheWheel) {
+  struct TCase {
+    const char* Name;
+    QPointF Offset;
+    Qt::MouseButton Button;
+    Qt::KeyboardModifiers Modifiers;
+    int CellsFlipped;
+    bool Turns;
+  };
+  const TCase cases[] = {
+      {"a click 2 px apart flips the cell", {2, 0}, Qt::LeftButton, Qt::NoModifier, 1, false},
+      {"a right click flips too", {0, 2}, Qt::RightButton, Qt::NoModifier, 1, false},
+      {"a Ctrl-click flips the 8 neighbours", {1, 1}, Qt::LeftButton, Qt::ControlModifier, 8, false},
+      {"a drag 20 px to the right turns and flips nothing", {20, 0}, Qt::LeftButton, Qt::NoModifier, 0, true},
+      {"a drag 20 px down turns", {0, 20}, Qt::LeftButton, Qt::NoModifier, 0, true},
+      {"a Ctrl-drag with the middle button turns", {-20, 0}, Qt::MiddleButton, Qt::ControlModifier, 0, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    const TCubeState before = State();
+    const QQuaternion orientation = W().CubeView().Orientation();
+    const QPointF frontBefore = *SurfaceToViewport(W().CubeView(), 2, {200, 200}, W().Viewport3D->size());
+    PressMoveRelease(c.Offset, c.Button, c.Modifiers);
+    EXPECT_EQ(CellsChanged(before, State()), c.CellsFlipped);
+    EXPECT_EQ(W().Generations(), 0u);
+    EXPECT_EQ(W().CubeView().Orientation() != orientation, c.Turns);
+    if (!c.Turns) continue;
+    // The front face follows the pointer, and the angles went through the setters.
+    const QPointF frontAfter = *SurfaceToViewport(W().CubeView(), 2, {200, 200}, W().Viewport3D->size());
+    const QPointF moved = frontAfter - frontBefore;
+    EXPECT_GT(QPointF::dotProduct(moved, c.Offset), 0.0) << moved.x() << ", " << moved.y();
+    EXPECT_EQ(W().TrackBarX->Value(), W().CubeView().RotationAngleX());
+    EXPECT_EQ(W().RotY(), W().CubeView().RotationAngleY());
+    EXPECT_EQ(W().RotZ(), W().CubeView().RotationAngleZ());
+  }
+
+  EXPECT_EQ(W().Viewport3D->CameraDistance(), 20.0f);
+  Wheel(120);
+  EXPECT_LT(W().Viewport3D->CameraDistance(), 20.0f);
+  for (int i = 0; i < 30; ++i) Wheel(120);
+  EXPECT_EQ(W().Viewport3D->CameraDistance(), NearestCameraDistance);
+  for (int i = 0; i < 40; ++i) Wheel(-120);
+  EXPECT_EQ(W().Viewport3D->CameraDistance(), FarthestCameraDistance);
+  const TCubeState before = State();
+  PressMoveRelease({0, 0});
+  EXPECT_EQ(CellsChanged(before, State()), 1) << "picking follows the camera";
+}
+
+TEST_F(WindowCommandsTest, TabThenSpaceCanBeUndone) {
+  const std::string start = W().Cube()->State();
+  W().ButtonClear->setFocus();
+  W().ButtonClear->click();  // what Space on the focused button does
+  EXPECT_TRUE(State().Empty());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(W().Cube()->State(), start);
+}
+
+// Undo goes back through every kind of change, one step each, restoring both
+// layers of every cell, the counter and the rules; redo goes forward again.
+TEST_F(WindowCommandsTest, UndoAndRedoWalkAMixedSequenceExactly) {
+  TForm3DMain& w = W();
+  const QString settings = Path("other.cubesettings");
+  WriteBytes(settings, "[settings]\r\nRuleStrGreen=0,2,1\r\nLatestPattern=4,1,2;4,1,3\r\n");
+
+  struct TStep {
+    std::string State;
+    std::uint64_t Generations;
+    QString Green;
+    bool Use1;
+  };
+  std::vector<TStep> steps;
+  const auto note = [&] {
+    steps.push_back({w.Cube()->State(), w.Generations(), w.RuleStrGreen(), w.Use1ForMissing()});
+  };
+  const auto expectStep = [&](const TStep& aStep, std::size_t anIndex) {
+    EXPECT_EQ(w.Cube()->State(), aStep.State) << "step " << anIndex;
+    EXPECT_EQ(w.Generations(), aStep.Generations) << "step " << anIndex;
+    EXPECT_EQ(w.LabelGenerations->text(), QString::number(aStep.Generations)) << "step " << anIndex;
+    EXPECT_EQ(w.RuleStrGreen(), aStep.Green) << "step " << anIndex;
+    EXPECT_EQ(w.Cube()->RuleStrGreen(), aStep.Green.toStdString()) << "step " << anIndex;
+    EXPECT_EQ(w.Use1ForMissing(), aStep.Use1) << "step " << anIndex;
+  };
+
+  note();
+  Key(Qt::Key_N);
+  note();
+  Key(Qt::Key_N);
+  note();
+  PressMoveRelease({1, 0});
+  note();
+  PressMoveRelease({0, 1}, Qt::LeftButton, Qt::ControlModifier);
+  note();
+  w.SetRunning(true);
+  w.Animate();
+  note();
+  w.Animate();
+  note();
+  w.SetRunning(false);
+  w.ChangeRuleString(false, QStringLiteral("B36/S23"));
+  note();
+  w.CheckBoxUse1->click();
+  note();
+  WithModalDialog([&] { w.ButtonLoad->click(); },
+                  [&](QFileDialog& aDialog) {
+                    aDialog.selectFile(settings);
+                    QMetaObject::invokeMethod(&aDialog, "accept");
+                  });
+  note();
+  Key(Qt::Key_N);
+  note();
+  w.ButtonReset->click();
+  note();
+  Key(Qt::Key_Delete);
+  note();
+  ASSERT_EQ(w.RuleStrGreen(), "0,2,1");
+  ASSERT_EQ(w.UndoHistory().Stack().count(), static_cast<int>(steps.size()) - 1);
+
+  for (std::size_t i = steps.size() - 1; i > 0; --i) {
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    expectStep(steps[i - 1], i - 1);
+  }
+  EXPECT_FALSE(w.Actions().Undo->isEnabled());
+  for (std::size_t i = 1; i < steps.size(); ++i) {
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    expectStep(steps[i], i);
+  }
+  EXPECT_FALSE(w.Actions().Redo->isEnabled());
+  EXPECT_EQ(w.Cube()->HistoryCount(), 2) << "the engine's own history is left as it is";
+}
+
+TEST_F(WindowCommandsTest, UndoWhileTurningStopsFirst) {
+  TForm3DMain& w = W();
+  w.SetRunning(true);
+  w.Animate();
+  w.Animate();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(w.Running());
+  EXPECT_EQ(w.Generations(), 1u);
+  w.Animate();
+  EXPECT_EQ(w.Generations(), 1u) << "stopped: the animation does not step on";
+}
+
+TEST_F(WindowCommandsTest, ARuleFieldTranslatesTheNotationOnEnterAndTheChangeCanBeUndone) {
+  TForm3DMain& w = W();
+  QLineEdit* edit = w.EditRuleStrGreen;
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("b3/s23"));
+  EXPECT_EQ(w.Cube()->RuleStrGreen(), TForm3DMain::DefaultRuleGreen.toStdString()) << "not applied while typing";
+  QTest::keyClick(edit, Qt::Key_Return);
+  const QString life = QStringLiteral("0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0");
+  EXPECT_EQ(edit->text(), life);
+  EXPECT_EQ(w.RuleStrGreen(), life);
+  EXPECT_EQ(w.Cube()->RuleStrGreen(), life.toStdString());
+  w.Undo();
+  EXPECT_EQ(edit->text(), TForm3DMain::DefaultRuleGreen);
+  EXPECT_EQ(w.Cube()->RuleStrGreen(), TForm3DMain::DefaultRuleGreen.toStdString());
+
+  // Leaving the field finishes it too.
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("B2/S"));
+  w.Viewport3D->setFocus();
+  EXPECT_EQ(w.RuleStrRed(), TForm3DMain::DefaultRuleRed);
+  EXPECT_EQ(w.RuleStrGreen(), "0,2,1; 1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0");
+}
+
+TEST(RuleField, MarksWhatHasNoEffectAndLeavesTheTextAlone) {
+  struct TCase {
+    const char* Typed;
+    const char* AfterEnter;
+    bool Marked;             // before Enter
+    const char* InToolTip;   // before Enter
+  };
+  const TCase cases[] = {
+      {"B3/S23", "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "Rule B3/S238"},
+      {"b36/s23", "0,3,1; 0,6,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "0,3,1; 0,6,1;"},
+      {"B33/S3223", "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "Rule B3/S238"},
+      {"B/S", "1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "Rule B/S8"},
+      {"B8/S", "1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "A count of 8 has no entry"},
+      {"B3/S012345678", "0,3,1", false, "A count of 8 has no entry"},
+      {"B3/S2 3", "B3/S2 3", true, "\"B3/S2 3\": no effect: not three numbers"},
+      {"B3/S9", "B3/S9", true, "no effect"},
+      {"0,3,1; 1,5,1", "0,3,1; 1,5,1", true, "\"1,5,1\": no effect: from and to are the same"},
+      {"0,3,1; 1,8,0", "0,3,1; 1,8,0", true, "A count of 8 has no entry"},
+      {"0,3,1; 0,3,1", "0,3,1; 0,3,1", true, "\"0,3,1\": no effect: an earlier entry gives the same"},
+      {"0,3,2", "0,3,2", true, "must be 0 and 1 or 1 and 0"},
+      {"0,a,1", "0,a,1", true, "counts as 0"},
+      {"0,3,1; 1,2,0", "0,3,1; 1,2,0", false, "Rule B3/S01345678"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    QLineEdit edit;
+    new TRuleField(&edit);
+    const QColor normal = edit.palette().color(QPalette::Text);
+    QTest::keyClicks(&edit, QString::fromLatin1(c.Typed));
+    EXPECT_EQ(edit.text(), c.Typed) << "typing leaves the text alone";
+    EXPECT_EQ(edit.palette().color(QPalette::Text) != normal, c.Marked);
+    EXPECT_TRUE(edit.toolTip().contains(QString::fromLatin1(c.InToolTip))) << edit.toolTip().toStdString();
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.text(), c.AfterEnter);
+  }
+}
+
+TEST_F(WindowCommandsTest, TheStatusLineCountsAndShowsAVerdict) {
+  TForm3DMain& w = W();
+  EXPECT_EQ(w.StatusOverlay().Text(), QStringLiteral("Generation 0 \u00B7 green 18 \u00B7 red 0"));
+  Key(Qt::Key_N);
+  const TCubeState state = State();
+  EXPECT_EQ(w.StatusOverlay().Text(), QStringLiteral("Generation 1 \u00B7 green %1 \u00B7 red %2")
+                                          .arg(state.GreenCount())
+                                          .arg(state.RedCount()));
+  w.StatusOverlay().SetVerdict(QStringLiteral("still life since generation 1"));
+  EXPECT_TRUE(w.StatusOverlay().Text().endsWith(QStringLiteral(" \u00B7 still life since generation 1")));
+  Key(Qt::Key_Delete);
+  EXPECT_TRUE(w.StatusOverlay().Text().startsWith(QStringLiteral("Generation 0 \u00B7 green 0 \u00B7 red 0")));
+  EXPECT_EQ(w.LabelGenerations->text(), "0");
+  const QRect box = w.StatusOverlay().geometry();
+  EXPECT_LT(box.left(), 20);
+  EXPECT_GT(box.bottom(), w.Viewport3D->height() - 20) << "over the bottom-left of the view";
+}
+
+}  // namespace
+}  // namespace tevix
