@@ -5,7 +5,6 @@
 
 int main(int argc, char* argv[]) {
   tevix::TApplication application(argc, argv);
-  tevix::TApplication::setApplicationDisplayName(QStringLiteral("Tevix 3D"));
   tevix::TForm3DMain window(QCoreApplication::applicationFilePath());
   window.show();
   return tevix::TApplication::exec();

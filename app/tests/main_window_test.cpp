@@ -164,6 +164,8 @@ TEST_F(MainWindowTest, DecimationSetsWhichTicksRunAGeneration) {
       {"decimation 1", 1, {1, 2, 3}},
       {"decimation 0", 0, {1, 2, 3}},
       {"negative decimation", -4, {1, 2, 3}},
+      {"the smallest int", std::numeric_limits<int>::min(), {1, 2, 3, 4}},
+      {"the largest int", std::numeric_limits<int>::max(), {1, 1, 1}},
   };
   for (const Case& c : cases) {
     SetUp();

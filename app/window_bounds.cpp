@@ -1,0 +1,79 @@
+#include "window_bounds.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdint>
+
+namespace tevix {
+
+namespace {
+
+using TWide = std::int64_t;  // left + width may pass the int range
+
+// Whether the rectangle from (aLeft, aTop), aWidth × aHeight, shares a pixel
+// with anArea.
+bool Overlaps(TWide aLeft, TWide aTop, TWide aWidth, TWide aHeight, const QRect& anArea) {
+  return aLeft < TWide{anArea.left()} + anArea.width() && TWide{anArea.left()} < aLeft + aWidth &&
+         aTop < TWide{anArea.top()} + anArea.height() && TWide{anArea.top()} < aTop + aHeight;
+}
+
+// aValue within [aLow, aHigh]; aLow wins when they cross.
+TWide Within(TWide aValue, TWide aLow, TWide aHigh) { return std::max(aLow, std::min(aValue, aHigh)); }
+
+}  // namespace
+
+QRect SaneBounds(int aLeft, int aTop, int aWidth, int aHeight, const QSize& aMinimum,
+                 const QList<QRect>& aScreens) {
+  QRect desktop;
+  for (const QRect& screen : aScreens) desktop = desktop.united(screen);
+  if (desktop.isEmpty()) return {aLeft, aTop, std::max(aWidth, aMinimum.width()), std::max(aHeight, aMinimum.height())};
+
+  const TWide width = Within(aWidth, std::max(1, aMinimum.width()), desktop.width());
+  const TWide height = Within(aHeight, std::max(1, aMinimum.height()), desktop.height());
+  TWide left = aLeft;
+  TWide top = aTop;
+  if (std::none_of(aScreens.begin(), aScreens.end(),
+                   [&](const QRect& aScreen) { return Overlaps(left, top, width, height, aScreen); })) {
+    const QRect& primary = aScreens.constFirst();
+    left = Within(left, primary.left(), TWide{primary.left()} + primary.width() - width);
+    top = Within(top, primary.top(), TWide{primary.top()} + primary.height() - height);
+  }
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height)};
+}
+
+TOuterBoundsKeeper::TOuterBoundsKeeper(QWidget& aWindow, const QRect& anOuter)
+    : QObject(&aWindow), FWindow(aWindow), FOuter(anOuter) {}
+
+void TOuterBoundsKeeper::Apply(QWidget& aWindow, const QRect& anOuter) {
+  auto* keeper = new TOuterBoundsKeeper(aWindow, anOuter);  // owned by aWindow
+  keeper->Place();
+  if (QWindow* window = aWindow.windowHandle(); window != nullptr && !window->isExposed())
+    window->installEventFilter(keeper);
+  else
+    keeper->deleteLater();
+}
+
+void TOuterBoundsKeeper::Place() {
+  const QMargins frame = FWindow.windowHandle() != nullptr ? FWindow.windowHandle()->frameMargins() : QMargins();
+  const QSize client(std::max(1, FOuter.width() - frame.left() - frame.right()),
+                     std::max(1, FOuter.height() - frame.top() - frame.bottom()));
+  FWindow.resize(client);
+  // The frame's corner, so that the window manager puts the frame there.
+  if (QWindow* window = FWindow.windowHandle(); window != nullptr)
+    window->setFramePosition(FOuter.topLeft());
+  else
+    FWindow.move(FOuter.topLeft());
+}
+
+bool TOuterBoundsKeeper::eventFilter(QObject* aWatched, QEvent* anEvent) {
+  if (anEvent->type() == QEvent::Expose && static_cast<QWindow*>(aWatched)->isExposed()) {
+    aWatched->removeEventFilter(this);
+    Place();
+    deleteLater();
+  }
+  return false;
+}
+
+}  // namespace tevix
