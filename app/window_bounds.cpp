@@ -56,15 +56,13 @@ void TOuterBoundsKeeper::Apply(QWidget& aWindow, const QRect& anOuter) {
 }
 
 void TOuterBoundsKeeper::Place() {
+  // The client area inside the frame as far as it is known. Window managers
+  // differ in where they put a frame given its corner, but all keep a client
+  // area where it was put (static gravity).
   const QMargins frame = FWindow.windowHandle() != nullptr ? FWindow.windowHandle()->frameMargins() : QMargins();
-  const QSize client(std::max(1, FOuter.width() - frame.left() - frame.right()),
-                     std::max(1, FOuter.height() - frame.top() - frame.bottom()));
-  FWindow.resize(client);
-  // The frame's corner, so that the window manager puts the frame there.
-  if (QWindow* window = FWindow.windowHandle(); window != nullptr)
-    window->setFramePosition(FOuter.topLeft());
-  else
-    FWindow.move(FOuter.topLeft());
+  FWindow.setGeometry(FOuter.left() + frame.left(), FOuter.top() + frame.top(),
+                      std::max(1, FOuter.width() - frame.left() - frame.right()),
+                      std::max(1, FOuter.height() - frame.top() - frame.bottom()));
 }
 
 bool TOuterBoundsKeeper::eventFilter(QObject* aWatched, QEvent* anEvent) {

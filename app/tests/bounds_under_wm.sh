@@ -22,29 +22,54 @@ ini=$work/tevix3d.ini
 bounds=(48 29 723 661)
 printf '[settings]\r\nLeft=%s\r\nTop=%s\r\nWidth=%s\r\nHeight=%s\r\n\r\n' "${bounds[@]}" > "$ini"
 
-printf 'RandomPlacement\nNoGrabServer\n' > "$work/twmrc"
-twm -f "$work/twmrc" &
+# twm's own fonts are not installed everywhere; "fixed" is (xfonts-base).
+printf '%s\n' RandomPlacement NoGrabServer 'TitleFont "fixed"' 'ResizeFont "fixed"' \
+  'MenuFont "fixed"' 'IconFont "fixed"' 'IconManagerFont "fixed"' > "$work/twmrc"
+LC_ALL=C twm -f "$work/twmrc" >/dev/null 2>&1 &
 pids+=($!)
 
 key() { tr -d '\r' < "$ini" | sed -n "s/^$1=//p"; }
-frame_value() { sed -n "s/^ *$1: *//p" <<< "$2" | head -n 1; }
+value() { sed -n "s/^ *$1: *//p" <<< "$2" | head -n 1; }
+# The outer bounds of the window manager's frame around a window, border
+# included, and the border's width: the window's ancestor just below the root.
+frame_of() {
+  local id=$1 line info border
+  while line=$(xwininfo -tree -id "$id" | grep '^ *Parent window id:') && [[ $line != *"(the root window)"* ]]; do
+    id=$(sed 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/' <<< "$line")
+  done
+  info=$(xwininfo -id "$id")
+  border=$(value 'Border width' "$info")
+  echo "$(( $(value 'Absolute upper-left X' "$info") - border )) $(( $(value 'Absolute upper-left Y' "$info") - border ))" \
+    "$(( $(value Width "$info") + 2 * border )) $(( $(value Height "$info") + 2 * border )) $border"
+}
+# Whether the frame "x y width height border" stands at the bounds. Qt counts
+# twm's frame border into the size but not into the corner, so the corner may
+# lie the border's width up and left of Left/Top.
+at_bounds() {
+  local x y width height border
+  read -r x y width height border <<< "$1"
+  (( x <= bounds[0] && x >= bounds[0] - border && y <= bounds[1] && y >= bounds[1] - border &&
+     width == bounds[2] && height == bounds[3] ))
+}
 
 for run in 1 2 3 4 5; do
   "$work/tevix3d" &
   app=$!
   pids+=("$app")
-  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app" --name '^Tevix 3D' | head -n 1) ||
-    fail "run $run: no window"
+  window=
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --pid "$app" --name '^Tevix 3D' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || fail "run $run: no window"
   # Wait until the window manager has framed it and the bounds are settled.
   for _ in $(seq 50); do
-    frame=$(xwininfo -frame -id "$window")
-    [ "$(frame_value 'Absolute upper-left X' "$frame")" = "${bounds[0]}" ] &&
-      [ "$(frame_value Height "$frame")" = "${bounds[3]}" ] && break
+    got=$(frame_of "$window")
+    at_bounds "$got" && break
     sleep 0.1
   done
-  got="$(frame_value 'Absolute upper-left X' "$frame") $(frame_value 'Absolute upper-left Y' "$frame")"
-  got="$got $(frame_value Width "$frame") $(frame_value Height "$frame")"
-  [ "$got" = "${bounds[*]}" ] || fail "run $run: the frame stands at $got, not ${bounds[*]}"
+  at_bounds "$got" || fail "run $run: the frame (x y width height border) is $got, not at ${bounds[*]}"
 
   for property in _NET_WM_NAME WM_NAME; do
     title=$(xprop -id "$window" "$property")
