@@ -3,8 +3,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 
 #include "main_window.h"
@@ -57,13 +55,8 @@ void TForm3DMain::LoadIni() {
   const int width = ini.ReadInteger(IniSection, QStringLiteral("Width"), frame.width());
   const int height = ini.ReadInteger(IniSection, QStringLiteral("Height"), frame.height());
   // The INI keeps outer bounds; those that cannot be shown are mended.
-  QList<QRect> screens;
-  if (const QScreen* primary = QGuiApplication::primaryScreen(); primary != nullptr)
-    screens << primary->availableGeometry();
-  for (const QScreen* screen : QGuiApplication::screens())
-    if (screen != QGuiApplication::primaryScreen()) screens << screen->availableGeometry();
   const QSize minimum = minimumSizeHint().expandedTo(minimumSize()) + (frame.size() - geometry().size());
-  TOuterBoundsKeeper::Apply(*this, SaneBounds(left, top, width, height, minimum, screens));
+  TOuterBoundsKeeper::Apply(*this, SaneBounds(left, top, width, height, minimum, AvailableScreenAreas()));
 
   LoadSettings(latestFile);
   PaintCube();

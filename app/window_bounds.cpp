@@ -1,10 +1,13 @@
 #include "window_bounds.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace tevix {
 
@@ -24,22 +27,35 @@ TWide Within(TWide aValue, TWide aLow, TWide aHigh) { return std::max(aLow, std:
 
 }  // namespace
 
+QList<QRect> AvailableScreenAreas() {
+  QList<QRect> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary != nullptr) areas << primary->availableGeometry();
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) areas << screen->availableGeometry();
+  return areas;
+}
+
 QRect SaneBounds(int aLeft, int aTop, int aWidth, int aHeight, const QSize& aMinimum,
                  const QList<QRect>& aScreens) {
+  constexpr TWide Largest = std::numeric_limits<int>::max();
   QRect desktop;
   for (const QRect& screen : aScreens) desktop = desktop.united(screen);
-  if (desktop.isEmpty()) return {aLeft, aTop, std::max(aWidth, aMinimum.width()), std::max(aHeight, aMinimum.height())};
-
-  const TWide width = Within(aWidth, std::max(1, aMinimum.width()), desktop.width());
-  const TWide height = Within(aHeight, std::max(1, aMinimum.height()), desktop.height());
+  const TWide width = Within(aWidth, std::max(1, aMinimum.width()), aScreens.isEmpty() ? Largest : desktop.width());
+  const TWide height =
+      Within(aHeight, std::max(1, aMinimum.height()), aScreens.isEmpty() ? Largest : desktop.height());
   TWide left = aLeft;
   TWide top = aTop;
-  if (std::none_of(aScreens.begin(), aScreens.end(),
+  if (!aScreens.isEmpty() &&
+      std::none_of(aScreens.begin(), aScreens.end(),
                    [&](const QRect& aScreen) { return Overlaps(left, top, width, height, aScreen); })) {
     const QRect& primary = aScreens.constFirst();
     left = Within(left, primary.left(), TWide{primary.left()} + primary.width() - width);
     top = Within(top, primary.top(), TWide{primary.top()} + primary.height() - height);
   }
+  // The right and bottom edges within int, as QRect keeps them.
+  left = std::min(left, Largest - width + 1);
+  top = std::min(top, Largest - height + 1);
   return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height)};
 }
 

@@ -21,6 +21,9 @@ class QWidget;
 
 namespace tevix {
 
+// The available areas of the screens present, the primary one first.
+[[nodiscard]] QList<QRect> AvailableScreenAreas();
+
 // aScreens are the available areas of the screens, the primary one first.
 [[nodiscard]] QRect SaneBounds(int aLeft, int aTop, int aWidth, int aHeight, const QSize& aMinimum,
                                const QList<QRect>& aScreens);

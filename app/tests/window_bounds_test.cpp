@@ -51,6 +51,8 @@ TEST(SaneBounds, AMinimumLargerThanTheDesktopWins) {
 
 TEST(SaneBounds, WithoutScreensOnlyTheSizeIsMended) {
   EXPECT_EQ(SaneBounds(-7, 9000, 0, 500, QSize(200, 150), {}), QRect(-7, 9000, 200, 500));
+  EXPECT_EQ(SaneBounds(Max, Max, 723, 661, QSize(200, 150), {}), QRect(Max - 722, Max - 660, 723, 661))
+      << "the far edges stay within int";
 }
 
 }  // namespace
