@@ -53,9 +53,9 @@ QRect SaneBounds(int aLeft, int aTop, int aWidth, int aHeight, const QSize& aMin
     left = Within(left, primary.left(), TWide{primary.left()} + primary.width() - width);
     top = Within(top, primary.top(), TWide{primary.top()} + primary.height() - height);
   }
-  // The right and bottom edges within int, as QRect keeps them.
-  left = std::min(left, Largest - width + 1);
-  top = std::min(top, Largest - height + 1);
+  // QRect works out left + width in int.
+  left = std::min(left, Largest - width);
+  top = std::min(top, Largest - height);
   return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height)};
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QRect>
+#include <array>
 #include <limits>
 
 #include "window_bounds.h"
@@ -21,7 +22,7 @@ TEST(SaneBounds, KeepsWhatCanBeShownAndMendsTheRest) {
   const QList<QRect> twoScreens{{0, 30, 1280, 994}, {1280, 0, 1024, 768}};
   struct Case {
     const char* Name;
-    QRect Stored;  // Left, Top, Width, Height as read
+    std::array<int, 4> Stored;  // Left, Top, Width, Height as read (no QRect: its edges overflow)
     QRect Expected;
   };
   const Case cases[] = {
@@ -40,8 +41,7 @@ TEST(SaneBounds, KeepsWhatCanBeShownAndMendsTheRest) {
       {"at the lowest int", {Min, Min, 723, 661}, {0, 30, 723, 661}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SaneBounds(c.Stored.x(), c.Stored.y(), c.Stored.width(), c.Stored.height(), minimum, twoScreens),
-              c.Expected)
+    EXPECT_EQ(SaneBounds(c.Stored[0], c.Stored[1], c.Stored[2], c.Stored[3], minimum, twoScreens), c.Expected)
         << c.Name;
 }
 
@@ -51,7 +51,7 @@ TEST(SaneBounds, AMinimumLargerThanTheDesktopWins) {
 
 TEST(SaneBounds, WithoutScreensOnlyTheSizeIsMended) {
   EXPECT_EQ(SaneBounds(-7, 9000, 0, 500, QSize(200, 150), {}), QRect(-7, 9000, 200, 500));
-  EXPECT_EQ(SaneBounds(Max, Max, 723, 661, QSize(200, 150), {}), QRect(Max - 722, Max - 660, 723, 661))
+  EXPECT_EQ(SaneBounds(Max, Max, 723, 661, QSize(200, 150), {}), QRect(Max - 723, Max - 661, 723, 661))
       << "the far edges stay within int";
 }
 
