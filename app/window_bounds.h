@@ -7,10 +7,12 @@
 // beyond the whole desktop, a window wholly off every screen, which goes back
 // onto the primary screen). Values at the limits of int are safe.
 //
-// TOuterBoundsKeeper places the frame, not the client area, at Left/Top and
-// gives the frame, not the client area, the stored size. Under a window
-// manager the frame's size is known only once the window is mapped, so the
-// client area is sized again on the window's first exposure.
+// TOuterBoundsKeeper puts the frame, not the client area, at Left/Top and
+// gives the frame, not the client area, the stored size: it places the
+// client area inside the frame's margins. Under a window manager the margins
+// are known only once the window is mapped and framed, so the client area is
+// placed again on the window's first exposure (before it, the margins read 0).
+// Saving takes Qt's frame geometry, so the four values read back the same.
 
 #include <QList>
 #include <QObject>
