@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QMessageBox>
+#include <QWidget>
 #include <exception>
 
 namespace tevix {
@@ -11,11 +12,16 @@ bool TApplication::notify(QObject* aReceiver, QEvent* anEvent) {
   try {
     return QApplication::notify(aReceiver, anEvent);
   } catch (const std::exception& e) {
-    QMessageBox::critical(activeWindow(), applicationDisplayName(), QString::fromStdString(e.what()));
+    QMessageBox::critical(activeWindow(), Title(), QString::fromStdString(e.what()));
   } catch (...) {
-    QMessageBox::critical(activeWindow(), applicationDisplayName(), QStringLiteral("An unknown error occurred."));
+    QMessageBox::critical(activeWindow(), Title(), QStringLiteral("An unknown error occurred."));
   }
   return false;
+}
+
+QString TApplication::Title() {
+  const QWidget* window = activeWindow();
+  return window != nullptr ? window->windowTitle() : QStringLiteral("Tevix 3D");
 }
 
 }  // namespace tevix

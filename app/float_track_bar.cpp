@@ -13,6 +13,12 @@ TFloatTrackBar::TFloatTrackBar(float aMin, float aMax, int aStepsPerUnit, QWidge
   setSingleStep(1);
   setPageStep(aStepsPerUnit);
   connect(this, &QSlider::valueChanged, this, &TFloatTrackBar::SliderMoved);
+  // A value set beyond the range shows at the nearest end; the user picking
+  // that end moves nothing, so no valueChanged comes: report the pick here.
+  connect(this, &QAbstractSlider::actionTriggered, this, [this](int) {
+    if (sliderPosition() == value() && !(static_cast<double>(FValue) == value() / FStepsPerUnit))
+      SliderMoved(value());
+  });
 }
 
 void TFloatTrackBar::SetValue(float aValue) {

@@ -20,7 +20,8 @@ class TFloatTrackBar : public QSlider {
   void SetValue(float aValue);
 
  signals:
-  // Only for changes the user makes with the mouse or the keyboard.
+  // Only for changes the user makes with the mouse or the keyboard, also for
+  // a pick of the step shown when the value held is another.
   void ValueChanged(float aValue);
 
  private:

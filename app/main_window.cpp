@@ -16,6 +16,7 @@
 #include "scene_math.h"
 #include "undo_history.h"
 #include "viewport3d.h"
+#include "window_title.h"
 
 namespace tevix {
 
@@ -54,6 +55,10 @@ void TForm3DMain::BindHandlers() {
   connect(EditRuleStrRed, &QLineEdit::editingFinished, this, guard([this] { EditRuleStrRedChange(); }));
   connect(SpinBoxDecimation, &QDoubleSpinBox::valueChanged, this,
           guard([this](double) { SpinBoxDecimationChange(); }));
+  // A decimation read from the INI beyond the box's range shows clamped; a
+  // value confirmed in the box then takes effect though the box's value
+  // itself did not change.
+  connect(SpinBoxDecimation, &QDoubleSpinBox::editingFinished, this, guard([this] { SpinBoxDecimationChange(); }));
   connect(TrackBarSpeed, &TFloatTrackBar::ValueChanged, this, guard([this](float v) { SetSpeed(v); }));
   connect(TrackBarX, &TFloatTrackBar::ValueChanged, this, guard([this](float v) { SetRotX(v); }));
   connect(TrackBarY, &TFloatTrackBar::ValueChanged, this, guard([this](float v) { SetRotY(v); }));
@@ -192,7 +197,7 @@ void TForm3DMain::SetRuleStrRed(const QString& aValue) {
 void TForm3DMain::SetLatestFile(const QString& aValue) {
   if (aValue == FLatestFile) return;
   FLatestFile = aValue;
-  setWindowTitle(QStringLiteral("Tevix 3D: ") + aValue);
+  setWindowTitle(LiteralTitle(QStringLiteral("Tevix 3D: ") + aValue));
 }
 
 void TForm3DMain::SetDecimation(int aValue) {

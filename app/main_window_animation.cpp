@@ -2,6 +2,7 @@
 // decimation counter and one generation.
 
 #include <cmath>
+#include <limits>
 
 #include "main_window.h"
 #include "scene_math.h"
@@ -21,7 +22,9 @@ void TForm3DMain::Animate() {
   if (!FRunning) return;
   Spin(FSpeed);
   if (!FUseDecimation) return;
-  --FAniCounter;
+  // Stays at the smallest int rather than wrapping round to the largest: any
+  // count at or below 0 runs a generation all the same.
+  if (FAniCounter != std::numeric_limits<int>::min()) --FAniCounter;
   if (FAniCounter > 0) return;
   Undoable(tr("Generation"), [this] {
     NextGeneration();

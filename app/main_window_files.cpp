@@ -4,16 +4,20 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "main_window.h"
 #include "mem_ini_file.h"
 #include "settings_location.h"
+#include "window_bounds.h"
 
 namespace tevix {
 
 namespace {
 
 const QString IniSection = QStringLiteral("settings");
+const QStringList SettingsKeys = {QStringLiteral("RuleStrGreen"), QStringLiteral("RuleStrRed"),
+                                  QStringLiteral("LatestPattern"), QStringLiteral("Use1ForMissing")};
 
 }  // namespace
 
@@ -45,10 +49,9 @@ void TForm3DMain::LoadIni() {
   const int top = ini.ReadInteger(IniSection, QStringLiteral("Top"), frame.top());
   const int width = ini.ReadInteger(IniSection, QStringLiteral("Width"), frame.width());
   const int height = ini.ReadInteger(IniSection, QStringLiteral("Height"), frame.height());
-  // The INI keeps outer bounds; Qt sizes the client area.
-  const QSize decoration = frame.size() - geometry().size();
-  move(left, top);
-  resize(width - decoration.width(), height - decoration.height());
+  // The INI keeps outer bounds; those that cannot be shown are mended.
+  const QSize minimum = minimumSizeHint().expandedTo(minimumSize()) + (frame.size() - geometry().size());
+  TOuterBoundsKeeper::Apply(*this, SaneBounds(left, top, width, height, minimum, AvailableScreenAreas()));
 
   LoadSettings(latestFile);
   PaintCube();
@@ -76,8 +79,14 @@ void TForm3DMain::SaveIni() {
 
 void TForm3DMain::LoadSettings(const QString& aFileName) {
   if (aFileName.isEmpty() || !QFileInfo(aFileName).isFile()) return;
-  SetLatestFile(aFileName);
   const TMemIniFile ini(aFileName);  // read in full before the cube is touched
+  // A file with none of the keys is no settings file: loading it would only
+  // empty the cube. One with some of them loads, the rest keeping their values.
+  if (std::none_of(SettingsKeys.begin(), SettingsKeys.end(),
+                   [&ini](const QString& aKey) { return ini.ValueExists(IniSection, aKey); }))
+    throw EFileError(QStringLiteral("Cannot load \"%1\": not a settings file (none of the keys %2 in [%3])")
+                         .arg(aFileName, SettingsKeys.join(QStringLiteral(", ")), IniSection));
+  SetLatestFile(aFileName);
   FCube->Clear();
   SetGenerations(0);
   SetRuleStrGreen(ini.ReadString(IniSection, QStringLiteral("RuleStrGreen"), FRuleStrGreen));
@@ -108,7 +117,7 @@ QString RunSettingsDialog(QWidget* aParent, const QString& aTitle, QFileDialog::
   dialog.setFileMode(QFileDialog::AnyFile);  // a missing file is checked when loading
   dialog.setDefaultSuffix(QStringLiteral("cubesettings"));
   dialog.setNameFilters({QStringLiteral("Settings file (*.cubesettings)"), QStringLiteral("Text files (*.txt)"),
-                         QStringLiteral("All files (*.*)")});
+                         QStringLiteral("All files (*)")});
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setSizeGripEnabled(true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

@@ -76,7 +76,7 @@ void TForm3DMain::BuildLayout() {
   ButtonExit = button("ButtonExit", QStringLiteral("E&xit"), 280);
   ButtonLoad = button("ButtonLoad", QStringLiteral("&Load"), 341);
   ButtonSave = button("ButtonSave", QStringLiteral("&Save"), 401);
-  ButtonReset = button("ButtonReset", QStringLiteral("Re&set"), 461);
+  ButtonReset = button("ButtonReset", QStringLiteral("Res&et"), 461);
   ButtonRunStop = button("ButtonRunStop", QStringLiteral("&Rotate"), 522);
   ButtonClear = button("ButtonClear", QStringLiteral("&Clear"), 582);
 

@@ -52,6 +52,10 @@ class TMemIniFile {
   [[nodiscard]] double ReadFloat(const QString& aSection, const QString& aKey,
                                  double aDefault) const;
 
+  [[nodiscard]] bool ValueExists(const QString& aSection, const QString& aKey) const {
+    return FindPair(aSection, aKey) != nullptr;
+  }
+
   void WriteString(const QString& aSection, const QString& aKey, const QString& aValue);
   void WriteInteger(const QString& aSection, const QString& aKey, int aValue);
   void WriteBool(const QString& aSection, const QString& aKey, bool aValue);

@@ -57,6 +57,12 @@ class TCubeCell {
     FAlive = FNewAlive;
     FRed = FNewRed;
   }
+  // Stores a step's result as current and next values at once, so that a
+  // later Proceed puts back nothing stale: Process then Proceed in one.
+  void SetStepResult(bool anAlive, bool aRed) {
+    FAlive = FNewAlive = anAlive;
+    FRed = FNewRed = aRed;
+  }
   void Clear() {
     FAlive = false;
     FRed = false;

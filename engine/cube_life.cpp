@@ -326,8 +326,7 @@ void TCubeLife::Process() {
     count += static_cast<unsigned>(table.NeighbourCounts[k] == 7 && cell.Use1ForMissing());
     const unsigned green = NextValue(cell.RuleGreen(), static_cast<unsigned>(living[k / 64] >> (k % 64)) & 1U, count);
     const unsigned red = useRed & NextValue(cell.RuleRed(), cell.Red() ? 1 : 0, count);
-    cell.SetAlive(green != 0);
-    cell.SetRed(red != 0);
+    cell.SetStepResult(green != 0, red != 0);
   }
 }
 

@@ -128,8 +128,11 @@ bool TCubePainter::PaintFaceFromSprites(const TCubeFace& aFace, QImage& aCanvas,
   // Digits are rendered only when shown now, or shown in the picture that
   // this paint may build on.
   TSprites::TFaceRecord& record = sprites.Record(aFace.Face());
-  const bool recordFits =
-      record.CanvasKey != 0 && record.CanvasKey == aCanvas.cacheKey() && record.Bounds == aBounds;
+  // Drawing through a painter open on the canvas leaves its cacheKey alone:
+  // while one is open the paint neither builds on nor leaves a key to build on.
+  const bool painterOpen = aCanvas.paintingActive();
+  const bool recordFits = !painterOpen && record.CanvasKey != 0 && record.CanvasKey == aCanvas.cacheKey() &&
+                          record.Bounds == aBounds;
   static const TSprite noDigit;
 
   std::array<TPanelLook, PanelsPerFace> panels;
@@ -269,7 +272,7 @@ bool TCubePainter::PaintFaceFromSprites(const TCubeFace& aFace, QImage& aCanvas,
     record.PanelDigits[j] = panels[j].Digit;
   }
   record.FaceDigit = faceDigit;
-  record.CanvasKey = aCanvas.cacheKey();
+  record.CanvasKey = painterOpen ? 0 : aCanvas.cacheKey();
   return true;
 }
 

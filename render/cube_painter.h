@@ -23,6 +23,8 @@
 //   - the bounds, and each panel's background (the same load of the file),
 //     must be those of that paint; the cells' states, the show-numbers flags
 //     of cells, panels and face are compared one by one;
+//   - a QPainter open on the canvas draws without changing its key, so a
+//     paint while one is open composes the whole face and leaves no key;
 //   - pixels written behind QImage's back, through a pointer kept from an
 //     earlier bits(), go unseen: call a non-const member after such writes.
 // Every panel still asks for the background name, checks that the file

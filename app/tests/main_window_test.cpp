@@ -3,7 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QMap>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -164,6 +172,8 @@ TEST_F(MainWindowTest, DecimationSetsWhichTicksRunAGeneration) {
       {"decimation 1", 1, {1, 2, 3}},
       {"decimation 0", 0, {1, 2, 3}},
       {"negative decimation", -4, {1, 2, 3}},
+      {"the smallest int", std::numeric_limits<int>::min(), {1, 2, 3, 4}},
+      {"the largest int", std::numeric_limits<int>::max(), {1, 1, 1}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -431,6 +441,143 @@ TEST_F(MainWindowTest, AnUndecodableBackgroundIsReportedOnceAndPaintingGoesOn) {
   ASSERT_EQ(FErrors.size(), 1);
   EXPECT_TRUE(FErrors[0].startsWith("Loading bitmap failed (")) << FErrors[0].toStdString();
   EXPECT_EQ(FWindow->Generations(), 5u);
+}
+
+}  // namespace
+}  // namespace tevix
+
+namespace tevix {
+namespace {
+
+// Bounds from the INI that no screen can show are mended on the first
+// showing; the window appears, on a screen, and closes.
+TEST_F(MainWindowTest, AbsurdBoundsFromTheIniStillGiveAWindowOnTheScreen) {
+  const char* const cases[] = {
+      "Left=10\r\nTop=10\r\nWidth=0\r\nHeight=0\r\n",
+      "Left=10\r\nTop=10\r\nWidth=-40\r\nHeight=-2147483648\r\n",
+      "Left=0\r\nTop=0\r\nWidth=1000000000\r\nHeight=1000000000\r\n",
+      "Left=2147483647\r\nTop=-2147483648\r\nWidth=2147483647\r\nHeight=300\r\n",
+  };
+  for (const char* bounds : cases) {
+    SetUp();
+    WriteBytes(QStringLiteral("tevix3d.ini"), QByteArray("[settings]\r\n") + bounds);
+    FWindow->show();
+    QCoreApplication::processEvents();
+    const QRect screen = FWindow->screen()->availableGeometry();
+    const QRect frame = FWindow->frameGeometry();
+    EXPECT_TRUE(FWindow->isVisible()) << bounds;
+    EXPECT_FALSE(FWindow->geometry().isEmpty()) << bounds;
+    EXPECT_TRUE(screen.intersects(frame)) << bounds;
+    EXPECT_LE(frame.width(), screen.width()) << bounds;
+    EXPECT_LE(frame.height(), screen.height()) << bounds;
+    EXPECT_TRUE(FWindow->close()) << bounds;
+  }
+  EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join(QStringLiteral("; ")).toStdString();
+}
+
+// The caption shows the file's name exactly, "[*]" and all, with nothing
+// appended; the dialogs' and message boxes' titles likewise.
+TEST_F(MainWindowTest, CaptionShowsTheFileNameExactly) {
+  FWindow->winId();  // the platform window whose title is shown
+  for (const QString name : {QStringLiteral("/a/plain.cubesettings"), QStringLiteral("/a/b[*].cubesettings"),
+                             QStringLiteral("/a/[*][*]x[*"), QStringLiteral("/a/[[*]*]")}) {
+    FWindow->SetLatestFile(name);
+    EXPECT_EQ(FWindow->windowHandle()->title(), "Tevix 3D: " + name);
+  }
+}
+
+TEST_F(MainWindowTest, DialogsHaveTheirTitlesAndListFilesWithoutADot) {
+  const struct {
+    const char* Title;
+    void (TForm3DMain::*Run)();
+  } dialogs[] = {{"Load settings", &TForm3DMain::LoadSettingsDialog},
+                 {"Save settings", &TForm3DMain::SaveSettingsDialog}};
+  for (const auto& dialog : dialogs) {
+    QString title;
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      box->winId();
+      title = box->windowHandle()->title();
+      filters = box->nameFilters();
+      box->reject();
+    });
+    (FWindow.get()->*dialog.Run)();
+    EXPECT_EQ(title, dialog.Title);
+    EXPECT_TRUE(filters.contains(QStringLiteral("All files (*)"))) << filters.join(';').toStdString();
+  }
+}
+
+// Each access key opens one thing: two controls on one key only move the
+// focus between them (Alt+S once reached both Save and Reset).
+TEST_F(MainWindowTest, AccessKeysAreUnique) {
+  QMap<QChar, QString> owners;
+  for (const QAbstractButton* button : FWindow->findChildren<QAbstractButton*>()) {
+    const QString text = button->text();
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp < 0 || amp + 1 >= text.size()) continue;
+    const QChar key = text[amp + 1].toLower();
+    EXPECT_FALSE(owners.contains(key)) << text.toStdString() << " and " << owners[key].toStdString();
+    owners[key] = text;
+  }
+  EXPECT_EQ(owners.value(QLatin1Char('s')), "&Save");
+}
+
+// A decimation or speed beyond its control's range shows at the control's
+// end; picking that end must still take effect.
+TEST_F(MainWindowTest, PickingTheShownValueAfterAnOutOfRangeLoadTakesEffect) {
+  WriteBytes(QStringLiteral("tevix3d.ini"), "[settings]\r\nDecimation=500\r\nSpeed=50\r\n");
+  FWindow->LoadIni();
+  ASSERT_EQ(FWindow->Decimation(), 500);
+  ASSERT_EQ(FWindow->Speed(), 50.0f);
+  ASSERT_EQ(FWindow->SpinBoxDecimation->value(), 99.0);
+  emit FWindow->SpinBoxDecimation->editingFinished();  // 99 confirmed as shown
+  EXPECT_EQ(FWindow->Decimation(), 99);
+  FWindow->TrackBarSpeed->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(FWindow->Speed(), 10.0f);
+
+  FWindow->SetDecimation(-3);
+  FWindow->SetSpeed(-40.0f);
+  FWindow->SpinBoxDecimation->stepUp();  // from the 1 shown
+  EXPECT_EQ(FWindow->Decimation(), 2);
+  FWindow->TrackBarSpeed->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(FWindow->Speed(), -10.0f);
+}
+
+// A file with none of the settings keys is refused, naming the file, with the
+// cube, the caption and the latest file as they were.
+TEST_F(MainWindowTest, AFileWithoutAnySettingsKeyIsRefused) {
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"plain text", "just some words\r\nRuleStrGreen is not a key here\r\n"},
+      {"other section", "[other]\r\nRuleStrGreen=0,2,1\r\nLatestPattern=1,1,1\r\n"},
+      {"other keys", "[settings]\r\nRunning=1\r\nSpeed=2\r\n"},
+  };
+  const QString kept = Path("kept.cubesettings");
+  FWindow->SaveSettings(kept);
+  for (const auto& c : cases) {
+    const QString name = Path(QString::fromLatin1(c.Name));
+    WriteBytes(name, c.Bytes);
+    try {
+      FWindow->LoadSettings(name);
+      ADD_FAILURE() << c.Name << " loaded";
+    } catch (const std::exception& e) {
+      EXPECT_TRUE(QString::fromStdString(e.what()).contains(name)) << e.what();
+    }
+    EXPECT_EQ(FWindow->LatestFile(), kept) << c.Name;
+    EXPECT_EQ(FWindow->windowTitle(), "Tevix 3D: " + kept) << c.Name;
+    EXPECT_EQ(Pattern(), TForm3DMain::DefaultPattern.toStdString()) << c.Name;
+  }
+  // One key is enough to be a settings file.
+  const QString one = Path("one.cubesettings");
+  WriteBytes(one, "[settings]\r\nUse1ForMissing=1\r\n");
+  FWindow->LoadSettings(one);
+  EXPECT_EQ(FWindow->LatestFile(), one);
+  EXPECT_EQ(Pattern(), "");
 }
 
 }  // namespace

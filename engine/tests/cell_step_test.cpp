@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <utility>
 #include <random>
 #include <sstream>
 
@@ -250,6 +252,28 @@ TEST(CubeStep, AgreesWithTheCellsOwnStepForMixedRules) {
       fast.Unprocess();
       ASSERT_EQ(fast.Pattern(), before) << "the history holds the pattern from before the step";
       fast.SetState(slow.State());
+    }
+  }
+}
+
+// After the cube's step every cell's next values equal its current ones, so a
+// Proceed at any level, right after the step, changes nothing.
+TEST_F(CellStepTest, ProceedAfterTheCubeStepChangesNothing) {
+  using TProceed = std::function<void(TCubeLife&, int, int, int)>;
+  const std::array<std::pair<const char*, TProceed>, 3> levels{{
+      {"cell", [](TCubeLife& aCube, int f, int p, int c) { aCube.Cell(f, p, c)->Proceed(); }},
+      {"panel", [](TCubeLife& aCube, int f, int p, int) { aCube.Panel(f, p)->Proceed(); }},
+      {"face", [](TCubeLife& aCube, int f, int, int) { aCube.Face(f)->Proceed(); }},
+  }};
+  for (const auto& [level, proceed] : levels) {
+    FCube.SetPattern(StartPattern);
+    for (int generation = 1; generation <= 6; ++generation) {
+      FCube.Process();
+      const std::string after = FCube.State();
+      for (int f = 0; f < 6; ++f)
+        for (int p = 0; p < 4; ++p)
+          for (int c = 0; c < 4; ++c) proceed(FCube, f, p, c);
+      ASSERT_EQ(FCube.State(), after) << level << ", generation " << generation;
     }
   }
 }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -219,6 +220,24 @@ TEST_F(PainterPairTest, CanvasChangedBetweenPaints) {
   EXPECT_EQ(PaintFace(0), "") << "background gone";
   WriteBackground(fPair.fBackground);
   EXPECT_EQ(PaintFace(0), "") << "background back";
+}
+
+// Drawing through a painter that was open on the canvas before a paint
+// leaves the canvas's cacheKey alone; the next paint must see it all the
+// same, whether that painter has ended by then or is still open. The baseline
+// gets the same drawing through a painter of its own.
+TEST_F(PainterPairTest, CanvasDrawnThroughAPainterOpenBeforeThePaint) {
+  for (const bool endedBeforeTheNextPaint : {true, false}) {
+    SCOPED_TRACE(endedBeforeTheNextPaint ? "ended before the next paint" : "still open at the next paint");
+    auto open = std::make_unique<QPainter>(&fProduction);
+    ASSERT_EQ(PaintFace(0), "");
+    open->fillRect(100, 100, 300, 40, Qt::magenta);
+    QPainter(&fBaseline).fillRect(100, 100, 300, 40, Qt::magenta);
+    if (endedBeforeTheNextPaint) open.reset();
+    EXPECT_EQ(PaintFace(0), "") << "nothing else changed";
+    fPair.fCube.GetCell(0, 1, 1)->SetState(3);
+    EXPECT_EQ(PaintFace(0), "") << "a cell changed";
+  }
 }
 
 // A copy kept of the canvas, as the window keeps one for the 3D view, keeps
