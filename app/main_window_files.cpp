@@ -6,6 +6,7 @@
 
 #include "main_window.h"
 #include "mem_ini_file.h"
+#include "settings_file.h"
 
 namespace tevix {
 
@@ -82,27 +83,25 @@ void TForm3DMain::SaveIni() {
 void TForm3DMain::LoadSettings(const QString& aFileName) {
   if (aFileName.isEmpty() || !QFileInfo(aFileName).isFile()) return;
   SetLatestFile(aFileName);
-  const TMemIniFile ini(aFileName);  // read in full before the cube is touched
+  // Read in full before the cube is touched; the pattern's default is that
+  // of the emptied cube.
+  const TCubeSettings settings =
+      ReadSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString(), QString(), FUse1ForMissing});
   FCube->Clear();
   SetGenerations(0);
-  SetRuleStrGreen(ini.ReadString(IniSection, QStringLiteral("RuleStrGreen"), FRuleStrGreen));
-  SetRuleStrRed(ini.ReadString(IniSection, QStringLiteral("RuleStrRed"), FRuleStrRed));
-  FCube->SetPattern(ini.ReadString(IniSection, QStringLiteral("LatestPattern"),
-                                   QString::fromStdString(FCube->Pattern()))
-                        .toStdString());
-  SetUse1ForMissing(ini.ReadBool(IniSection, QStringLiteral("Use1ForMissing"), FUse1ForMissing));
+  SetRuleStrGreen(settings.RuleStrGreen);
+  SetRuleStrRed(settings.RuleStrRed);
+  FCube->SetPattern(settings.Pattern.toStdString());
+  if (!settings.State.isEmpty()) FCube->SetState(settings.State.toStdString());
+  SetUse1ForMissing(settings.Use1ForMissing);
   PaintCube();
   SetGenerations(0);
 }
 
 void TForm3DMain::SaveSettings(const QString& aFileName) {
   SetLatestFile(aFileName);
-  TMemIniFile ini(aFileName);
-  ini.WriteString(IniSection, QStringLiteral("RuleStrGreen"), FRuleStrGreen);
-  ini.WriteString(IniSection, QStringLiteral("RuleStrRed"), FRuleStrRed);
-  ini.WriteString(IniSection, QStringLiteral("LatestPattern"), QString::fromStdString(FCube->Pattern()));
-  ini.WriteBool(IniSection, QStringLiteral("Use1ForMissing"), FUse1ForMissing);
-  ini.UpdateFile();
+  WriteSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString::fromStdString(FCube->Pattern()),
+                                QString::fromStdString(FCube->State()), FUse1ForMissing});
 }
 
 namespace {
