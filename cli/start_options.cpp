@@ -43,7 +43,9 @@ bool TakeStartOption(TArgReader& anArgs, TStartOptions& anOptions) {
   if (anArgs.AtEnd()) return false;
   const std::string_view name = anArgs.Peek();
   if (name == "--help" || name == "-h") throw THelpRequest{};
-  if (name == "--green") {
+  if (name == "--settings") {
+    anOptions.SettingsFile = TakeText(anArgs);
+  } else if (name == "--green") {
     anOptions.RuleStrGreen = TakeText(anArgs);
   } else if (name == "--red") {
     anOptions.RuleStrRed = TakeText(anArgs);
@@ -68,11 +70,15 @@ bool TakeStartOption(TArgReader& anArgs, TStartOptions& anOptions) {
   } else {
     return false;
   }
+  anOptions.Given.emplace(name);
   return true;
 }
 
 std::string StartOptionsUsage() {
   return "Start options (applied in this order, wherever they stand):\n"
+         "  --settings FILE      rules, pattern (or the full state) and \"1 for missing\"\n"
+         "                       from a settings file as the window loads it; any\n"
+         "                       option below given beside it overrides the file\n"
          "  --green RULESTRING   green rule, entries from,count,to joined by \";\"\n"
          "                       (default \"" + std::string(StartUpRuleGreen) + "\")\n"
          "  --red RULESTRING     red rule (default \"" + std::string(StartUpRuleRed) + "\")\n"
@@ -90,14 +96,16 @@ std::string StartOptionsUsage() {
 }
 
 std::unique_ptr<TCubeLife> MakeStartCube(const TStartOptions& anOptions) {
-  auto cube = std::make_unique<TCubeLife>(anOptions.HistorySize);
-  cube->SetRuleStrGreen(anOptions.RuleStrGreen);
-  cube->SetRuleStrRed(anOptions.RuleStrRed);
-  cube->SetUseRedRule(anOptions.UseRedRule);
-  cube->SetUse1ForMissing(anOptions.Use1ForMissing);
-  cube->SetPattern(anOptions.Pattern);
-  if (anOptions.PatternFile) cube->LoadPattern(*anOptions.PatternFile);
-  if (anOptions.State) cube->SetState(*anOptions.State);
+  TStartOptions options = anOptions;
+  if (options.SettingsFile) ApplySettingsFile(options);
+  auto cube = std::make_unique<TCubeLife>(options.HistorySize);
+  cube->SetRuleStrGreen(options.RuleStrGreen);
+  cube->SetRuleStrRed(options.RuleStrRed);
+  cube->SetUseRedRule(options.UseRedRule);
+  cube->SetUse1ForMissing(options.Use1ForMissing);
+  cube->SetPattern(options.Pattern);
+  if (options.PatternFile) cube->LoadPattern(*options.PatternFile);
+  if (options.State) cube->SetState(*options.State);
   return cube;
 }
 
@@ -118,5 +126,11 @@ std::unique_ptr<TCubeLife> BuildCube(const TStartOptions& anOptions) {
   RunCube(*cube, anOptions);
   return cube;
 }
+
+#ifndef TEVIX_CLI_SETTINGS
+void ApplySettingsFile(TStartOptions& /*anOptions*/) {
+  throw TUsageError("--settings needs a runner built with Qt");
+}
+#endif
 
 }  // namespace tevix::cli
