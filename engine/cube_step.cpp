@@ -8,36 +8,60 @@ namespace tevix {
 
 namespace {
 
-struct TNeighbourMasks {
-  std::array<std::uint64_t, CellCountOfCube> Low{};
-  std::array<std::uint32_t, CellCountOfCube> High{};
-  std::array<bool, CellCountOfCube> Corner{};  // seven neighbours
+// Neighbour counts of all 96 cells side by side, 4 bits each, in 6 words:
+// every living cell adds its increment, a 1 in the slot of each cell that
+// lists it (no slot goes past 8, so none carries into the next).
+constexpr int SlotBits = 4;
+constexpr int SlotsPerWord = 64 / SlotBits;
+constexpr std::size_t CountWords = CellCountOfCube / SlotsPerWord;
+using TCounts = std::array<std::uint64_t, CountWords>;
+
+struct TNeighbourTables {
+  std::array<TCounts, CellCountOfCube> Increments{};
+  TCounts Corners{};  // a 1 in the slot of each cell with seven neighbours
 };
 
 // Read from a cube as built, so this step and TCubeLife::Process count the
 // same neighbours.
-const TNeighbourMasks& NeighbourMasks() {
-  static const TNeighbourMasks masks = [] {
-    TNeighbourMasks m;
+const TNeighbourTables& NeighbourTables() {
+  static const TNeighbourTables tables = [] {
+    TNeighbourTables t;
     const TCubeLife cube(1);
     for (int f = 0; f < FaceCountOfCube; ++f)
       for (int p = 0; p < PanelsPerFace; ++p)
         for (int c = 0; c < CellsPerPanel; ++c) {
           const TCubeCell& cell = *cube.GetCell(f, p, c);
           const auto k = static_cast<std::size_t>(CellIndex(f, p, c));
-          m.Corner[k] = cell.NeighbourCount() == 7;
+          const std::uint64_t slot = std::uint64_t{1} << (SlotBits * (k % SlotsPerWord));
+          if (cell.NeighbourCount() == 7) t.Corners[k / SlotsPerWord] |= slot;
           for (int i = 0; i < cell.NeighbourCount(); ++i) {
             const TCubeCell& other = *cell.Neighbour(i);
-            const int n = CellIndex(other.Face(), other.Panel(), other.Cell());
-            if (n < 64)
-              m.Low[k] |= std::uint64_t{1} << n;
-            else
-              m.High[k] |= std::uint32_t{1} << (n - 64);
+            t.Increments[static_cast<std::size_t>(CellIndex(other.Face(), other.Panel(), other.Cell()))]
+                        [k / SlotsPerWord] += slot;
           }
         }
-    return m;
+    return t;
   }();
-  return masks;
+  return tables;
+}
+
+// The next values of the aCount cells of one word of the state, aFirst the
+// index of its first cell.
+template <typename TWord>
+void NextWord(const TCounts& aCounts, std::uint32_t aGreenNext, std::uint32_t aRedNext, bool aUseRed,
+              TWord aGreen, TWord aRed, int aFirst, int aCount, TWord& aNextGreen, TWord& aNextRed) {
+  TWord green = 0;
+  TWord red = 0;
+  for (int i = 0; i < aCount; ++i) {
+    const auto k = static_cast<std::size_t>(aFirst + i);
+    const auto count = static_cast<unsigned>(aCounts[k / SlotsPerWord] >> (SlotBits * (k % SlotsPerWord))) & 15U;
+    const auto alive = static_cast<unsigned>(aGreen >> i) & 1U;
+    const auto isRed = static_cast<unsigned>(aRed >> i) & 1U;
+    green |= static_cast<TWord>((aGreenNext >> (alive * 9 + count)) & 1U) << i;
+    red |= static_cast<TWord>((aRedNext >> (isRed * 9 + count)) & 1U) << i;
+  }
+  aNextGreen = green;
+  aNextRed = aUseRed ? red : 0;
 }
 
 std::uint32_t NextTable(const TRule& aRule) {
@@ -64,23 +88,22 @@ TCubeStep::TCubeStep(const TCubeSetup& aSetup)
       FUse1ForMissing(aSetup.Use1ForMissing) {}
 
 TCubeState TCubeStep::operator()(const TCubeState& aState) const {
-  const TNeighbourMasks& masks = NeighbourMasks();
-  TCubeState next;
-  for (int k = 0; k < CellCountOfCube; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    auto count = static_cast<unsigned>(std::popcount(aState.GreenLow & masks.Low[i]) +
-                                       std::popcount(aState.GreenHigh & masks.High[i]));
-    count += static_cast<unsigned>(FUse1ForMissing && masks.Corner[i]);
-    const unsigned green = (FGreenNext >> ((aState.Green(k) ? 9U : 0U) + count)) & 1U;
-    const unsigned red = FUseRedRule ? (FRedNext >> ((aState.Red(k) ? 9U : 0U) + count)) & 1U : 0U;
-    if (k < 64) {
-      next.GreenLow |= std::uint64_t{green} << k;
-      next.RedLow |= std::uint64_t{red} << k;
-    } else {
-      next.GreenHigh |= green << (k - 64);
-      next.RedHigh |= red << (k - 64);
+  const TNeighbourTables& tables = NeighbourTables();
+  TCounts counts{};
+  if (FUse1ForMissing) counts = tables.Corners;
+  const auto addLiving = [&](auto aBits, int anOffset) {
+    for (; aBits != 0; aBits &= aBits - 1) {
+      const TCounts& increment = tables.Increments[static_cast<std::size_t>(anOffset + std::countr_zero(aBits))];
+      for (std::size_t w = 0; w < CountWords; ++w) counts[w] += increment[w];
     }
-  }
+  };
+  addLiving(aState.GreenLow, 0);
+  addLiving(aState.GreenHigh, 64);
+  TCubeState next;
+  NextWord(counts, FGreenNext, FRedNext, FUseRedRule, aState.GreenLow, aState.RedLow, 0, 64, next.GreenLow,
+           next.RedLow);
+  NextWord(counts, FGreenNext, FRedNext, FUseRedRule, aState.GreenHigh, aState.RedHigh, 64, 32, next.GreenHigh,
+           next.RedHigh);
   return next;
 }
 

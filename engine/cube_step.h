@@ -5,7 +5,7 @@
 //
 // TCubeSetup is what decides a cube's future: the two rules, the two options
 // and both layers of every cell. TCubeStep does what TCubeLife::Process does
-// to the cells, from neighbour masks read once from a freshly built cube.
+// to the cells, from neighbour tables read once from a freshly built cube.
 
 #include <array>
 #include <cstdint>

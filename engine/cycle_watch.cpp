@@ -5,10 +5,13 @@
 namespace tevix {
 
 std::string GroupedDigits(std::uint64_t aValue) {
-  std::string digits = std::to_string(aValue);
-  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), ",");
-  return digits;
+  const std::string digits = std::to_string(aValue);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
 std::string VerdictText(const TCycleVerdict& aVerdict) {

@@ -257,10 +257,58 @@ TCubeState Apply(const TSymmetry& aSymmetry, const TCubeState& aState) {
   return image;
 }
 
+namespace {
+
+// Where each cell goes under each symmetry, as the bit it sets: all 48
+// images of a state are built side by side, one pass over its set bits.
+struct TImageBits {
+  std::array<std::array<std::uint64_t, SymmetryCount>, CellCountOfCube> Low{};
+  std::array<std::array<std::uint32_t, SymmetryCount>, CellCountOfCube> High{};
+};
+
+const TImageBits& ImageBits() {
+  static const TImageBits bits = [] {
+    TImageBits b;
+    for (std::size_t s = 0; s < SymmetryCount; ++s)
+      for (std::size_t k = 0; k < CellCountOfCube; ++k) {
+        const int to = CubeSymmetries()[s].Map[k];
+        if (to < 64)
+          b.Low[k][s] = std::uint64_t{1} << to;
+        else
+          b.High[k][s] = std::uint32_t{1} << (to - 64);
+      }
+    return b;
+  }();
+  return bits;
+}
+
+// The 48 images of one layer.
+struct TLayerImages {
+  std::array<std::uint64_t, SymmetryCount> Low{};
+  std::array<std::uint32_t, SymmetryCount> High{};
+};
+
+TLayerImages LayerImages(std::uint64_t aLow, std::uint32_t aHigh) {
+  const TImageBits& bits = ImageBits();
+  TLayerImages images;
+  ForEachBit(aLow, aHigh, [&](int k) {
+    const auto cell = static_cast<std::size_t>(k);
+    for (std::size_t s = 0; s < SymmetryCount; ++s) {
+      images.Low[s] |= bits.Low[cell][s];
+      images.High[s] |= bits.High[cell][s];
+    }
+  });
+  return images;
+}
+
+}  // namespace
+
 TCubeState CanonicalState(const TCubeState& aState) {
+  const TLayerImages green = LayerImages(aState.GreenLow, aState.GreenHigh);
+  const TLayerImages red = LayerImages(aState.RedLow, aState.RedHigh);
   TCubeState least = aState;
-  for (const TSymmetry& symmetry : CubeSymmetries()) {
-    const TCubeState image = Apply(symmetry, aState);
+  for (std::size_t s = 0; s < SymmetryCount; ++s) {
+    const TCubeState image{green.Low[s], red.Low[s], green.High[s], red.High[s]};
     if (Less(image, least)) least = image;
   }
   return least;
