@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "cube_geometry.h"
 #include "cube_life.h"
 
 namespace tevix {
@@ -15,36 +16,21 @@ namespace {
 using TVec = std::array<int, 3>;
 using TMatrix = std::array<std::array<int, 3>, 3>;
 
-// The folded cross net in the cube [0,4]^3: each face's corner O, column
-// direction U and row direction V. Its row 0 meets the face above it in the
-// net, and so on round the cross.
-struct TFaceFrame {
-  TVec O, U, V;
-};
-constexpr std::array<TFaceFrame, FaceCountOfCube> FaceFrames{{
-    {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-    {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-    {{0, 4, 0}, {1, 0, 0}, {0, 0, 1}},
-    {{4, 4, 0}, {0, -1, 0}, {0, 0, 1}},
-    {{4, 0, 0}, {-1, 0, 0}, {0, 0, 1}},
-    {{0, 4, 4}, {1, 0, 0}, {0, -1, 0}},
-}};
-
 // Twice the centre of face grid square (row, column) of aFace, about the
 // cube's centre, so that every coordinate is a whole number.
 TVec Centre(int aFace, double aRow, double aColumn) {
   const TFaceFrame& frame = FaceFrames[static_cast<std::size_t>(aFace)];
-  TVec p{};
-  for (std::size_t i = 0; i < 3; ++i)
-    p[i] = static_cast<int>(2 * frame.O[i] + (2 * aColumn + 1) * frame.U[i] + (2 * aRow + 1) * frame.V[i]) - 4;
-  return p;
+  const auto coordinate = [&](int anO, int anU, int aV) {
+    return static_cast<int>(2 * anO + (2 * aColumn + 1) * anU + (2 * aRow + 1) * aV) - 4;
+  };
+  return {coordinate(frame.O.X, frame.U.X, frame.V.X), coordinate(frame.O.Y, frame.U.Y, frame.V.Y),
+          coordinate(frame.O.Z, frame.U.Z, frame.V.Z)};
 }
 
 TVec CellCentre(int aCell) {
-  const int face = aCell / 16;
   const int panel = aCell / 4 % 4;
   const int cell = aCell % 4;
-  return Centre(face, 2 * (panel / 2) + cell / 2, 2 * (panel % 2) + cell % 2);
+  return Centre(aCell / 16, FaceRow(panel, cell), FaceColumn(panel, cell));
 }
 
 TVec Times(const TMatrix& aMatrix, const TVec& aVec) {
