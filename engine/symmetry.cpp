@@ -125,20 +125,30 @@ TAxisWords AxisWords(const TVec& anEnd) {
   return {"the axis through the corner where faces " + FaceList(faces) + " meet", "that corner"};
 }
 
+// A vector at right angles to the axis through anEnd: what a turn about
+// that axis does to it tells the turn.
+TVec Across(const TVec& anEnd) {
+  const TVec across = Cross(anEnd, {1, 0, 0});
+  return across == TVec{} ? Cross(anEnd, {0, 1, 0}) : across;
+}
+
 // Seen from outside at anEnd, does aMatrix turn the plane across the axis
-// clockwise? A vector across the axis and its image say.
+// clockwise?
 bool Clockwise(const TMatrix& aMatrix, const TVec& anEnd) {
-  TVec across = Cross(anEnd, {1, 0, 0});
-  if (across == TVec{}) across = Cross(anEnd, {0, 1, 0});
+  const TVec across = Across(anEnd);
   return Dot(anEnd, Cross(across, Times(aMatrix, across))) < 0;
 }
 
-// The cosine of the turn across the axis, as a fraction: 0 a quarter,
-// 1/2 a sixth, -1/2 a third, -1 a half.
+// The cosine of the turn across the axis: 0 a quarter, 1/2 a sixth, -1/2 a
+// third, -1 a half.
 double TurnCosine(const TMatrix& aMatrix, const TVec& anEnd) {
-  TVec across = Cross(anEnd, {1, 0, 0});
-  if (across == TVec{}) across = Cross(anEnd, {0, 1, 0});
+  const TVec across = Across(anEnd);
   return static_cast<double>(Dot(across, Times(aMatrix, across))) / Dot(across, across);
+}
+
+// ", clockwise seen from face 0"
+std::string Sense(const TMatrix& aMatrix, const TVec& anEnd, const TAxisWords& aWords) {
+  return (Clockwise(aMatrix, anEnd) ? ", clockwise" : ", anticlockwise") + std::string(" seen from ") + aWords.Seen;
 }
 
 std::string TurnName(double aCosine) {
@@ -157,8 +167,7 @@ std::tuple<int, std::string, std::string> Describe(const TMatrix& aMatrix) {
     const TAxisWords words = AxisWords(end);
     const std::string turn = TurnName(TurnCosine(aMatrix, end));
     std::string name = turn + " about " + words.Axis;
-    if (turn != "a half turn") name += Clockwise(aMatrix, end) ? ", clockwise" : ", anticlockwise";
-    if (turn != "a half turn") name += " seen from " + words.Seen;
+    if (turn != "a half turn") name += Sense(aMatrix, end, words);
     const int rank = turn == "a quarter turn" ? 1 : turn == "a third of a turn" ? 3 : FacesAt(end).size() == 1 ? 2 : 4;
     return {rank, name, turn};
   }
@@ -183,8 +192,8 @@ std::tuple<int, std::string, std::string> Describe(const TMatrix& aMatrix) {
   }
   const TAxisWords words = AxisWords(normal);
   const std::string turn = TurnName(TurnCosine(aMatrix, normal));
-  const std::string name = turn + " about " + words.Axis + (Clockwise(aMatrix, normal) ? ", clockwise" : ", anticlockwise") +
-                           " seen from " + words.Seen + ", with the reflection in the plane across that axis";
+  const std::string name =
+      turn + " about " + words.Axis + Sense(aMatrix, normal, words) + ", with the reflection in the plane across that axis";
   return {turn == "a quarter turn" ? 8 : 9, name, turn + " and a reflection"};
 }
 
