@@ -21,11 +21,12 @@ template <typename TStepFunction>
 std::optional<TRepeat> FirstRepeat(const TCubeState& aStart, const TStepFunction& aStep, std::uint64_t aLimit,
                                    std::size_t aTableSize) {
   TStateTable seen;
+  const std::size_t tableSize = std::min(aTableSize, TStateTable::Capacity);
   TCubeState x = aStart;
   std::uint64_t g = 0;
   for (; g <= aLimit; ++g, x = aStep(x)) {
     if (const auto i = seen.Find(x)) return TRepeat{*i, g - *i};
-    if (seen.Size() >= aTableSize) break;
+    if (seen.Size() >= tableSize) break;
     seen.Add(x);
   }
   if (g > aLimit) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "cycle_watch.h"
 
+#include <algorithm>
+
 #include "symmetry.h"
 
 namespace tevix {
@@ -48,7 +50,7 @@ bool TCycleWatch::Observe(std::uint64_t aGeneration, const TCubeState& aState) {
     FStates = {};
     return true;
   }
-  if (FStates.size() >= FMemory) {
+  if (FStates.size() >= std::min(FMemory, TStateTable::Capacity)) {
     FGaveUp = true;
     FCanonical.Clear();
     FStates = {};

@@ -41,9 +41,10 @@ struct TCycleVerdict {
 
 class TCycleWatch {
  public:
-  // aMemory: how many generations are remembered; past that the watch gives
-  // up and says so.
-  explicit TCycleWatch(std::size_t aMemory = std::size_t{1} << 21) : FMemory(aMemory) {}
+  // aMemory: how many generations are remembered (some 56 bytes each); past
+  // that the watch gives up and says so. A million is some 14 hours of the
+  // window's top speed.
+  explicit TCycleWatch(std::size_t aMemory = std::size_t{1} << 20) : FMemory(aMemory) {}
 
   void Reset();
   // Returns true when the verdict became known with this state.
@@ -52,7 +53,7 @@ class TCycleWatch {
   [[nodiscard]] const std::optional<TCycleVerdict>& Verdict() const { return FVerdict; }
   // True once more generations went by than the watch can remember.
   [[nodiscard]] bool GaveUp() const { return FGaveUp; }
-  // The verdict's text, "no repeat within the first 2,097,152 generations
+  // The verdict's text, "no repeat within the first 1,048,576 generations
   // watched" once it gave up, else empty.
   [[nodiscard]] std::string Text() const;
 

@@ -27,7 +27,11 @@ class TStateTable {
     }
   }
 
-  // Adds aState at the next position; it must not be in the table yet.
+  // The most states a table holds.
+  static constexpr std::size_t Capacity = 0x7FFF'FFFF;
+
+  // Adds aState at the next position; it must not be in the table yet, and
+  // the table must hold fewer than Capacity states.
   void Add(const TCubeState& aState) {
     if ((FStates.size() + 1) * 2 > FSlots.size()) Grow();
     FStates.push_back(aState);
