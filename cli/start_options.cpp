@@ -96,16 +96,20 @@ std::string StartOptionsUsage() {
 }
 
 std::unique_ptr<TCubeLife> MakeStartCube(const TStartOptions& anOptions) {
-  TStartOptions options = anOptions;
-  if (options.SettingsFile) ApplySettingsFile(options);
-  auto cube = std::make_unique<TCubeLife>(options.HistorySize);
-  cube->SetRuleStrGreen(options.RuleStrGreen);
-  cube->SetRuleStrRed(options.RuleStrRed);
-  cube->SetUseRedRule(options.UseRedRule);
-  cube->SetUse1ForMissing(options.Use1ForMissing);
-  cube->SetPattern(options.Pattern);
-  if (options.PatternFile) cube->LoadPattern(*options.PatternFile);
-  if (options.State) cube->SetState(*options.State);
+  if (anOptions.SettingsFile) {
+    TStartOptions options = anOptions;
+    ApplySettingsFile(options);
+    options.SettingsFile.reset();
+    return MakeStartCube(options);
+  }
+  auto cube = std::make_unique<TCubeLife>(anOptions.HistorySize);
+  cube->SetRuleStrGreen(anOptions.RuleStrGreen);
+  cube->SetRuleStrRed(anOptions.RuleStrRed);
+  cube->SetUseRedRule(anOptions.UseRedRule);
+  cube->SetUse1ForMissing(anOptions.Use1ForMissing);
+  cube->SetPattern(anOptions.Pattern);
+  if (anOptions.PatternFile) cube->LoadPattern(*anOptions.PatternFile);
+  if (anOptions.State) cube->SetState(*anOptions.State);
   return cube;
 }
 
