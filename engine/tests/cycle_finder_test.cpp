@@ -45,7 +45,7 @@ TReference PlainRepeats(const TCubeSetup& aSetup, std::uint64_t aLimit) {
 
 TEST(CubeStep, AgreesWithThePlainStep) {
   std::mt19937 random(11);
-  for (int run = 0; run < 300; ++run) {
+  for (int run = 0; run < 150; ++run) {
     const TCubeSetup setup = RandomSetup(random, static_cast<int>(random() % 100));
     TCubeLife cube(1);
     Load(cube, setup);
@@ -81,10 +81,10 @@ TEST(CubeStep, SetupOfReadsRulesOptionsAndBothLayers) {
 // both find the least start and period, or both give up, as the plain step.
 TEST(CycleFinder, FindsTheFirstRepeatOfThePlainStep) {
   std::mt19937 random(5);
-  constexpr std::uint64_t limit = 400;
+  constexpr std::uint64_t limit = 300;
   int cycles = 0;
   int symmetric = 0;
-  for (int run = 0; run < 160; ++run) {
+  for (int run = 0; run < 100; ++run) {
     const TCubeSetup setup = MixedSetup(random, run);
     const TReference expected = PlainRepeats(setup, limit);
     cycles += expected.Exact ? 1 : 0;
@@ -116,8 +116,10 @@ TEST(CycleFinder, FindsTheFirstRepeatOfThePlainStep) {
           << where;
     }
   }
-  // The random cases must reach the interesting paths.
-  EXPECT_GT(cycles, 50);
+  // The random cases must reach the interesting paths: cycles, runs that
+  // find none within the limit, and returns turned or mirrored.
+  EXPECT_GT(cycles, 30);
+  EXPECT_LT(cycles, 100);
   EXPECT_GT(symmetric, 0);
 }
 

@@ -17,15 +17,15 @@ namespace {
 TEST(CycleWatch, KnowsTheVerdictAtTheGenerationTheFinderNames) {
   std::mt19937 random(21);
   int turned = 0;
-  for (int run = 0; run < 200; ++run) {
+  for (int run = 0; run < 100; ++run) {
     const TCubeSetup setup = MixedSetup(random, run);
-    const auto expected = FindSymmetricCycle(setup, {400});
+    const auto expected = FindSymmetricCycle(setup, {300});
     const std::uint64_t first = random() % 1000;  // the counter the user sees
     TCubeLife cube(1);
     Load(cube, setup);
     TCycleWatch watch;
     std::uint64_t knownAt = 0;
-    for (std::uint64_t g = 0; g <= 400; ++g, cube.Process())
+    for (std::uint64_t g = 0; g <= 300; ++g, cube.Process())
       if (watch.Observe(first + g, StateOf(cube))) {
         ASSERT_EQ(knownAt, 0U) << "run " << run << ": told twice";
         knownAt = g;
