@@ -4,10 +4,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <algorithm>
 
 #include "main_window.h"
 #include "mem_ini_file.h"
+#include "settings_file.h"
 #include "settings_location.h"
 #include "window_bounds.h"
 
@@ -16,8 +16,6 @@ namespace tevix {
 namespace {
 
 const QString IniSection = QStringLiteral("settings");
-const QStringList SettingsKeys = {QStringLiteral("RuleStrGreen"), QStringLiteral("RuleStrRed"),
-                                  QStringLiteral("LatestPattern"), QStringLiteral("Use1ForMissing")};
 
 }  // namespace
 
@@ -79,34 +77,27 @@ void TForm3DMain::SaveIni() {
 
 void TForm3DMain::LoadSettings(const QString& aFileName) {
   if (aFileName.isEmpty() || !QFileInfo(aFileName).isFile()) return;
-  const TMemIniFile ini(aFileName);  // read in full before the cube is touched
-  // A file with none of the keys is no settings file: loading it would only
-  // empty the cube. One with some of them loads, the rest keeping their values.
-  if (std::none_of(SettingsKeys.begin(), SettingsKeys.end(),
-                   [&ini](const QString& aKey) { return ini.ValueExists(IniSection, aKey); }))
-    throw EFileError(QStringLiteral("Cannot load \"%1\": not a settings file (none of the keys %2 in [%3])")
-                         .arg(aFileName, SettingsKeys.join(QStringLiteral(", ")), IniSection));
+  // Read in full before the cube or the caption is touched; a file with
+  // none of the keys is refused. The pattern's default is that of the
+  // emptied cube.
+  const TCubeSettings settings =
+      ReadSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString(), QString(), FUse1ForMissing});
   SetLatestFile(aFileName);
   FCube->Clear();
   SetGenerations(0);
-  SetRuleStrGreen(ini.ReadString(IniSection, QStringLiteral("RuleStrGreen"), FRuleStrGreen));
-  SetRuleStrRed(ini.ReadString(IniSection, QStringLiteral("RuleStrRed"), FRuleStrRed));
-  FCube->SetPattern(ini.ReadString(IniSection, QStringLiteral("LatestPattern"),
-                                   QString::fromStdString(FCube->Pattern()))
-                        .toStdString());
-  SetUse1ForMissing(ini.ReadBool(IniSection, QStringLiteral("Use1ForMissing"), FUse1ForMissing));
+  SetRuleStrGreen(settings.RuleStrGreen);
+  SetRuleStrRed(settings.RuleStrRed);
+  FCube->SetPattern(settings.Pattern.toStdString());
+  if (!settings.State.isEmpty()) FCube->SetState(settings.State.toStdString());
+  SetUse1ForMissing(settings.Use1ForMissing);
   PaintCube();
   SetGenerations(0);
 }
 
 void TForm3DMain::SaveSettings(const QString& aFileName) {
   SetLatestFile(aFileName);
-  TMemIniFile ini(aFileName);
-  ini.WriteString(IniSection, QStringLiteral("RuleStrGreen"), FRuleStrGreen);
-  ini.WriteString(IniSection, QStringLiteral("RuleStrRed"), FRuleStrRed);
-  ini.WriteString(IniSection, QStringLiteral("LatestPattern"), QString::fromStdString(FCube->Pattern()));
-  ini.WriteBool(IniSection, QStringLiteral("Use1ForMissing"), FUse1ForMissing);
-  ini.UpdateFile();
+  WriteSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString::fromStdString(FCube->Pattern()),
+                                QString::fromStdString(FCube->State()), FUse1ForMissing});
 }
 
 namespace {

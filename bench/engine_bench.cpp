@@ -4,9 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "cube_life.h"
+#include "cube_step.h"
+#include "cycle_finder.h"
+#include "cycle_watch.h"
 #include "ratio_reporter.h"
 #include "start_up.h"
 #include "rule.h"
@@ -92,6 +96,64 @@ void StateAssign(benchmark::State& aState) {
   }
 }
 BENCHMARK(StateAssign);
+
+// The cycle finders' step on the bare state against the cube's own step,
+// over the same generations of the start-up pattern.
+void StateStepProduction(benchmark::State& aState) {
+  TCubeLife cube(2);
+  StartCube(cube);
+  const TCubeSetup setup = SetupOf(cube);
+  const TCubeStep step(setup);
+  TCubeState state = setup.State;
+  int generation = 0;
+  for (auto _ : aState) {
+    if (++generation == GenerationsBeforeRestart) {
+      state = setup.State;
+      generation = 0;
+    }
+    state = step(state);
+    benchmark::DoNotOptimize(state);
+  }
+}
+BENCHMARK(StateStepProduction)->Name("StateStep/Production");
+
+void StateStepBaseline(benchmark::State& aState) { Process(aState); }
+BENCHMARK(StateStepBaseline)->Name("StateStep/Baseline");
+
+// What the window's watch adds to a generation: reading the cube's state
+// and observing it (a canonical state and a table insert), over the start-up
+// pattern's first generations, before it settles.
+void CycleWatchObserve(benchmark::State& aState) {
+  TCubeLife cube(2);
+  StartCube(cube);
+  std::vector<TCubeState> states;
+  for (int i = 0; i < GenerationsBeforeRestart; ++i, cube.Process()) states.push_back(StateOf(cube));
+  ApplyState(cube, states[0]);
+  TCycleWatch watch;
+  std::size_t generation = 0;
+  for (auto _ : aState) {
+    if (++generation == states.size()) {
+      watch.Reset();
+      generation = 0;
+    }
+    benchmark::DoNotOptimize(watch.Observe(generation, states[generation]));
+    benchmark::DoNotOptimize(StateOf(cube));
+  }
+  aState.counters["budget_ns"] = 20'000;  // a tick comes every 50 ms
+}
+BENCHMARK(CycleWatchObserve);
+
+// The runner's --until-cycle on the start-up pattern: both finders.
+void FindStartUpCycles(benchmark::State& aState) {
+  TCubeLife cube(2);
+  StartCube(cube);
+  const TCubeSetup setup = SetupOf(cube);
+  for (auto _ : aState) {
+    benchmark::DoNotOptimize(FindCycle(setup));
+    benchmark::DoNotOptimize(FindSymmetricCycle(setup));
+  }
+}
+BENCHMARK(FindStartUpCycles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,19 +7,24 @@
 #include <vector>
 
 #include "command.h"
+#include "cube_state.h"
+#include "cycle_finder.h"
 #include "start_options.h"
+#include "symmetry.h"
 
 namespace tevix::cli {
 
 namespace {
 
-enum class TPrintItem { Pattern, State, Dump, HistoryCount };
+enum class TPrintItem { Pattern, State, Dump, HistoryCount, Population };
 
 struct TRunOptions {
   TStartOptions Start;
   std::vector<TPrintItem> Prints;
   bool Trace = false;
   std::optional<std::string> SavePattern;
+  bool UntilCycle = false;
+  int MaxGenerations = 1'000'000;
 };
 
 TPrintItem PrintItemFrom(std::string_view aName) {
@@ -27,7 +32,9 @@ TPrintItem PrintItemFrom(std::string_view aName) {
   if (aName == "state") return TPrintItem::State;
   if (aName == "dump") return TPrintItem::Dump;
   if (aName == "history-count") return TPrintItem::HistoryCount;
-  throw TUsageError("--print takes pattern, state, dump or history-count (got \"" + std::string(aName) + "\")");
+  if (aName == "population") return TPrintItem::Population;
+  throw TUsageError("--print takes pattern, state, dump, history-count or population (got \"" + std::string(aName) +
+                    "\")");
 }
 
 TRunOptions ParseRunOptions(std::span<const std::string_view> anArgs) {
@@ -42,10 +49,14 @@ TRunOptions ParseRunOptions(std::span<const std::string_view> anArgs) {
       options.Trace = true;
     else if (name == "--save-pattern")
       options.SavePattern = std::string(args.Value(name));
+    else if (name == "--until-cycle")
+      options.UntilCycle = true;
+    else if (name == "--max-generations")
+      options.MaxGenerations = args.Count(name, 1);
     else
       throw TUsageError("unknown option \"" + std::string(name) + "\"");
   }
-  if (options.Prints.empty()) options.Prints.push_back(TPrintItem::Pattern);
+  if (options.Prints.empty() && !options.UntilCycle) options.Prints.push_back(TPrintItem::Pattern);
   return options;
 }
 
@@ -64,9 +75,31 @@ void Print(std::ostream& anOut, const TCubeLife& aCube, const std::vector<TPrint
       case TPrintItem::HistoryCount:
         anOut << aCube.HistoryCount();
         break;
+      case TPrintItem::Population: {
+        const TCubeState state = StateOf(aCube);
+        anOut << "green=" << state.GreenCount() << " red=" << state.RedCount();
+        break;
+      }
     }
     anOut << '\n';
   }
+}
+
+// The first repeat of the cube's state from here on, exact and up to the
+// cube's symmetries, counting this generation as 0.
+void PrintCycles(std::ostream& anOut, const TCubeLife& aCube, int aMaxGenerations) {
+  const TCubeSetup setup = SetupOf(aCube);
+  const TCycleLimits limits{static_cast<std::uint64_t>(aMaxGenerations)};
+  const std::string none = "no cycle within " + std::to_string(aMaxGenerations) + " generations\n";
+  if (const auto cycle = FindCycle(setup, limits))
+    anOut << "cycle start=" << cycle->Start << " period=" << cycle->Period << '\n';
+  else
+    anOut << none;
+  if (const auto cycle = FindSymmetricCycle(setup, limits))
+    anOut << "symmetric start=" << cycle->Start << " period=" << cycle->Period
+          << " symmetry=" << CubeSymmetries()[static_cast<std::size_t>(cycle->Symmetry)].Name << '\n';
+  else
+    anOut << none;
 }
 
 std::string RunUsage() {
@@ -75,11 +108,18 @@ std::string RunUsage() {
          "and prints the texts asked for.\n\n" +
          StartOptionsUsage() +
          "Run options:\n"
-         "  --print WHAT         pattern, state, dump or history-count; may repeat,\n"
-         "                       printed in the order given (default pattern)\n"
+         "  --print WHAT         pattern, state, dump, history-count or population\n"
+         "                       (green=A red=R); may repeat, printed in the order\n"
+         "                       given (default pattern, none with --until-cycle)\n"
          "  --trace              print after the start and after every generation\n"
          "                       and undo, not only at the end\n"
-         "  --save-pattern FILE  save the final pattern to FILE\n";
+         "  --save-pattern FILE  save the final pattern to FILE\n"
+         "  --until-cycle        then step on to the first repeat of the state (both\n"
+         "                       layers), counting the final state as generation 0, and\n"
+         "                       print \"cycle start=I period=P\" and, up to the cube's\n"
+         "                       48 symmetries, \"symmetric start=I period=P symmetry=TEXT\"\n"
+         "  --max-generations N  give up after N generations, saying \"no cycle within N\n"
+         "                       generations\" (default 1000000)\n";
 }
 
 int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
@@ -92,6 +132,7 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
     RunCube(*cube, options.Start);
     Print(anOut, *cube, options.Prints);
   }
+  if (options.UntilCycle) PrintCycles(anOut, *cube, options.MaxGenerations);
   if (options.SavePattern) cube->SavePattern(*options.SavePattern);
   anOut.flush();
   if (!anOut) throw std::system_error(EIO, std::generic_category(), "cannot write the output");

@@ -43,7 +43,9 @@ bool TakeStartOption(TArgReader& anArgs, TStartOptions& anOptions) {
   if (anArgs.AtEnd()) return false;
   const std::string_view name = anArgs.Peek();
   if (name == "--help" || name == "-h") throw THelpRequest{};
-  if (name == "--green") {
+  if (name == "--settings") {
+    anOptions.SettingsFile = TakeText(anArgs);
+  } else if (name == "--green") {
     anOptions.RuleStrGreen = TakeText(anArgs);
   } else if (name == "--red") {
     anOptions.RuleStrRed = TakeText(anArgs);
@@ -68,11 +70,15 @@ bool TakeStartOption(TArgReader& anArgs, TStartOptions& anOptions) {
   } else {
     return false;
   }
+  anOptions.Given.emplace(name);
   return true;
 }
 
 std::string StartOptionsUsage() {
   return "Start options (applied in this order, wherever they stand):\n"
+         "  --settings FILE      rules, pattern (or the full state) and \"1 for missing\"\n"
+         "                       from a settings file as the window loads it; any\n"
+         "                       option below given beside it overrides the file\n"
          "  --green RULESTRING   green rule, entries from,count,to joined by \";\"\n"
          "                       (default \"" + std::string(StartUpRuleGreen) + "\")\n"
          "  --red RULESTRING     red rule (default \"" + std::string(StartUpRuleRed) + "\")\n"
@@ -90,6 +96,12 @@ std::string StartOptionsUsage() {
 }
 
 std::unique_ptr<TCubeLife> MakeStartCube(const TStartOptions& anOptions) {
+  if (anOptions.SettingsFile) {
+    TStartOptions options = anOptions;
+    ApplySettingsFile(options);
+    options.SettingsFile.reset();
+    return MakeStartCube(options);
+  }
   auto cube = std::make_unique<TCubeLife>(anOptions.HistorySize);
   cube->SetRuleStrGreen(anOptions.RuleStrGreen);
   cube->SetRuleStrRed(anOptions.RuleStrRed);
@@ -118,5 +130,11 @@ std::unique_ptr<TCubeLife> BuildCube(const TStartOptions& anOptions) {
   RunCube(*cube, anOptions);
   return cube;
 }
+
+#ifndef TEVIX_CLI_SETTINGS
+void ApplySettingsFile(TStartOptions& /*anOptions*/) {
+  throw TUsageError("--settings needs a runner built with Qt");
+}
+#endif
 
 }  // namespace tevix::cli

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,11 @@ struct TStartOptions {
   int HistorySize = 2;
   int Generations = 0;
   int Undo = 0;
+  // Read first, as the window loads it: any start option given beside it
+  // overrides what the file says.
+  std::optional<std::string> SettingsFile;
+  // The start options given, by name ("--green"): what a settings file leaves alone.
+  std::set<std::string, std::less<>> Given;
 };
 
 // If the next argument is a start option (or --help / -h), takes it with
@@ -71,10 +77,16 @@ bool TakeStartOption(TArgReader& anArgs, TStartOptions& anOptions);
 // The start options' lines for a command's usage text, ending in "\n".
 [[nodiscard]] std::string StartOptionsUsage();
 
-// A cube made as the options say, in this order: history size; rules and
-// flags; pattern; pattern file (LoadPattern: a missing file changes
-// nothing); state. Runs no generation. LoadPattern's std::system_error
-// passes through.
+// Takes the rules, the pattern (or the full state) and "1 for missing" of
+// anOptions.SettingsFile into anOptions, except what an option given beside
+// it sets. Throws std::system_error naming the file when it is missing or
+// cannot be read, TUsageError in a runner built without Qt.
+void ApplySettingsFile(TStartOptions& anOptions);
+
+// A cube made as the options say, in this order: settings file; history
+// size; rules and flags; pattern; pattern file (LoadPattern: a missing file
+// changes nothing); state. Runs no generation. The std::system_error of
+// LoadPattern and ApplySettingsFile passes through.
 [[nodiscard]] std::unique_ptr<TCubeLife> MakeStartCube(const TStartOptions& anOptions);
 
 // Runs anOptions.Generations steps, then anOptions.Undo undos. anAfterStep,

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "cube_life.h"
+#include "text_utils.h"
 
 namespace tevix {
 
@@ -59,6 +60,27 @@ void ApplyState(TCubeLife& aCube, const TCubeState& aState) {
         cell.SetAlive(aState.Green(CellIndex(f, p, c)));
         cell.SetRed(aState.Red(CellIndex(f, p, c)));
       }
+}
+
+std::optional<TCubeState> StateFromText(std::string_view aText) {
+  const auto faces = SplitByDelimiter(Trim(aText), ":");
+  if (faces.size() != FaceCountOfCube) return std::nullopt;
+  TCubeState state;
+  for (int f = 0; f < FaceCountOfCube; ++f) {
+    const auto panels = SplitByDelimiter(Trim(faces[static_cast<std::size_t>(f)]), ";");
+    if (panels.size() != PanelsPerFace) return std::nullopt;
+    for (int p = 0; p < PanelsPerFace; ++p) {
+      const auto cells = SplitByDelimiter(Trim(panels[static_cast<std::size_t>(p)]), ",");
+      if (cells.size() != CellsPerPanel) return std::nullopt;
+      for (int c = 0; c < CellsPerPanel; ++c) {
+        const int value = StrToIntDef(Trim(cells[static_cast<std::size_t>(c)]), -1);
+        if (value < 0 || value > 3) return std::nullopt;
+        state.SetGreen(CellIndex(f, p, c), (value & 1) != 0);
+        state.SetRed(CellIndex(f, p, c), (value & 2) != 0);
+      }
+    }
+  }
+  return state;
 }
 
 }  // namespace tevix

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace tevix {
 
@@ -39,5 +41,10 @@ struct TCubeStateHash {
 [[nodiscard]] TCubeState StateOf(const TCubeLife& aCube);
 // Writes both layers of every cell; rules, options and the history stay.
 void ApplyState(TCubeLife& aCube, const TCubeState& aState);
+
+// The cube state text when it names every cell: 6 faces of 4 panels of 4
+// values 0 to 3 (blanks around pieces allowed, as TCubeLife::SetState reads
+// them). Any other text gives no value, where SetState would set what fits.
+[[nodiscard]] std::optional<TCubeState> StateFromText(std::string_view aText);
 
 }  // namespace tevix

@@ -1,43 +1,22 @@
 // The neighbour wiring. Two cells are neighbours when their squares on the
-// folded cube share at least one corner point. The cube sits at [0,4]^3 and
-// each face is laid out by a corner O, a column direction U and a row
-// direction V, which folds the cross net without turning or mirroring any
-// face against its neighbours in the net.
+// folded cube (cube_geometry.h) share at least one corner point.
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <vector>
 
+#include "cube_geometry.h"
 #include "cube_life.h"
 
 namespace tevix {
 
 namespace {
 
-struct TVec {
-  int X, Y, Z;
-  friend constexpr bool operator==(const TVec&, const TVec&) = default;
-};
+using TVec = TVec3;
 
 constexpr TVec operator+(TVec a, TVec b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
 constexpr TVec operator*(int k, TVec a) { return {k * a.X, k * a.Y, k * a.Z}; }
-
-struct TFaceFrame {
-  TVec O, U, V;
-};
-
-constexpr std::array<TFaceFrame, FaceCountOfCube> FaceFrames{{
-    {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-    {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-    {{0, 4, 0}, {1, 0, 0}, {0, 0, 1}},
-    {{4, 4, 0}, {0, -1, 0}, {0, 0, 1}},
-    {{4, 0, 0}, {-1, 0, 0}, {0, 0, 1}},
-    {{0, 4, 4}, {1, 0, 0}, {0, -1, 0}},
-}};
-
-constexpr int FaceRow(int aPanel, int aCell) { return 2 * (aPanel / 2) + aCell / 2; }
-constexpr int FaceColumn(int aPanel, int aCell) { return 2 * (aPanel % 2) + aCell % 2; }
 
 std::array<TVec, 4> Corners(const TCubeCell& aCell) {
   const TFaceFrame& frame = FaceFrames[static_cast<std::size_t>(aCell.Face())];

@@ -374,7 +374,7 @@ TEST_F(MainWindowTest, LoadIniWithoutAFileChangesNothing) {
   EXPECT_FALSE(FWindow->Running());
 }
 
-TEST_F(MainWindowTest, SavedSettingsHaveTheFourKeys) {
+TEST_F(MainWindowTest, SavedSettingsHaveTheFourKeysThenTheState) {
   const QString settings = Path("a.cubesettings");
   FWindow->SaveSettings(settings);
   EXPECT_EQ(ReadBytes(settings),
@@ -384,6 +384,9 @@ TEST_F(MainWindowTest, SavedSettingsHaveTheFourKeys) {
             "LatestPattern=0,2,0;0,2,2;0,2,3;1,0,0;1,0,1;1,1,0;2,0,0;2,0,1;2,0,3;2,1,0;2,1,2;2,1,3;"
             "2,3,0;2,3,1;2,3,3;3,2,0;3,2,2;5,1,1\r\n"
             "Use1ForMissing=0\r\n"
+            "LatestState=0,0,0,0;0,0,0,0;1,0,1,1;0,0,0,0:1,1,0,0;1,0,0,0;0,0,0,0;0,0,0,0:"
+            "1,1,0,1;1,0,1,1;0,0,0,0;1,1,0,1:0,0,0,0;0,0,0,0;1,0,1,0;0,0,0,0:"
+            "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0:0,0,0,0;0,1,0,0;0,0,0,0;0,0,0,0\r\n"
             "\r\n");
   EXPECT_EQ(FWindow->windowTitle(), "Tevix 3D: " + settings);
 }

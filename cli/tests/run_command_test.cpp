@@ -150,6 +150,9 @@ TEST_F(CliRunTest, BadUsageExitsTwoWithMessageAndUsage) {
       {"empty history", {"run", "--history", "0"}},
       {"count too large", {"run", "--generations", "99999999999"}},
       {"unknown print item", {"run", "--print", "colour"}},
+      {"no generations to look for a cycle in", {"run", "--until-cycle", "--max-generations", "0"}},
+      {"missing limit", {"run", "--until-cycle", "--max-generations"}},
+      {"missing settings file name", {"run", "--settings"}},
   };
   for (const TCase& c : cases) {
     const TRunResult run = Cli(c.Args);
@@ -269,6 +272,126 @@ TEST_F(CliRunTest, FileErrorExitsOneNamingTheFile) {
   EXPECT_EQ(Lines(run.Err).size(), 1U) << run.Err;
   EXPECT_NE(run.Err.find(folder), std::string::npos) << run.Err;
 }
+
+TEST_F(CliRunTest, UntilCyclePrintsTheFirstRepeatExactAndTurned) {
+  const std::string blinker = "0,0,2;0,0,3;0,1,2";  // a row and a column of face 0 in turn
+  const std::string mirror =
+      "a reflection in the plane through the edge where faces 1 and 4 meet and the opposite edge";
+  struct TCase {
+    std::string_view Name;
+    std::vector<std::string> Args;
+    std::string Out;
+  };
+  const TCase cases[] = {
+      {"start-up pattern",
+       {"run", "--until-cycle"},
+       "cycle start=42321 period=1\nsymmetric start=42321 period=1 symmetry=the identity\n"},
+      {"blinker",
+       {"run", "--no-red", "--pattern", blinker, "--until-cycle"},
+       "cycle start=0 period=2\nsymmetric start=0 period=1 symmetry=" + mirror + "\n"},
+      {"blinker within one generation",
+       {"run", "--no-red", "--pattern", blinker, "--until-cycle", "--max-generations", "1"},
+       "no cycle within 1 generations\nsymmetric start=0 period=1 symmetry=" + mirror + "\n"},
+      {"counted from after the generations, printed after the prints",
+       {"run", "--no-red", "--pattern", "0,0,3;0,1,2;0,2,1", "--generations", "1", "--until-cycle", "--print",
+        "pattern"},
+       "0,0,3;0,1,2;0,2,1;0,3,0\ncycle start=0 period=1\nsymmetric start=0 period=1 symmetry=the identity\n"},
+      {"empty cube", {"run", "--pattern", "", "--until-cycle"},
+       "cycle start=0 period=1\nsymmetric start=0 period=1 symmetry=the identity\n"},
+      {"gives up",
+       {"run", "--until-cycle", "--max-generations", "1000"},
+       "no cycle within 1000 generations\nno cycle within 1000 generations\n"},
+  };
+  for (const TCase& c : cases) {
+    const TRunResult run = Cli(c.Args);
+    EXPECT_EQ(run.ExitCode, 0) << c.Name << ": " << run.Err;
+    EXPECT_EQ(run.Out, c.Out) << c.Name;
+  }
+}
+
+TEST_F(CliRunTest, PrintPopulationCountsBothLayers) {
+  const TRunResult run = Cli({"run", "--pattern", "1,1,1", "--print", "population", "--state",
+                              "3,2,2,0;1,0,0,0;0,0,0,0;0,0,0,0:-:-:-:-:-", "--print", "population", "--generations",
+                              "0"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, "green=3 red=3\ngreen=3 red=3\n");
+}
+
+#ifdef TEVIX_CLI_SETTINGS
+// A settings file as the window saves it: rules, pattern, "1 for missing"
+// and the state, here with red cells the pattern does not show.
+class CliSettingsTest : public CliRunTest {
+ protected:
+  CliSettingsTest() {
+    FState.Cube.SetRuleStrGreen(FGreen);
+    FState.Cube.SetRuleStrRed(FRed);
+    FState.Cube.SetUse1ForMissing(true);
+    FState.Cube.SetPattern("0,0,0;2,1,3;5,2,2");
+    FState.Cube.Cell(3, 3, 3)->SetRed(true);
+    FState.Cube.Cell(2, 1, 3)->SetRed(true);
+    WriteFile("new.cubesettings", true);
+    WriteFile("old.cubesettings", false);
+  }
+  void WriteFile(std::string_view aName, bool aWithState) const {
+    std::ofstream(File(aName), std::ios::binary)
+        << "[settings]\r\nRuleStrGreen=" << FGreen << "\r\nRuleStrRed=" << FRed
+        << "\r\nLatestPattern=" << FState.Cube.Pattern() << "\r\nUse1ForMissing=1\r\n"
+        << (aWithState ? "LatestState=" + FState.Cube.State() + "\r\n" : "") << "\r\n";
+  }
+  const std::string FGreen = "0,2,1; 1,3,0";
+  const std::string FRed = "0,1,1";
+  TDirectCube FState{"", true, true, FGreen, FRed};
+};
+
+TEST_F(CliSettingsTest, ReadsTheFileFirstAndLetsOtherOptionsOverrideIt) {
+  const std::string file = File("new.cubesettings");
+  const std::string oldFile = File("old.cubesettings");
+  TDirectCube patternOnly("0,0,0;2,1,3;5,2,2", true, true, FGreen, FRed);
+  TDirectCube ownGreen("0,0,0;2,1,3;5,2,2", true, true, StartGreen, FRed);
+  ownGreen.Cube.SetState(FState.Cube.State());
+  struct TCase {
+    std::string_view Name;
+    std::vector<std::string> Args;
+    TDirectCube* Expected;
+    int Generations;
+  };
+  const TCase cases[] = {
+      {"state with red cells", {"--settings", file}, &FState, 0},
+      {"rules and 1 for missing", {"--settings", file, "--generations", "3"}, &FState, 3},
+      {"old file: the pattern", {"--settings", oldFile, "--generations", "2"}, &patternOnly, 2},
+      {"green rule given before the file", {"--green", std::string(StartGreen), "--settings", file, "--generations", "2"},
+       &ownGreen, 2},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> args{"run", "--print", "state"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const TRunResult run = Cli(args);
+    EXPECT_EQ(run.ExitCode, 0) << c.Name << ": " << run.Err;
+    EXPECT_EQ(run.Out, c.Expected->Steps(c.Generations).Cube.State() + "\n") << c.Name;
+  }
+
+  // A pattern given beside the file replaces its pattern and its state.
+  const TRunResult own = Cli({"run", "--pattern", "1,1,1", "--settings", file, "--print", "state"});
+  EXPECT_EQ(own.Out, TDirectCube("1,1,1").Cube.State() + "\n");
+  // A state given beside it is set over the file's pattern.
+  const TRunResult state =
+      Cli({"run", "--settings", oldFile, "--state", "2,x,x,x;x,x,x,x;x,x,x,x;x,x,x,x:-:-:-:-:-", "--print", "state"});
+  TDirectCube expected("0,0,0;2,1,3;5,2,2");
+  expected.Cube.Cell(0, 0, 0)->SetState(2);
+  EXPECT_EQ(state.Out, expected.Cube.State() + "\n");
+}
+
+TEST_F(CliSettingsTest, AFileThatCannotBeReadExitsOneNamingIt) {
+  std::filesystem::create_directory(File("folder.cubesettings"));
+  for (const std::string& name : {File("missing.cubesettings"), File("folder.cubesettings")}) {
+    const TRunResult run = Cli({"run", "--settings", name, "--until-cycle"});
+    EXPECT_EQ(run.ExitCode, 1) << name;
+    EXPECT_EQ(run.Out, "") << name;
+    EXPECT_EQ(Lines(run.Err).size(), 1U) << run.Err;
+    EXPECT_NE(run.Err.find(name), std::string::npos) << run.Err;
+  }
+}
+#endif
 
 TEST(StartOptions, LeaveOtherOptionsToTheCommand) {
   const std::vector<std::string_view> args{"--face", "2", "--generations", "3", "--use1"};

@@ -58,5 +58,28 @@ TEST(CubeState, SingleCellStatesHashApart) {
   EXPECT_EQ(hashes.size(), 192U);
 }
 
+TEST(CubeState, FromTextOnlyWhenEveryCellIsNamed) {
+  TCubeLife cube(2);
+  cube.SetPattern(std::string(StartUpPattern));
+  cube.GetCell(4, 2, 1)->SetRed(true);
+  const std::string text = cube.State();
+  ASSERT_TRUE(StateFromText(text));
+  EXPECT_EQ(*StateFromText(text), StateOf(cube));
+  EXPECT_EQ(StateFromText(" 1 , 0,0,0 ;0,0,0,0;0,0,0,0;0,0,0,0:" + text.substr(32) + ":"), StateFromText("1,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0:" + text.substr(32)));
+
+  const std::string face = "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0";
+  const std::string cases[] = {
+      "",
+      face + ":" + face + ":" + face + ":" + face + ":" + face,                              // five faces
+      face + ":" + face + ":" + face + ":" + face + ":" + face + ":" + face + ":" + face,  // seven
+      face + ":" + face + ":" + face + ":" + face + ":" + face + ":0,0,0,0;0,0,0,0;0,0,0,0",
+      face + ":" + face + ":" + face + ":" + face + ":" + face + ":0,0,0,0;0,0,0,0;0,0,0,0;0,0,0",
+      face + ":" + face + ":" + face + ":" + face + ":" + face + ":0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,4",
+      face + ":" + face + ":" + face + ":" + face + ":" + face + ":0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,x",
+      face + ":" + face + ":" + face + ":" + face + ":" + face + ":0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,-1",
+  };
+  for (const std::string& bad : cases) EXPECT_FALSE(StateFromText(bad)) << bad;
+}
+
 }  // namespace
 }  // namespace tevix::testing

@@ -1,0 +1,115 @@
+// Settings files keep both layers: the window saves the state after the
+// four keys and loads it back, Reset included; files without it, or with
+// one that does not name every cell, load their pattern as they always did.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include "folder_test.h"
+#include "main_window.h"
+#include "mem_ini_file.h"
+#include "settings_file.h"
+
+namespace tevix {
+namespace {
+
+class SettingsFileTest : public TFolderTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDir.isValid());
+    FWindow = std::make_unique<TForm3DMain>(Path(QStringLiteral("tevix3d")));
+    FWindow->OnReportError = [](const QString& aMessage) { ADD_FAILURE() << aMessage.toStdString(); };
+  }
+  [[nodiscard]] TCubeLife& Cube() const { return *FWindow->Cube(); }
+
+  std::unique_ptr<TForm3DMain> FWindow;
+};
+
+TEST_F(SettingsFileTest, RoundTripKeepsTheRedCellsAndResetBringsThemBack) {
+  const QString file = Path(QStringLiteral("red.cubesettings"));
+  Cube().Cell(0, 0, 0)->SetRed(true);   // red only
+  Cube().Cell(2, 0, 0)->SetRed(true);   // green and red
+  Cube().Cell(5, 3, 3)->SetState(2);
+  const std::string saved = Cube().State();
+  FWindow->SaveSettings(file);
+
+  for (int i = 0; i < 3; ++i) FWindow->NextGeneration();
+  Cube().SetPattern("1,1,1");
+  ASSERT_NE(Cube().State(), saved);
+  FWindow->LoadSettings(file);
+  EXPECT_EQ(Cube().State(), saved);
+  EXPECT_EQ(FWindow->Generations(), 0U);
+
+  Cube().Clear();
+  FWindow->ButtonReset->click();
+  EXPECT_EQ(Cube().State(), saved);
+}
+
+// Files as the program wrote them before it kept the state, and files with
+// a state that does not name every cell: the pattern is loaded and every
+// red cell is off, exactly as before.
+TEST_F(SettingsFileTest, WithoutAWellFormedStateThePatternLoads) {
+  const QByteArray head =
+      "[settings]\r\nRuleStrGreen=0,3,1; 1,2,0\r\nRuleStrRed=0,2,1\r\nLatestPattern=0,0,0;3,2,1\r\nUse1ForMissing=1\r\n";
+  const QByteArray face = "1,3,2,0;0,0,0,0;0,0,0,0;0,0,0,0";
+  const QByteArray sixFaces = face + ':' + face + ':' + face + ':' + face + ':' + face + ':' + face;
+  struct TCase {
+    const char* Name;
+    QByteArray LatestState;  // the line, or nothing
+  };
+  const TCase cases[] = {
+      {"no key", ""},
+      {"empty value", "LatestState=\r\n"},
+      {"five faces", "LatestState=" + face + ':' + face + ':' + face + ':' + face + ':' + face + "\r\n"},
+      {"a value of 4", "LatestState=" + sixFaces.left(sixFaces.size() - 1) + "4\r\n"},
+      {"three cells in a panel", "LatestState=" + sixFaces.left(sixFaces.size() - 2) + "\r\n"},
+      {"a letter", "LatestState=x" + sixFaces.mid(1) + "\r\n"},
+  };
+  for (const TCase& c : cases) {
+    const QString file = Path(QString::fromLatin1(c.Name) + QStringLiteral(".cubesettings"));
+    WriteBytes(file, head + c.LatestState);
+    Cube().Cell(4, 0, 0)->SetState(3);
+    FWindow->LoadSettings(file);
+    TCubeLife expected(1);
+    expected.SetPattern("0,0,0;3,2,1");
+    EXPECT_EQ(Cube().State(), expected.State()) << c.Name;
+    EXPECT_EQ(FWindow->RuleStrGreen(), "0,3,1; 1,2,0") << c.Name;
+    EXPECT_TRUE(FWindow->Use1ForMissing()) << c.Name;
+  }
+
+  // Well formed, the state wins over the pattern, both layers.
+  WriteBytes(Path(QStringLiteral("state.cubesettings")), head + "LatestState= " + sixFaces + " \r\n");
+  FWindow->LoadSettings(Path(QStringLiteral("state.cubesettings")));
+  TCubeLife expected(1);
+  expected.SetState(sixFaces.toStdString());
+  EXPECT_EQ(Cube().State(), expected.State());
+}
+
+TEST_F(SettingsFileTest, AReaderOfTheFourKeysReadsANewFile) {
+  Cube().Cell(1, 2, 3)->SetRed(true);
+  FWindow->SetUse1ForMissing(true);
+  const QString file = Path(QStringLiteral("new.cubesettings"));
+  FWindow->SaveSettings(file);
+  const TMemIniFile ini(file);
+  const QString section = QStringLiteral("settings");
+  EXPECT_EQ(ini.ReadString(section, "RuleStrGreen", {}), FWindow->RuleStrGreen());
+  EXPECT_EQ(ini.ReadString(section, "RuleStrRed", {}), FWindow->RuleStrRed());
+  EXPECT_EQ(ini.ReadString(section, "LatestPattern", {}).toStdString(), Cube().Pattern());
+  EXPECT_TRUE(ini.ReadBool(section, "Use1ForMissing", false));
+
+  // The shared reader gives the same, and the state; missing keys keep the
+  // values it is handed.
+  const TCubeSettings current{"g", "r", "p", "", false};
+  const TCubeSettings read = ReadSettingsFile(file, current);
+  EXPECT_EQ(read.Pattern.toStdString(), Cube().Pattern());
+  EXPECT_EQ(read.State.toStdString(), Cube().State());
+  WriteBytes(Path(QStringLiteral("bare.cubesettings")), "[settings]\r\n");
+  const TCubeSettings bare = ReadSettingsFile(Path(QStringLiteral("bare.cubesettings")), current);
+  EXPECT_EQ(std::tie(bare.RuleStrGreen, bare.RuleStrRed, bare.Pattern, bare.State, bare.Use1ForMissing),
+            std::tie(current.RuleStrGreen, current.RuleStrRed, current.Pattern, current.State,
+                     current.Use1ForMissing));
+}
+
+}  // namespace
+}  // namespace tevix

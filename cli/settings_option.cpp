@@ -1,0 +1,37 @@
+// --settings: the runner reads a settings file with the window's own reader.
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <system_error>
+
+#include "mem_ini_file.h"
+#include "settings_file.h"
+#include "start_options.h"
+
+namespace tevix::cli {
+
+void ApplySettingsFile(TStartOptions& anOptions) {
+  const QString name = QString::fromStdString(*anOptions.SettingsFile);
+  if (!QFileInfo::exists(name))
+    throw std::system_error(ENOENT, std::generic_category(), "cannot read settings file \"" + *anOptions.SettingsFile + '"');
+  const auto given = [&](std::string_view anOption) { return anOptions.Given.contains(anOption); };
+  const TCubeSettings current{QString::fromStdString(anOptions.RuleStrGreen),
+                              QString::fromStdString(anOptions.RuleStrRed), QString(), QString(),
+                              anOptions.Use1ForMissing};
+  TCubeSettings settings;
+  try {
+    settings = ReadSettingsFile(name, current);
+  } catch (const EFileError& error) {
+    throw std::system_error(EIO, std::generic_category(), error.what());
+  }
+  if (!given("--green")) anOptions.RuleStrGreen = settings.RuleStrGreen.toStdString();
+  if (!given("--red")) anOptions.RuleStrRed = settings.RuleStrRed.toStdString();
+  if (!given("--use1")) anOptions.Use1ForMissing = settings.Use1ForMissing;
+  // A pattern given beside the file replaces the file's pattern and state.
+  if (given("--pattern") || given("--pattern-file")) return;
+  anOptions.Pattern = settings.Pattern.toStdString();
+  if (!given("--state") && !settings.State.isEmpty()) anOptions.State = settings.State.toStdString();
+}
+
+}  // namespace tevix::cli

@@ -1,0 +1,49 @@
+#pragma once
+// The generation step on a bare TCubeState, for the cycle finders, which step
+// millions of generations and need neither the cell tree, nor the history,
+// nor the pattern text that TCubeLife::Process records on every step.
+//
+// TCubeSetup is what decides a cube's future: the two rules, the two options
+// and both layers of every cell. TCubeStep does what TCubeLife::Process does
+// to the cells, from neighbour tables read once from a freshly built cube.
+
+#include <array>
+#include <cstdint>
+
+#include "cube_state.h"
+#include "rule.h"
+
+namespace tevix {
+
+class TCubeLife;
+
+struct TCubeSetup {
+  TRule Green{};
+  TRule Red{};
+  bool UseRedRule = false;
+  bool Use1ForMissing = false;
+  TCubeState State;
+};
+
+// The rules, options and both layers of aCube (rules as its cells hold them).
+[[nodiscard]] TCubeSetup SetupOf(const TCubeLife& aCube);
+
+class TCubeStep {
+ public:
+  explicit TCubeStep(const TCubeSetup& aSetup);
+
+  // The state one generation after aState.
+  [[nodiscard]] TCubeState operator()(const TCubeState& aState) const;
+  // The state aCount generations after aState.
+  [[nodiscard]] TCubeState Advance(TCubeState aState, std::uint64_t aCount) const;
+
+ private:
+  // Bit v * 9 + n: the next value of a layer whose value is v with n living
+  // neighbours (n up to 8, which keeps the value).
+  std::uint32_t FGreenNext = 0;
+  std::uint32_t FRedNext = 0;
+  bool FUseRedRule = false;
+  bool FUse1ForMissing = false;
+};
+
+}  // namespace tevix

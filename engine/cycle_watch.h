@@ -1,0 +1,71 @@
+#pragma once
+// Watches a run as it goes and says when it has settled into a cycle, up to
+// the cube's symmetries: "still life since generation 42,321", "period 2
+// since generation 118", "period 4, a quarter turn, since generation 7". It
+// never runs ahead: it only remembers the states it is shown, so it costs
+// a generation one canonical state (48 small permutations) and one hash
+// table insert.
+//
+// Use from the window:
+//   - Observe(generation, state) after every generation, with the
+//     generation counter the user sees and the cube's state (StateOf).
+//   - Reset() after anything else that changes the cube or its rules or
+//     options (an edit, undo, clear, load, a rule or option change); the
+//     next Observe starts a new watch. Observe also starts anew by itself
+//     when the generation is not the one after the last it was shown.
+//   - Text() for the status line: empty until a verdict is known.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cube_state.h"
+#include "state_table.h"
+
+namespace tevix {
+
+struct TCycleVerdict {
+  std::uint64_t Since = 0;   // the generation the cycle starts at
+  std::uint64_t Period = 0;  // generations until the state comes back
+  int Symmetry = 0;          // index into CubeSymmetries(); 0 is the identity
+  bool Empty = false;        // the state is the empty cube
+};
+
+// "42,321": the digits in groups of three, joined by ",".
+[[nodiscard]] std::string GroupedDigits(std::uint64_t aValue);
+
+// The verdict for a user: "empty since generation 12", "still life since
+// generation 42,321", "period 2 since generation 118", "period 4, a quarter
+// turn, since generation 7".
+[[nodiscard]] std::string VerdictText(const TCycleVerdict& aVerdict);
+
+class TCycleWatch {
+ public:
+  // aMemory: how many generations are remembered (some 56 bytes each); past
+  // that the watch gives up and says so. A million is some 14 hours of the
+  // window's top speed.
+  explicit TCycleWatch(std::size_t aMemory = std::size_t{1} << 20) : FMemory(aMemory) {}
+
+  void Reset();
+  // Returns true when the verdict became known with this state.
+  bool Observe(std::uint64_t aGeneration, const TCubeState& aState);
+
+  [[nodiscard]] const std::optional<TCycleVerdict>& Verdict() const { return FVerdict; }
+  // True once more generations went by than the watch can remember.
+  [[nodiscard]] bool GaveUp() const { return FGaveUp; }
+  // The verdict's text, "no repeat within the first 1,048,576 generations
+  // watched" once it gave up, else empty.
+  [[nodiscard]] std::string Text() const;
+
+ private:
+  std::size_t FMemory;
+  std::optional<std::uint64_t> FFirst;  // generation of the first state shown
+  std::uint64_t FLast = 0;              // generation of the latest state shown
+  TCubeState FLastState;
+  TStateTable FCanonical;               // position i: generation FFirst + i
+  std::vector<TCubeState> FStates;
+  std::optional<TCycleVerdict> FVerdict;
+  bool FGaveUp = false;
+};
+
+}  // namespace tevix
