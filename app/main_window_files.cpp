@@ -80,7 +80,7 @@ void TForm3DMain::SaveIni() {
 }
 
 void TForm3DMain::LoadSettings(const QString& aFileName) {
-  if (aFileName.isEmpty() || !QFileInfo(aFileName).isFile()) return;
+  if (!TMemIniFile::IsReadable(aFileName)) return;  // only a missing file is ignored
   SetLatestFile(aFileName);
   const TMemIniFile ini(aFileName);  // read in full before the cube is touched
   FCube->Clear();

@@ -12,12 +12,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "float_track_bar.h"
 #include "folder_test.h"
 #include "main_window.h"
 #include "scene_math.h"
+
+#include <sys/stat.h>
 
 namespace tevix {
 namespace {
@@ -407,6 +410,46 @@ TEST_F(MainWindowTest, LoadingAMissingSettingsFileChangesNothing) {
   EXPECT_EQ(FWindow->windowTitle(), "Tevix 3D: default pattern");
   EXPECT_TRUE(FWindow->LatestFile().isEmpty());
   EXPECT_EQ(Pattern(), TForm3DMain::DefaultPattern.toStdString());
+}
+
+// Only a missing file is ignored; anything else at the path is reported and
+// leaves the cube and the latest file as they were, whether the path comes
+// from the INI at start-up or from Reset.
+TEST_F(MainWindowTest, ALatestFileThatIsNoReadableFileIsReportedAndChangesNothing) {
+  const QString fifo = Path("fifo.cubesettings");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString huge = Path("huge.cubesettings");
+  WriteBytes("huge.cubesettings", "[settings]\r\nLatestPattern=1,1,1\r\n");
+  std::filesystem::resize_file(QFile::encodeName(huge).toStdString(), std::uintmax_t{2} << 30);
+  const QString loop = Path("loop.cubesettings");
+  ASSERT_TRUE(QFile::link(loop, loop));
+  struct TCase {
+    QString Name;
+    QString Reason;
+  };
+  const TCase cases[] = {
+      {FDir.path(), "Is a directory"},
+      {fifo, "is a pipe, not a plain file"},
+      {QStringLiteral("/dev/zero"), "is a device, not a plain file"},
+      {huge, "is larger than 16 MB"},
+      {loop, "Too many levels of symbolic links"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name.toStdString());
+    WriteBytes("tevix3d.ini", "[settings]\r\nLatestFile=" + QFile::encodeName(c.Name) + "\r\n");
+    TForm3DMain w(ExeName());
+    QStringList errors;
+    w.OnReportError = [&](const QString& aMessage) { errors << aMessage; };
+    w.show();
+    w.ButtonReset->click();
+    ASSERT_EQ(errors.size(), 1) << "Reset has no file to read again";
+    EXPECT_TRUE(errors[0].contains("\"" + c.Name + "\"")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(c.Reason)) << errors[0].toStdString();
+    EXPECT_EQ(w.Cube()->Pattern(), TForm3DMain::DefaultPattern.toStdString());
+    EXPECT_EQ(w.windowTitle(), "Tevix 3D: default pattern");
+    EXPECT_TRUE(w.LatestFile().isEmpty());
+    w.close();
+  }
 }
 
 TEST_F(MainWindowTest, AFailedSaveKeepsTheOldFileAndIsReported) {
