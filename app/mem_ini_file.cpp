@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -59,8 +60,11 @@ TMemIniFile::TMemIniFile(const QString& aFileName, const QString& aDecimalSepara
   QFile file(FFileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EFileError(QStringLiteral("Cannot read \"%1\": %2").arg(FFileName, file.errorString()));
-  // One byte past the limit tells a file that grew since it was checked.
-  const QByteArray bytes = file.read(static_cast<qint64>(MaxReadFileSize) + 1);
+  // A file that grows after its check is read no further than its checked
+  // size (capped at the limit) and one byte; past the limit it is refused.
+  // Asking for the limit itself would make Qt reserve 16 MB for every read.
+  const qint64 checkedSize = std::min(file.size(), static_cast<qint64>(MaxReadFileSize));
+  const QByteArray bytes = file.read(checkedSize + 1);
   if (file.error() != QFileDevice::NoError)
     throw EFileError(QStringLiteral("Cannot read \"%1\": %2").arg(FFileName, file.errorString()));
   if (static_cast<std::uintmax_t>(bytes.size()) > MaxReadFileSize)
