@@ -148,33 +148,7 @@ TEST_F(BadSettingsTest, BadFilesLoadWhatTheyCanAndSavingMakesThemUsable) {
 }
 
 TEST_F(BadSettingsTest, PathsThatNameNoPlainFileThrowNamingPathAndReason) {
-  const QString fifo = Path(QStringLiteral("fifo.cubesettings"));
-  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  const QString loop = Path(QStringLiteral("loop.cubesettings"));
-  ASSERT_TRUE(QFile::link(loop, loop));
-  WriteBytes(QStringLiteral("plain.cubesettings"), "[settings]\r\n");
-  // Sparse files: their size costs no disk.
-  const auto sparse = [this](const QString& aName, std::uintmax_t aSize) {
-    WriteBytes(aName, "[settings]\r\nLatestPattern=1,1,1\r\n");
-    std::filesystem::resize_file(QFile::encodeName(Path(aName)).toStdString(), aSize);
-    return Path(aName);
-  };
-  struct TCase {
-    QString Name;
-    QString Reason;
-  };
-  const TCase cases[] = {
-      {FDir.path(), "Is a directory"},
-      // Reading the pipe would wait for a writer forever; the device never ends.
-      {fifo, "is a pipe, not a plain file"},
-      {QStringLiteral("/dev/zero"), "is a device, not a plain file"},
-      {loop, "Too many levels of symbolic links"},
-      {Path(QString(5000, QLatin1Char('n'))), "File name too long"},
-      {Path(QStringLiteral("plain.cubesettings/inside")), "Not a directory"},
-      {sparse(QStringLiteral("huge.cubesettings"), std::uintmax_t{2} << 30), "is larger than 16 MB"},
-      {sparse(QStringLiteral("just-over.cubesettings"), MaxReadFileSize + 1), "is larger than 16 MB"},
-  };
-  for (const TCase& c : cases) {
+  for (const TUnreadablePath& c : UnreadablePaths()) {
     SCOPED_TRACE(c.Name.left(100).toStdString());
     try {
       const TMemIniFile ini(c.Name, QStringLiteral("."));
@@ -186,9 +160,10 @@ TEST_F(BadSettingsTest, PathsThatNameNoPlainFileThrowNamingPathAndReason) {
     }
   }
   // At the limit the file is still read.
-  EXPECT_EQ(TMemIniFile(sparse(QStringLiteral("at-limit.cubesettings"), MaxReadFileSize), QStringLiteral("."))
-                .ReadString(kSettings, "LatestPattern", QString()),
-            "1,1,1");
+  const QString atLimit = Path(QStringLiteral("at-limit.cubesettings"));
+  WriteBytes(atLimit, "[settings]\r\nLatestPattern=1,1,1\r\n");
+  std::filesystem::resize_file(QFile::encodeName(atLimit).toStdString(), MaxReadFileSize);
+  EXPECT_EQ(TMemIniFile(atLimit, QStringLiteral(".")).ReadString(kSettings, "LatestPattern", QString()), "1,1,1");
 }
 
 TEST_F(BadSettingsTest, SavingOntoAFolderThrowsAndLeavesIt) {

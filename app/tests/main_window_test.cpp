@@ -12,15 +12,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
 #include "float_track_bar.h"
 #include "folder_test.h"
 #include "main_window.h"
 #include "scene_math.h"
-
-#include <sys/stat.h>
 
 namespace tevix {
 namespace {
@@ -416,26 +413,8 @@ TEST_F(MainWindowTest, LoadingAMissingSettingsFileChangesNothing) {
 // leaves the cube and the latest file as they were, whether the path comes
 // from the INI at start-up or from Reset.
 TEST_F(MainWindowTest, ALatestFileThatIsNoReadableFileIsReportedAndChangesNothing) {
-  const QString fifo = Path("fifo.cubesettings");
-  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  const QString huge = Path("huge.cubesettings");
-  WriteBytes("huge.cubesettings", "[settings]\r\nLatestPattern=1,1,1\r\n");
-  std::filesystem::resize_file(QFile::encodeName(huge).toStdString(), std::uintmax_t{2} << 30);
-  const QString loop = Path("loop.cubesettings");
-  ASSERT_TRUE(QFile::link(loop, loop));
-  struct TCase {
-    QString Name;
-    QString Reason;
-  };
-  const TCase cases[] = {
-      {FDir.path(), "Is a directory"},
-      {fifo, "is a pipe, not a plain file"},
-      {QStringLiteral("/dev/zero"), "is a device, not a plain file"},
-      {huge, "is larger than 16 MB"},
-      {loop, "Too many levels of symbolic links"},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name.toStdString());
+  for (const TUnreadablePath& c : UnreadablePaths()) {
+    SCOPED_TRACE(c.Name.left(100).toStdString());
     WriteBytes("tevix3d.ini", "[settings]\r\nLatestFile=" + QFile::encodeName(c.Name) + "\r\n");
     TForm3DMain w(ExeName());
     QStringList errors;
