@@ -76,7 +76,7 @@ void TForm3DMain::SaveIni() {
 }
 
 void TForm3DMain::LoadSettings(const QString& aFileName) {
-  if (aFileName.isEmpty() || !QFileInfo(aFileName).isFile()) return;
+  if (aFileName.isEmpty() || !TMemIniFile::IsReadable(aFileName)) return;  // only a missing file is ignored
   // Read in full before the cube or the caption is touched; a file with
   // none of the keys is refused. The pattern's default is that of the
   // emptied cube.

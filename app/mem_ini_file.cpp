@@ -1,16 +1,17 @@
 #include "mem_ini_file.h"
 
+#include "file_safety.h"
 #include "text_utils.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -55,17 +56,21 @@ EFileError::EFileError(const QString& aMessage) : std::runtime_error(aMessage.to
 
 TMemIniFile::TMemIniFile(const QString& aFileName, const QString& aDecimalSeparator)
     : FFileName(aFileName), FDecimalSeparator(aDecimalSeparator) {
-  if (!QFile::exists(FFileName)) return;
-  // Only plain files are read: a pipe would block, a device might never end.
-  if (!QFileInfo(FFileName).isFile())
-    throw EFileError(QStringLiteral("Cannot read \"%1\": not a plain file").arg(FFileName));
+  if (!IsReadable(FFileName)) return;
 
   QFile file(FFileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EFileError(QStringLiteral("Cannot read \"%1\": %2").arg(FFileName, file.errorString()));
-  const QByteArray bytes = file.readAll();
+  // A file that grows after its check is read no further than its checked
+  // size (capped at the limit) and one byte; past the limit it is refused.
+  // Asking for the limit itself would make Qt reserve 16 MB for every read.
+  const qint64 checkedSize = std::min(file.size(), static_cast<qint64>(MaxReadFileSize));
+  const QByteArray bytes = file.read(checkedSize + 1);
   if (file.error() != QFileDevice::NoError)
     throw EFileError(QStringLiteral("Cannot read \"%1\": %2").arg(FFileName, file.errorString()));
+  if (static_cast<std::uintmax_t>(bytes.size()) > MaxReadFileSize)
+    throw EFileError(QStringLiteral("Cannot read \"%1\": %2")
+                         .arg(FFileName, QString::fromStdString(FileTooLarge().message())));
 
   qsizetype bomSize = 0;
   if (bytes.startsWith("\xEF\xBB\xBF")) {
@@ -81,6 +86,14 @@ TMemIniFile::TMemIniFile(const QString& aFileName, const QString& aDecimalSepara
   FWithBom = bomSize > 0;
   QStringDecoder decoder(FEncoding);
   Parse(decoder.decode(QByteArrayView(bytes).sliced(bomSize)));
+}
+
+bool TMemIniFile::IsReadable(const QString& aFileName) {
+  const std::error_code refused = CheckFileToRead(QFile::encodeName(aFileName).toStdString());
+  if (refused == std::errc::no_such_file_or_directory) return false;
+  if (refused)
+    throw EFileError(QStringLiteral("Cannot read \"%1\": %2").arg(aFileName, QString::fromStdString(refused.message())));
+  return true;
 }
 
 QString TMemIniFile::SystemDecimalSeparator() {

@@ -29,10 +29,17 @@ class EFileError : public std::runtime_error {
 class TMemIniFile {
  public:
   // Reads aFileName if it exists; a missing file gives no keys. Floats are
-  // written and read with aDecimalSeparator. Throws EFileError when the file
-  // exists but cannot be read.
+  // written and read with aDecimalSeparator. Throws EFileError when something
+  // is at that path but cannot be read as a file (see IsReadable).
   explicit TMemIniFile(const QString& aFileName,
                        const QString& aDecimalSeparator = SystemDecimalSeparator());
+
+  // False when nothing is at aFileName; true for a plain file that may be
+  // read. Throws EFileError, naming the path and the reason, for anything
+  // else: a folder, a pipe or device (never opened, so nothing blocks), a
+  // link loop, an over-long name, a file over 16 MB (no file of the program
+  // comes near that; the limit keeps a hostile file from filling memory).
+  [[nodiscard]] static bool IsReadable(const QString& aFileName);
 
   // The decimal separator of the user's locale, taken once, at the first call.
   [[nodiscard]] static QString SystemDecimalSeparator();

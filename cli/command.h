@@ -17,7 +17,7 @@ struct TCommand {
   // Runs with the arguments after the subcommand's name and returns the exit
   // code. Throws TUsageError for bad usage, THelpRequest for --help, and lets
   // std::system_error of file input and output through; main turns those into
-  // exit codes 2, 0 and 1.
+  // exit codes 2, 0 and 1 (any other exception gives a message and 1 too).
   int (*Run)(std::span<const std::string_view> anArgs, std::ostream& anOut);
 };
 

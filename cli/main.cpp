@@ -3,10 +3,11 @@
 // source file.
 
 #include <algorithm>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "command.h"
@@ -73,9 +74,17 @@ int main(int argc, char** argv) {
     std::cout.flush();
     std::cerr << "tevix3d-cli " << command.Name << ": " << error.what() << '\n' << command.Usage();
     return 2;
-  } catch (const std::system_error& error) {
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    std::cerr << "tevix3d-cli " << command.Name << ": out of memory\n";
+    return 1;
+  } catch (const std::exception& error) {  // file errors and anything else left
     std::cout.flush();
     std::cerr << "tevix3d-cli " << command.Name << ": " << error.what() << '\n';
+    return 1;
+  } catch (...) {
+    std::cout.flush();
+    std::cerr << "tevix3d-cli " << command.Name << ": unknown error\n";
     return 1;
   }
 }

@@ -1,6 +1,9 @@
 // tevix3d-cli paint and pick: the face and net pictures as PNG files, and the
 // cell under a point of those pictures, without a window.
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 
@@ -12,6 +15,7 @@
 
 #include "command.h"
 #include "cube_painter.h"
+#include "file_safety.h"
 #include "picture_options.h"
 #include "readable_net.h"
 #include "start_options.h"
@@ -91,8 +95,15 @@ int Paint(std::span<const std::string_view> anArgs, std::ostream& /*anOut*/) {
       result = 1;
       return;
     }
-    if (!image.save(QString::fromStdString(options.Png), "PNG"))
-      throw std::system_error(EIO, std::generic_category(), "cannot write \"" + options.Png + "\"");
+    // Encoded in memory, then written by the engine's writer rather than
+    // QSaveFile: a device target such as /dev/full must be written in place,
+    // where QSaveFile would rename its temporary file over the device.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+      throw std::system_error(ENOMEM, std::generic_category(), "cannot encode the picture");
+    WriteFileAtomically(options.Png, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                        "PNG file");
   });
   return result;
 }

@@ -11,12 +11,13 @@ std::string_view TArgReader::Value(std::string_view anOption) {
   return Next();
 }
 
-int TArgReader::Count(std::string_view anOption, int aMinimum) {
+int TArgReader::Count(std::string_view anOption, int aMinimum, int aMaximum) {
   const std::string_view text = Value(anOption);
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   const std::string quoted = " (got \"" + std::string(text) + "\")";
-  if (error == std::errc::result_out_of_range) throw TUsageError(std::string(anOption) + " count is too large" + quoted);
+  if (error == std::errc::result_out_of_range || (error == std::errc() && value > aMaximum))
+    throw TUsageError(std::string(anOption) + " count is too large, at most " + std::to_string(aMaximum) + quoted);
   if (error != std::errc() || end != text.data() + text.size())
     throw TUsageError(std::string(anOption) + " needs a whole number" + quoted);
   if (value < aMinimum)
@@ -32,9 +33,9 @@ std::string TakeText(TArgReader& anArgs) {
   return std::string(anArgs.Value(name));
 }
 
-int TakeCount(TArgReader& anArgs, int aMinimum = 0) {
+int TakeCount(TArgReader& anArgs, int aMinimum = 0, int aMaximum = std::numeric_limits<int>::max()) {
   const std::string_view name = anArgs.Next();
-  return anArgs.Count(name, aMinimum);
+  return anArgs.Count(name, aMinimum, aMaximum);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ bool TakeStartOption(TArgReader& anArgs, TStartOptions& anOptions) {
   } else if (name == "--state") {
     anOptions.State = TakeText(anArgs);
   } else if (name == "--history") {
-    anOptions.HistorySize = TakeCount(anArgs, 1);  // a ring needs one slot
+    anOptions.HistorySize = TakeCount(anArgs, 1, MaxHistorySize);  // a ring needs one slot
   } else if (name == "--generations") {
     anOptions.Generations = TakeCount(anArgs);
   } else if (name == "--undo") {
@@ -87,9 +88,11 @@ std::string StartOptionsUsage() {
          "  --pattern TEXT       living cells as f,p,c items joined by \";\"\n"
          "                       (default: the start-up pattern)\n"
          "  --pattern-file FILE  take the pattern from the first line of FILE;\n"
-         "                       a missing file changes nothing\n"
+         "                       a missing file changes nothing, anything else\n"
+         "                       that is no readable file (up to 16 MB) is an error\n"
          "  --state TEXT         both layers of every cell, set after the pattern\n"
-         "  --history N          steps the undo history keeps, at least 1 (default 2)\n"
+         "  --history N          steps the undo history keeps, 1 to " + std::to_string(MaxHistorySize) +
+         " (default 2)\n"
          "  --generations N      generations to run (default 0)\n"
          "  --undo K             steps to undo after the generations (default 0)\n"
          "  --help               show this text\n";

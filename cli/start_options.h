@@ -6,6 +6,7 @@
 // handles only what is left.
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -41,14 +42,19 @@ class TArgReader {
   // Takes the value that follows anOption; TUsageError when there is none.
   // Any text is a value, even one that starts with "-".
   std::string_view Value(std::string_view anOption);
-  // Takes a value that must be a whole decimal count of at least aMinimum
-  // that fits an int; TUsageError otherwise.
-  int Count(std::string_view anOption, int aMinimum = 0);
+  // Takes a value that must be a whole decimal count from aMinimum to
+  // aMaximum; TUsageError otherwise.
+  int Count(std::string_view anOption, int aMinimum = 0, int aMaximum = std::numeric_limits<int>::max());
 
  private:
   std::span<const std::string_view> FArgs;
   std::size_t FNext = 0;
 };
+
+// The most steps --history keeps: the ring takes its room up front (a few
+// bytes a step, up to 600 a step once filled), so an absurd size must be
+// refused before it is allocated.
+inline constexpr int MaxHistorySize = 100'000;
 
 struct TStartOptions {
   std::string RuleStrGreen{StartUpRuleGreen};

@@ -194,8 +194,11 @@ class TCubeLife {
 
   [[nodiscard]] std::string Dump() const;
 
-  // A missing file is no error; a file that cannot be read or written throws
-  // std::system_error naming the file.
+  // A missing file is no error; anything else that cannot be read as a plain
+  // file of at most 16 MB (a folder, a pipe, a device, a link loop, ...) or
+  // cannot be written throws std::system_error naming the file and the
+  // reason. Saving goes through a temporary file, so the old file survives a
+  // failed save.
   void LoadPattern(const std::string& aFileName);
   void SavePattern(const std::string& aFileName) const;
 

@@ -1,13 +1,14 @@
 // Text forms of the cube: the pattern text (living cells), the state texts
 // (both layers), the dumps, and the pattern file.
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "cube_life.h"
+#include "file_safety.h"
 #include "text_utils.h"
 
 namespace tevix {
@@ -138,26 +139,35 @@ std::string TCubeLife::Dump() const {
 // ---- pattern file ----------------------------------------------------------
 
 void TCubeLife::LoadPattern(const std::string& aFileName) {
-  std::error_code ignored;
-  if (aFileName.empty() || !std::filesystem::is_regular_file(aFileName, ignored)) return;
+  if (const std::error_code refused = CheckFileToRead(aFileName)) {
+    if (refused == std::errc::no_such_file_or_directory) return;
+    throw std::system_error(refused, "Cannot read pattern file \"" + aFileName + '"');
+  }
 
   errno = 0;
   std::ifstream file(aFileName, std::ios::binary);
   if (!file) ThrowFileError("Cannot open", aFileName, errno);
+  // The first line, read in pieces up to the size limit: the file may have
+  // grown since it was checked.
   std::string line;
-  std::getline(file, line);
+  std::array<char, 4096> piece;
+  for (;;) {
+    file.read(piece.data(), piece.size());
+    const auto begin = piece.cbegin();
+    const auto end = begin + file.gcount();
+    const auto lineEnd = std::find(begin, end, '\n');
+    line.append(begin, lineEnd);
+    if (lineEnd != end || !file) break;
+    if (line.size() > MaxReadFileSize)
+      throw std::system_error(FileTooLarge(), "Cannot read pattern file \"" + aFileName + '"');
+  }
   if (file.bad()) ThrowFileError("Cannot read", aFileName, errno);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   SetPattern(line);
 }
 
 void TCubeLife::SavePattern(const std::string& aFileName) const {
-  errno = 0;
-  std::ofstream file(aFileName, std::ios::binary | std::ios::trunc);
-  if (!file) ThrowFileError("Cannot create", aFileName, errno);
-  file << Pattern() << "\r\n";
-  file.close();
-  if (!file) ThrowFileError("Cannot write", aFileName, errno);
+  WriteFileAtomically(aFileName, Pattern() + "\r\n", "pattern file");
 }
 
 }  // namespace tevix

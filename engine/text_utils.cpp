@@ -29,6 +29,15 @@ std::string_view Trim(std::string_view aText) {
 std::vector<std::string_view> SplitByDelimiter(std::string_view aText,
                                                std::string_view aDelimiter) {
   std::vector<std::string_view> items;
+  // Room for every item at once: the parsers split each text of a cube (up
+  // to 31 of them for a state) and growing each list step by step would
+  // allocate three or four times per text.
+  if (!aText.empty() && !aDelimiter.empty()) {
+    std::size_t count = 1;
+    for (auto at = aText.find(aDelimiter); at != std::string_view::npos; at = aText.find(aDelimiter, at + aDelimiter.size()))
+      ++count;
+    items.reserve(count);
+  }
   while (!aText.empty()) {
     const auto at = aText.find(aDelimiter);
     if (at == std::string_view::npos || aDelimiter.empty()) {

@@ -13,6 +13,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 
 #include "cube_life.h"
+#include "file_safety.h"
 
 namespace tevix {
 namespace {
@@ -74,11 +76,12 @@ QByteArray HundredThousandItems() {
   return text;
 }
 
-// About 50 MB of keys, stray lines and comments, with the settings at the end.
-QByteArray FiftyMegabytes() {
+// About 15 MB (just under the size limit) of keys, stray lines and
+// comments, with the settings at the end.
+QByteArray FifteenMegabytes() {
   QByteArray bytes = "[settings]\r\n";
-  bytes.reserve((50 << 20) + 100);
-  for (int i = 0; bytes.size() < (50 << 20); ++i) {
+  bytes.reserve((15 << 20) + 100);
+  for (int i = 0; bytes.size() < (15 << 20); ++i) {
     const QByteArray number = QByteArray::number(i);
     bytes += "Key" + number + "=" + QByteArray(100, 'v') + "\r\n";
     if (i % 10 == 0) bytes += "; comment " + number + "\r\nstray " + number + "\r\n";
@@ -122,7 +125,7 @@ TEST_F(BadSettingsTest, BadFilesLoadWhatTheyCanAndSavingMakesThemUsable) {
       {"UTF-16 LE without a mark", Encoded(goodText, QStringConverter::Utf16LE), "", std::nullopt},
       {"a pattern of 100,000 items", "[settings]\nLatestPattern=" + HundredThousandItems() + "\n", allCells,
        std::nullopt},
-      {"50 MB", FiftyMegabytes(), "1,1,1", "0,2,1"},
+      {"15 MB", FifteenMegabytes(), "1,1,1", "0,2,1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -144,14 +147,23 @@ TEST_F(BadSettingsTest, BadFilesLoadWhatTheyCanAndSavingMakesThemUsable) {
   }
 }
 
-TEST_F(BadSettingsTest, PathsThatNameNoPlainFileThrowInsteadOfBlocking) {
-  const QString fifo = Path(QStringLiteral("fifo.cubesettings"));
-  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  // Reading the pipe would wait for a writer forever; the device never ends.
-  for (const QString& name : {fifo, QStringLiteral("/dev/zero")}) {
-    SCOPED_TRACE(name.toStdString());
-    EXPECT_THROW(TMemIniFile(name, QStringLiteral(".")), EFileError);
+TEST_F(BadSettingsTest, PathsThatNameNoPlainFileThrowNamingPathAndReason) {
+  for (const TUnreadablePath& c : UnreadablePaths()) {
+    SCOPED_TRACE(c.Name.left(100).toStdString());
+    try {
+      const TMemIniFile ini(c.Name, QStringLiteral("."));
+      ADD_FAILURE() << "no error";
+    } catch (const EFileError& error) {
+      const QString message = QString::fromStdString(error.what());
+      EXPECT_TRUE(message.startsWith("Cannot read \"" + c.Name + "\": ")) << error.what();
+      EXPECT_TRUE(message.contains(c.Reason)) << error.what();
+    }
   }
+  // At the limit the file is still read.
+  const QString atLimit = Path(QStringLiteral("at-limit.cubesettings"));
+  WriteBytes(atLimit, "[settings]\r\nLatestPattern=1,1,1\r\n");
+  std::filesystem::resize_file(QFile::encodeName(atLimit).toStdString(), MaxReadFileSize);
+  EXPECT_EQ(TMemIniFile(atLimit, QStringLiteral(".")).ReadString(kSettings, "LatestPattern", QString()), "1,1,1");
 }
 
 TEST_F(BadSettingsTest, SavingOntoAFolderThrowsAndLeavesIt) {

@@ -419,6 +419,28 @@ TEST_F(MainWindowTest, LoadingAMissingSettingsFileChangesNothing) {
   EXPECT_EQ(Pattern(), TForm3DMain::DefaultPattern.toStdString());
 }
 
+// Only a missing file is ignored; anything else at the path is reported and
+// leaves the cube and the latest file as they were, whether the path comes
+// from the INI at start-up or from Reset.
+TEST_F(MainWindowTest, ALatestFileThatIsNoReadableFileIsReportedAndChangesNothing) {
+  for (const TUnreadablePath& c : UnreadablePaths()) {
+    SCOPED_TRACE(c.Name.left(100).toStdString());
+    WriteBytes("tevix3d.ini", "[settings]\r\nLatestFile=" + QFile::encodeName(c.Name) + "\r\n");
+    TForm3DMain w(ExeName());
+    QStringList errors;
+    w.OnReportError = [&](const QString& aMessage) { errors << aMessage; };
+    w.show();
+    w.ButtonReset->click();
+    ASSERT_EQ(errors.size(), 1) << "Reset has no file to read again";
+    EXPECT_TRUE(errors[0].contains("\"" + c.Name + "\"")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(c.Reason)) << errors[0].toStdString();
+    EXPECT_EQ(w.Cube()->Pattern(), TForm3DMain::DefaultPattern.toStdString());
+    EXPECT_EQ(w.windowTitle(), "Tevix 3D: default pattern");
+    EXPECT_TRUE(w.LatestFile().isEmpty());
+    w.close();
+  }
+}
+
 TEST_F(MainWindowTest, AFailedSaveKeepsTheOldFileAndIsReported) {
   const QString folder = Path("folder.cubesettings");
   ASSERT_TRUE(QDir().mkdir(folder));

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -84,14 +85,32 @@ class CliRunTest : public ::testing::Test {
   [[nodiscard]] std::string File(std::string_view aName) const { return (FDir / aName).string(); }
 
   // Starts the runner with anArgs (no shell involved) and waits for it.
-  TRunResult Cli(const std::vector<std::string>& anArgs) const {
+  TRunResult Cli(const std::vector<std::string>& anArgs) const { return Spawn(TEVIX_CLI_PATH, anArgs); }
+
+  // The runner as a full disk meets it: it may create files but not write a
+  // byte into them (the shell's "ulimit -f 0", with the signal ignored so
+  // that a write fails with EFBIG instead). Its output and messages reach
+  // Err through a pipe, which the limit does not touch.
+  TRunResult CliOnFullDisk(const std::vector<std::string>& anArgs) const {
+    const std::string exitFile = File("exit-code");
+    std::vector<std::string> args{
+        "-c", "{ (trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"); echo $? > '" + exitFile + "'; } 2>&1 | cat >&2",
+        TEVIX_CLI_PATH};
+    args.insert(args.end(), anArgs.begin(), anArgs.end());
+    TRunResult result = Spawn("/bin/sh", args);
+    result.ExitCode = std::stoi("0" + ReadBytes(exitFile));
+    std::filesystem::remove(exitFile);
+    return result;
+  }
+
+  TRunResult Spawn(const std::string& aProgram, const std::vector<std::string>& anArgs) const {
     const std::string outName = File("stdout");
     const std::string errName = File("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string program = TEVIX_CLI_PATH;
+    std::string program = aProgram;
     std::vector<char*> argv{program.data()};
     std::vector<std::string> copies(anArgs);
     for (std::string& arg : copies) argv.push_back(arg.data());
@@ -149,6 +168,8 @@ TEST_F(CliRunTest, BadUsageExitsTwoWithMessageAndUsage) {
       {"negative generations", {"run", "--generations", "-5"}},
       {"empty history", {"run", "--history", "0"}},
       {"count too large", {"run", "--generations", "99999999999"}},
+      {"history beyond its bound", {"run", "--history", "100001"}},
+      {"history at the int limit", {"run", "--history", "2147483647"}},
       {"unknown print item", {"run", "--print", "colour"}},
       {"no generations to look for a cycle in", {"run", "--until-cycle", "--max-generations", "0"}},
       {"missing limit", {"run", "--until-cycle", "--max-generations"}},
@@ -174,6 +195,7 @@ TEST_F(CliRunTest, HelpGoesToStandardOutput) {
     EXPECT_EQ(run.Out.rfind("usage: tevix3d-cli", 0), 0U) << args.back();
   }
   EXPECT_NE(Cli({"run", "--help"}).Out.find("--generations"), std::string::npos);
+  EXPECT_NE(Cli({"run", "--help"}).Out.find("1 to 100000"), std::string::npos) << "the history's bound";
 }
 
 TEST_F(CliRunTest, RuleAndPatternTextsAreNeverAnError) {
@@ -392,6 +414,85 @@ TEST_F(CliSettingsTest, AFileThatCannotBeReadExitsOneNamingIt) {
   }
 }
 #endif
+
+// Every path that is not a missing file and cannot be read or written as a
+// plain file ends the run with exit 1 and a line naming the path and the
+// reason; nothing blocks on a pipe.
+TEST_F(CliRunTest, PathsThatAreNoUsableFileExitOneNamingPathAndReason) {
+  const std::string fifo = File("fifo.pattern");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string loop = File("loop.pattern");
+  std::filesystem::create_symlink(loop, loop);
+  const std::string huge = File("huge.pattern");  // sparse: 2 GB that cost no disk
+  std::ofstream(huge, std::ios::binary) << "0,0,0\r\n";
+  std::filesystem::resize_file(huge, std::uintmax_t{2} << 30);
+  const std::string longName = File(std::string(5000, 'n'));
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Path;
+    std::string_view Reason;
+  };
+  const TCase cases[] = {
+      {{"run", "--pattern-file", FDir.string()}, FDir.string(), "Is a directory"},
+      {{"run", "--pattern-file", fifo}, fifo, "is a pipe, not a plain file"},
+      {{"run", "--pattern-file", "/dev/zero"}, "/dev/zero", "is a device, not a plain file"},
+      {{"run", "--pattern-file", loop}, loop, "Too many levels of symbolic links"},
+      {{"run", "--pattern-file", longName}, longName, "File name too long"},
+      {{"run", "--pattern-file", huge}, huge, "is larger than 16 MB"},
+      {{"run", "--save-pattern", FDir.string()}, FDir.string(), "Is a directory"},
+      {{"run", "--save-pattern", "/dev/full"}, "/dev/full", "No space left on device"},
+      {{"run", "--save-pattern", File("no-folder/x.pattern")}, File("no-folder/x.pattern"),
+       "No such file or directory"},
+#ifdef TEVIX_CLI_PAINT
+      {{"paint", "--face", "0", "--size", "8", "--png", "/dev/full"}, "/dev/full", "No space left on device"},
+      {{"paint", "--face", "0", "--size", "8", "--png", File("no-folder/x.png")}, File("no-folder/x.png"),
+       "No such file or directory"},
+      {{"paint", "--face", "0", "--size", "8", "--png", FDir.string()}, FDir.string(), "Is a directory"},
+#endif
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args[0] + ' ' + c.Args[c.Args.size() - 2] + ' ' + c.Path.substr(0, 80));
+    const TRunResult run = Cli(c.Args);
+    EXPECT_EQ(run.ExitCode, 1);
+    // The message is the last line (Qt may warn about its environment before it).
+    const auto lines = Lines(run.Err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("tevix3d-cli " + c.Args[0] + ": ", 0), 0U) << run.Err;
+    EXPECT_NE(lines.back().find('"' + c.Path + '"'), std::string::npos) << run.Err;
+    EXPECT_NE(lines.back().find(c.Reason), std::string::npos) << run.Err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(File("no-folder")));
+}
+
+// A write that fails half-way (a full disk) leaves the old file as it was
+// and no temporary file beside it.
+TEST_F(CliRunTest, AFailedSaveKeepsTheOldFile) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Path;
+  };
+  const TCase cases[] = {
+      {{"run", "--save-pattern", File("old.pattern")}, File("old.pattern")},
+#ifdef TEVIX_CLI_PAINT
+      {{"paint", "--face", "0", "--size", "8", "--png", File("old.png")}, File("old.png")},
+#endif
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path);
+    std::ofstream(c.Path, std::ios::binary) << "old contents";
+    const TRunResult run = CliOnFullDisk(c.Args);
+    EXPECT_EQ(run.ExitCode, 1) << run.Err;
+    EXPECT_NE(run.Err.find('"' + c.Path + '"'), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("File too large"), std::string::npos) << run.Err;
+    EXPECT_EQ(ReadBytes(c.Path), "old contents");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(FDir))
+      if (entry.path().filename().string().find(".tmp") != std::string::npos)
+        left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+    std::filesystem::remove(c.Path);
+  }
+}
 
 TEST(StartOptions, LeaveOtherOptionsToTheCommand) {
   const std::vector<std::string_view> args{"--face", "2", "--generations", "3", "--use1"};

@@ -1,9 +1,11 @@
 // Pattern files that the program did not write: binary garbage, other
 // encodings, huge files, paths that name no plain file. Loading one must
-// neither crash nor hang, and must mean what assigning its first line means.
+// neither crash nor hang, and must mean what assigning its first line means;
+// a path that names something other than a readable file is an error.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -11,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "cube_life.h"
+#include "file_safety.h"
 #include "test_support.h"
 
 namespace tevix::testing {
@@ -88,7 +91,7 @@ TEST_F(BadPatternFileTest, LoadingMeansAssigningTheFirstLine) {
       {"UTF-16 BE with a mark", "\xFE\xFF" + Utf16("0,0,0;1,1,1\r\n", true), std::nullopt},
       {"UTF-8 with a mark", "\xEF\xBB\xBF" "0,0,0;1,1,1\r\n", std::nullopt},
       {"100,000 items", HundredThousandItems() + "\r\n", all},
-      {"50 MB after the first line", "1,1,1\r\n" + std::string(50u << 20, '7'), "1,1,1"},
+      {"10 MB after the first line", "1,1,1\r\n" + std::string(10u << 20, '7'), "1,1,1"},
   };
   const std::string name = FDir.File("bad.pattern");
   TCubeLife fromText(2);
@@ -105,16 +108,57 @@ TEST_F(BadPatternFileTest, LoadingMeansAssigningTheFirstLine) {
   }
 }
 
-TEST_F(BadPatternFileTest, PathsThatNameNoPlainFileChangeNothing) {
+TEST_F(BadPatternFileTest, PathsThatNameNoPlainFileThrowNamingPathAndReason) {
   const std::string fifo = FDir.File("fifo.pattern");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string loop = FDir.File("loop.pattern");
+  std::filesystem::create_symlink(loop, loop);
+  const std::string plain = FDir.File("plain.pattern");
+  WriteBytes(plain, "0,0,0\r\n");
+  // Sparse files: their size costs no disk.
+  const std::string huge = FDir.File("huge.pattern");
+  WriteBytes(huge, "0,0,0\r\n");
+  std::filesystem::resize_file(huge, std::uintmax_t{2} << 30);
+  const std::string justTooLarge = FDir.File("just-too-large.pattern");
+  WriteBytes(justTooLarge, "0,0,0\r\n");
+  std::filesystem::resize_file(justTooLarge, MaxReadFileSize + 1);
+
+  struct TCase {
+    std::string Name;
+    std::string_view Reason;
+  };
+  const TCase cases[] = {
+      {FDir.Path().string(), "Is a directory"},
+      // Opening the pipe would wait for a writer forever.
+      {fifo, "is a pipe, not a plain file"},
+      {"/dev/zero", "is a device, not a plain file"},
+      {loop, "Too many levels of symbolic links"},
+      {FDir.File(std::string(5000, 'n')), "File name too long"},
+      {plain + "/inside", "Not a directory"},
+      {huge, "is larger than 16 MB"},
+      {justTooLarge, "is larger than 16 MB"},
+  };
   const std::string before = FCube.State();
-  // Opening the pipe would wait for a writer forever.
-  for (const std::string& name : {FDir.Path().string(), fifo, std::string("/dev/zero")}) {
-    SCOPED_TRACE(name);
-    EXPECT_NO_THROW(FCube.LoadPattern(name));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name.substr(0, 100));
+    try {
+      FCube.LoadPattern(c.Name);
+      ADD_FAILURE() << "no error";
+    } catch (const std::system_error& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find("Cannot read pattern file \"" + c.Name + '"'), std::string::npos) << message;
+      EXPECT_NE(message.find(c.Reason), std::string::npos) << message;
+    }
     EXPECT_EQ(FCube.State(), before);
   }
+}
+
+TEST_F(BadPatternFileTest, AFileAtTheSizeLimitIsRead) {
+  const std::string name = FDir.File("limit.pattern");
+  WriteBytes(name, "1,1,1;2,2,2");  // and then NULs up to the limit, all on the first line
+  std::filesystem::resize_file(name, MaxReadFileSize);
+  FCube.LoadPattern(name);
+  EXPECT_EQ(FCube.Pattern(), "1,1,1;2,2,2");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -221,16 +222,44 @@ TEST_F(PatternFileTest, MissingFileChangesNothing) {
   EXPECT_EQ(FCube.Pattern(), StartPattern);
 }
 
-TEST_F(PatternFileTest, UnwritablePathThrowsNamingTheFile) {
-  const std::string names[] = {FDir.Path().string(), FDir.File("missing-folder/x.pattern")};
-  for (const std::string& name : names) {
+TEST_F(PatternFileTest, UnwritablePathThrowsNamingTheFileAndTheReason) {
+  struct TCase {
+    std::string Name;
+    std::string_view Message;
+  };
+  const TCase cases[] = {
+      {FDir.Path().string(), "Is a directory"},
+      {FDir.File("missing-folder/x.pattern"), "No such file or directory"},
+      // A device is written in place: renaming over it would replace it.
+      {"/dev/full", "No space left on device"},
+  };
+  for (const TCase& c : cases) {
     try {
-      FCube.SavePattern(name);
-      ADD_FAILURE() << "no error for " << name;
+      FCube.SavePattern(c.Name);
+      ADD_FAILURE() << "no error for " << c.Name;
     } catch (const std::system_error& error) {
-      EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+      const std::string message = error.what();
+      EXPECT_NE(message.find("pattern file \"" + c.Name + '"'), std::string::npos) << message;
+      EXPECT_NE(message.find(c.Message), std::string::npos) << message;
     }
   }
+  EXPECT_TRUE(std::filesystem::is_empty(FDir.Path())) << "no temporary file is left behind";
+}
+
+TEST_F(PatternFileTest, SaveReplacesTheFileBehindALinkAndKeepsItsMode) {
+  namespace fs = std::filesystem;
+  const std::string file = FDir.File("real.pattern");
+  const std::string link = FDir.File("link.pattern");
+  WriteBytes(file, "old\r\n");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink(file, link);
+  FCube.SetPattern("1,2,3");
+  FCube.SavePattern(link);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadBytes(file), "1,2,3\r\n");
+  EXPECT_EQ(fs::status(file).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(FDir.Path()), fs::directory_iterator()), 2);
 }
 
 }  // namespace
