@@ -7,17 +7,20 @@
 #include <algorithm>
 #include <memory>
 #include <random>
-#include <unordered_map>
 #include <vector>
 
 #include "cube_lanes.h"
 #include "cube_life.h"
 #include "lane_cycles.h"
 #include "rule_number.h"
+#include "plain_cycle.h"
 #include "test_support.h"
 
 namespace tevix {
 namespace {
+
+using testing::PlainCube;
+using testing::PlainCycle;
 
 TCubeState RandomState(std::mt19937& aRandom) {
   // Densities from sparse to crowded, so counts of 7 and 8 come up too.
@@ -38,17 +41,6 @@ TRule RandomRule(std::mt19937& aRandom) {
   TRule rule{};
   for (TAction& entry : rule) entry = static_cast<TAction>(action(aRandom));
   return rule;
-}
-
-std::unique_ptr<TCubeLife> PlainCube(const TRule& aGreen, const TRule& aRed, bool aUseRed, bool aUse1,
-                                     const TCubeState& aState) {
-  auto cube = std::make_unique<TCubeLife>(1);
-  cube->SetRuleGreen(aGreen);
-  cube->SetRuleRed(aRed);
-  cube->SetUseRedRule(aUseRed);
-  cube->SetUse1ForMissing(aUse1);
-  ApplyState(*cube, aState);
-  return cube;
 }
 
 struct TFlags {
@@ -100,24 +92,6 @@ INSTANTIATE_TEST_SUITE_P(Kernels, LaneKernelTest,
                                               : anInfo.param == TLaneKernel::Avx2   ? "Avx2"
                                                                                     : "Avx512");
                          });
-
-// The plain way: step the cube, keep every state seen with its generation.
-TLaneCycle PlainCycle(const TLaneJob& aJob, bool aUseRed, bool aUse1, int aLimit) {
-  const auto cube = PlainCube(RuleFromNumber(aJob.Green), RuleFromNumber(aJob.Red), aUseRed, aUse1, aJob.Start);
-  std::unordered_map<TCubeState, int, TCubeStateHash> seen;
-  TCubeState state = aJob.Start;
-  for (int generation = 0; generation <= aLimit; ++generation) {
-    const auto [at, inserted] = seen.emplace(state, generation);
-    if (!inserted) {
-      TLaneCycle cycle{TLaneVerdict::Cycle, at->second, generation - at->second, state};
-      return cycle;
-    }
-    if (generation == aLimit) break;
-    cube->Process();
-    state = StateOf(*cube);
-  }
-  return {TLaneVerdict::NoCycle, 0, 0, state};
-}
 
 void ExpectSameCycles(const std::vector<TLaneJob>& aJobs, const TLaneCycleOptions& anOptions) {
   const auto found = FindCyclesInLanes(aJobs, anOptions);
