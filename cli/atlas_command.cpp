@@ -152,13 +152,7 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   const TAtlasOptions options = ParseAtlasOptions(anArgs);
   const auto cube = BuildCube(options.Start);
 
-  TAtlasSetup setup;
-  setup.Start = StateOf(*cube);
-  setup.RedLayer = options.RedLayer;
-  setup.OtherRule = RuleNumberOf(options.RedLayer ? cube->RuleGreen() : cube->RuleRed());
-  setup.UseRedRule = options.Start.UseRedRule;
-  setup.Use1ForMissing = options.Start.Use1ForMissing;
-  setup.MaxGenerations = options.MaxGenerations;
+  const TAtlasSetup setup = AtlasSetupOf(*cube, options.RedLayer, options.MaxGenerations);
   const std::vector<TRuleNumber> rules = ShardRules(options.Shard, options.ShardCount);
 
   TProgressLine progress(static_cast<int>(rules.size()));

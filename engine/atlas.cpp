@@ -2,7 +2,21 @@
 
 #include <stdexcept>
 
+#include "cube_life.h"
+
 namespace tevix {
+
+TAtlasSetup AtlasSetupOf(const TCubeLife& aCube, bool aRedLayer, int aMaxGenerations) {
+  TAtlasSetup setup;
+  setup.Start = StateOf(aCube);
+  setup.RedLayer = aRedLayer;
+  setup.OtherRule = RuleNumberOf(aRedLayer ? aCube.RuleGreen() : aCube.RuleRed());
+  setup.CurrentRule = RuleNumberOf(aRedLayer ? aCube.RuleRed() : aCube.RuleGreen());
+  setup.UseRedRule = aCube.UseRedRule();
+  setup.Use1ForMissing = aCube.Use1ForMissing();
+  setup.MaxGenerations = aMaxGenerations;
+  return setup;
+}
 
 std::vector<TRuleNumber> ShardRules(int aShard, int aShardCount) {
   if (aShardCount < 1 || aShard < 0 || aShard >= aShardCount) throw std::invalid_argument("bad shard");

@@ -20,7 +20,12 @@ struct TAtlasSetup {
   bool UseRedRule = true;
   bool Use1ForMissing = false;
   int MaxGenerations = 100000;  // at least 1
+  TRuleNumber CurrentRule = 0;  // the layer's own rule now, to mark on a map
 };
+
+class TCubeLife;
+// The setup of a cube as it stands: its state, rules and options.
+[[nodiscard]] TAtlasSetup AtlasSetupOf(const TCubeLife& aCube, bool aRedLayer, int aMaxGenerations = 100000);
 
 // The map's colours stand for these.
 enum class TAtlasClass { NotRun, Empty, StillLife, Period2, LongerPeriod, NoCycle };
