@@ -50,12 +50,12 @@ template <typename W>
   aNext = (aCurrent & ~death) | (~aCurrent & birth);
 }
 
-template <bool UseRed, bool Compare>
+template <bool UseRed, int Compares>
 [[gnu::always_inline]] inline void StepBody(const TLaneBlock& aFrom, TLaneBlock& aTo, const TLaneRules& aRules,
-                                           const TLaneBlock* aCompare, TLaneWord* aDiffers) {
+                                           const TLaneComparison* aComparisons) {
   const TNeighbourTable& table = Neighbours();
   const TLaneWord* g = aFrom.Green;
-  TLaneWord differs{};
+  TLaneWord differs{}, differs2{};
   for (int i = 0; i < CellCountOfCube; ++i) {
     const auto& nb = table[static_cast<std::size_t>(i)];
     const TLaneWord a0 = g[nb[0]], a1 = g[nb[1]], a2 = g[nb[2]], a3 = g[nb[3]];
@@ -78,24 +78,29 @@ template <bool UseRed, bool Compare>
     if constexpr (UseRed) NextLayer(red, aFrom.Red[i], is, aRules.RedBirth, aRules.RedDeath);
     aTo.Green[i] = green;
     aTo.Red[i] = red;
-    if constexpr (Compare) differs |= (green ^ aCompare->Green[i]) | (red ^ aCompare->Red[i]);
+    if constexpr (Compares >= 1)
+      differs |= (green ^ aComparisons[0].Block->Green[i]) | (red ^ aComparisons[0].Block->Red[i]);
+    if constexpr (Compares >= 2)
+      differs2 |= (green ^ aComparisons[1].Block->Green[i]) | (red ^ aComparisons[1].Block->Red[i]);
   }
   aTo.Green[MissingNeighbourSlot] = g[MissingNeighbourSlot];
-  if constexpr (Compare) *aDiffers = differs;
+  if constexpr (Compares >= 1) *aComparisons[0].Differs = differs;
+  if constexpr (Compares >= 2) *aComparisons[1].Differs = differs2;
 }
 
-using TStepFunction = void (*)(const TLaneBlock&, TLaneBlock&, const TLaneRules&, const TLaneBlock*, TLaneWord*);
+using TStepFunction = void (*)(const TLaneBlock&, TLaneBlock&, const TLaneRules&, const TLaneComparison*);
 
 // The same body compiled for each instruction set; the vector type's
 // operations become SSE2, AVX2 or AVX-512 instructions accordingly.
-#define TEVIX_LANE_KERNELS(SUFFIX, TARGET)                                                                  \
-  template <bool UseRed, bool Compare>                                                                      \
-  TARGET void Step##SUFFIX(const TLaneBlock& aFrom, TLaneBlock& aTo, const TLaneRules& aRules,              \
-                           const TLaneBlock* aCompare, TLaneWord* aDiffers) {                               \
-    StepBody<UseRed, Compare>(aFrom, aTo, aRules, aCompare, aDiffers);                                      \
-  }                                                                                                         \
-  constexpr std::array<TStepFunction, 4> Steps##SUFFIX{Step##SUFFIX<false, false>, Step##SUFFIX<false, true>, \
-                                                       Step##SUFFIX<true, false>, Step##SUFFIX<true, true>};
+#define TEVIX_LANE_KERNELS(SUFFIX, TARGET)                                                                \
+  template <bool UseRed, int Compares>                                                                    \
+  TARGET void Step##SUFFIX(const TLaneBlock& aFrom, TLaneBlock& aTo, const TLaneRules& aRules,            \
+                           const TLaneComparison* aComparisons) {                                         \
+    StepBody<UseRed, Compares>(aFrom, aTo, aRules, aComparisons);                                         \
+  }                                                                                                       \
+  constexpr std::array<TStepFunction, 6> Steps##SUFFIX{Step##SUFFIX<false, 0>, Step##SUFFIX<false, 1>,    \
+                                                       Step##SUFFIX<false, 2>, Step##SUFFIX<true, 0>,     \
+                                                       Step##SUFFIX<true, 1>,  Step##SUFFIX<true, 2>};
 
 TEVIX_LANE_KERNELS(Portable, )
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -105,7 +110,7 @@ TEVIX_LANE_KERNELS(Avx512, __attribute__((target("avx512f"))))
 #endif
 #undef TEVIX_LANE_KERNELS
 
-const std::array<TStepFunction, 4>& StepsOf(TLaneKernel aKernel) {
+const std::array<TStepFunction, 6>& StepsOf(TLaneKernel aKernel) {
 #ifdef TEVIX_LANE_X86
   if (aKernel == TLaneKernel::Avx2) return StepsAvx2;
   if (aKernel == TLaneKernel::Avx512) return StepsAvx512;
@@ -189,9 +194,9 @@ void SetUse1ForMissing(TLaneBlock& aBlock, bool aValue) {
 }
 
 void StepLanes(TLaneKernel aKernel, bool aUseRedRule, const TLaneBlock& aFrom, TLaneBlock& aTo,
-               const TLaneRules& aRules, const TLaneBlock* aCompare, TLaneWord* aDiffers) {
-  const bool compare = aCompare != nullptr && aDiffers != nullptr;
-  StepsOf(aKernel)[(aUseRedRule ? 2U : 0U) + (compare ? 1U : 0U)](aFrom, aTo, aRules, aCompare, aDiffers);
+               const TLaneRules& aRules, std::span<const TLaneComparison> aComparisons) {
+  if (aComparisons.size() > 2) throw std::invalid_argument("at most two comparisons");
+  StepsOf(aKernel)[(aUseRedRule ? 3U : 0U) + aComparisons.size()](aFrom, aTo, aRules, aComparisons.data());
 }
 
 TCubeLanes::TCubeLanes(int aLaneCount, bool aUseRedRule, bool aUse1ForMissing, TLaneKernel aKernel)

@@ -17,6 +17,7 @@
 // what the processor supports. Tests force each one.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -67,11 +68,17 @@ void SetUse1ForMissing(TLaneBlock& aBlock, bool aValue);
   return ((aWord[aLane >> 6] >> (aLane & 63)) & 1U) != 0;
 }
 
-// One generation of every lane from aFrom into aTo (not the same block).
-// With aCompare given, *aDiffers gets a bit set for each lane whose new
-// state differs from that lane in aCompare.
+// A block to compare the new states with, lane by lane: *Differs gets a bit
+// set for each lane whose new state differs from that lane in Block.
+struct TLaneComparison {
+  const TLaneBlock* Block;
+  TLaneWord* Differs;
+};
+
+// One generation of every lane from aFrom into aTo (not the same block),
+// compared on the way with up to two blocks.
 void StepLanes(TLaneKernel aKernel, bool aUseRedRule, const TLaneBlock& aFrom, TLaneBlock& aTo,
-               const TLaneRules& aRules, const TLaneBlock* aCompare = nullptr, TLaneWord* aDiffers = nullptr);
+               const TLaneRules& aRules, std::span<const TLaneComparison> aComparisons = {});
 
 // Any number of cubes, each with its own rules and state, stepped together.
 // The plain way to use the step: tests and benchmarks run it, the cycle

@@ -46,8 +46,8 @@ class TWorker {
   TWorker(std::span<const TLaneJob> aJobs, std::vector<TLaneCycle>& aResults, const TLaneCycleOptions& anOptions,
           std::atomic<int>& aNextJob, std::atomic<int>& aDone)
       : FJobs(aJobs), FResults(aResults), FOptions(anOptions), FLimit(anOptions.MaxGenerations),
-        FNextJob(aNextJob), FDone(aDone) {
-    for (auto* block : {&FCur, &FNext, &FTortoise, &FAheadCur, &FAheadNext, &FBehindCur, &FBehindNext}) {
+        FHalf(FLimit / 2), FEnd(static_cast<long long>(FLimit) + FHalf), FNextJob(aNextJob), FDone(aDone) {
+    for (auto* block : {&FCur, &FNext, &FTortoise, &FHalfway, &FAheadCur, &FAheadNext, &FBehindCur, &FBehindNext}) {
       *block = std::make_unique<TLaneBlock>();
       SetUse1ForMissing(**block, anOptions.Use1ForMissing);
     }
@@ -89,12 +89,18 @@ class TWorker {
     unsigned Epoch = 0;
   };
 
-  // Where the tortoise goes after aGeneration: 1, 3, 7, ... below the
-  // limit, then the limit; after that only the end of the search at twice it.
+  // The next generation after aGeneration at which a searching lane has
+  // something to do: a tortoise stop (1, 3, 7, ... below the limit, then the
+  // limit), the halfway stop, or the end of the search.
   [[nodiscard]] long long NextStop(long long aGeneration) const {
-    if (2 * aGeneration + 1 < FLimit) return 2 * aGeneration + 1;
-    if (aGeneration < FLimit) return FLimit;
-    return 2LL * FLimit;
+    long long next = FEnd;
+    const auto doubling = static_cast<long long>(std::bit_ceil(static_cast<unsigned long long>(aGeneration) + 2)) - 1;
+    if (aGeneration < FLimit) next = std::min<long long>(doubling, FLimit);
+    if (aGeneration < FHalf) next = std::min<long long>(next, FHalf);
+    return next;
+  }
+  [[nodiscard]] bool IsTortoiseStop(long long aGeneration) const {
+    return aGeneration == FLimit || (aGeneration < FLimit && std::has_single_bit(static_cast<unsigned long long>(aGeneration) + 1));
   }
 
   void Finish(int aJob, TLaneVerdict aVerdict, int aStart = 0, int aPeriod = 0,
@@ -135,16 +141,20 @@ class TWorker {
       lane.TortoiseAt = 0;
       ++lane.Epoch;
       SetLaneBit(FSearching, index, true);
+      SetLaneBit(FHalfwaySet, index, FHalf == 0);
+      if (FHalf == 0) SetLaneState(*FHalfway, index, spec.Start);
       FSearchEvents.push({lane.Begin + NextStop(0), index, lane.Epoch});
     }
   }
 
   void StepSearch() {
-    TLaneWord differs{};
-    StepLanes(FOptions.Kernel, FOptions.UseRedRule, *FCur, *FNext, *FRules, FTortoise.get(), &differs);
+    TLaneWord differs{}, differsHalfway{};
+    const TLaneComparison comparisons[] = {{FTortoise.get(), &differs}, {FHalfway.get(), &differsHalfway}};
+    StepLanes(FOptions.Kernel, FOptions.UseRedRule, *FCur, *FNext, *FRules, comparisons);
     std::swap(FCur, FNext);
     ++FSearchStep;
-    ForEachLane(~differs & FSearching, [this](int aLane) { PeriodFound(aLane); });
+    ForEachLane(~differs & FSearching, [this](int aLane) { PeriodFound(aLane, FSearch[static_cast<std::size_t>(aLane)].TortoiseAt); });
+    ForEachLane(~differsHalfway & FHalfwaySet & FSearching, [this](int aLane) { PeriodFound(aLane, FHalf); });
     while (!FSearchEvents.empty() && FSearchEvents.top().Step == FSearchStep) {
       const TEvent event = FSearchEvents.top();
       FSearchEvents.pop();
@@ -152,16 +162,18 @@ class TWorker {
     }
   }
 
-  void PeriodFound(int anIndex) {
+  // The lane's state equals the one it had at generation aSeen, which is
+  // therefore on the cycle, and this is the first time since then.
+  void PeriodFound(int anIndex, int aSeen) {
     TSearchLane& lane = FSearch[static_cast<std::size_t>(anIndex)];
     const long long generation = FSearchStep - lane.Begin;
-    const int period = static_cast<int>(generation - lane.TortoiseAt);
+    const int period = static_cast<int>(generation - aSeen);
     const TLaneJob& spec = FJobs[static_cast<std::size_t>(lane.Job)];
     if (period > FLimit) {
       // The state at the limit was kept when the lane passed it.
       Finish(lane.Job, TLaneVerdict::NoCycle);
       FreeSearchLane(anIndex);
-    } else if (lane.TortoiseAt == 0) {
+    } else if (aSeen == 0) {
       Finish(lane.Job, TLaneVerdict::Cycle, 0, period, &spec.Start);
       FreeSearchLane(anIndex);
     } else {
@@ -190,13 +202,19 @@ class TWorker {
     }
     const long long generation = FSearchStep - lane.Begin;
     if (generation == FLimit) FResults[static_cast<std::size_t>(lane.Job)].State = LaneState(*FCur, anIndex);
-    if (generation >= 2LL * FLimit) {
+    if (generation >= FEnd) {
       Finish(lane.Job, TLaneVerdict::NoCycle);
       FreeSearchLane(anIndex);
       return;
     }
-    CopyLane(*FCur, *FTortoise, anIndex);
-    lane.TortoiseAt = static_cast<int>(generation);
+    if (generation == FHalf) {
+      CopyLane(*FCur, *FHalfway, anIndex);
+      SetLaneBit(FHalfwaySet, anIndex, true);
+    }
+    if (IsTortoiseStop(generation)) {
+      CopyLane(*FCur, *FTortoise, anIndex);
+      lane.TortoiseAt = static_cast<int>(generation);
+    }
     FSearchEvents.push({lane.Begin + NextStop(generation), anIndex, lane.Epoch});
   }
 
@@ -232,8 +250,8 @@ class TWorker {
   void StepMeet() {
     StepLanes(FOptions.Kernel, FOptions.UseRedRule, *FAheadCur, *FAheadNext, *FMeetRules);
     TLaneWord differs{};
-    StepLanes(FOptions.Kernel, FOptions.UseRedRule, *FBehindCur, *FBehindNext, *FMeetRules, FAheadNext.get(),
-              &differs);
+    const TLaneComparison comparison[] = {{FAheadNext.get(), &differs}};
+    StepLanes(FOptions.Kernel, FOptions.UseRedRule, *FBehindCur, *FBehindNext, *FMeetRules, comparison);
     std::swap(FAheadCur, FAheadNext);
     std::swap(FBehindCur, FBehindNext);
     ++FMeetStep;
@@ -262,15 +280,18 @@ class TWorker {
   std::vector<TLaneCycle>& FResults;
   const TLaneCycleOptions& FOptions;
   const int FLimit;
+  const int FHalf;      // the halfway stop, half the limit
+  const long long FEnd;  // a search not done by then finds no cycle within the limit
   std::atomic<int>& FNextJob;
   std::atomic<int>& FDone;
   bool FListDone = false;
 
   // The period search: current and next states, the tortoises, the rules.
-  std::unique_ptr<TLaneBlock> FCur, FNext, FTortoise;
+  std::unique_ptr<TLaneBlock> FCur, FNext, FTortoise, FHalfway;
   std::unique_ptr<TLaneRules> FRules;
   std::array<TSearchLane, LanesPerBlock> FSearch{};
   TLaneWord FSearching{};
+  TLaneWord FHalfwaySet{};  // lanes past the halfway stop
   std::vector<int> FFreeSearch;
   TEventQueue FSearchEvents;
   long long FSearchStep = 0;
