@@ -9,7 +9,9 @@
 //
 // usage: tevix_atlas_bench [MAX_GENERATIONS [THREADS]]
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,11 +34,14 @@ long long PlainGenerations(const TLaneCycle& aCycle, int aLimit) {
   return aCycle.Verdict == TLaneVerdict::Cycle ? aCycle.Start + aCycle.Period : aLimit;
 }
 
-// Seconds per generation of the plain finder: Process, read the state, keep it.
+double CpuSecondsSince(std::clock_t aBegin) { return static_cast<double>(std::clock() - aBegin) / CLOCKS_PER_SEC; }
+
+// CPU seconds per generation of the plain finder (Process, read the state,
+// keep it), measured on every 97th rule for some seconds.
 double PlainSecondsPerGeneration(const TAtlasSetup& aSetup, const TAtlas& anAtlas) {
   long long generations = 0;
-  const auto begin = TClock::now();
-  for (int rule = 0; rule < RuleNumberCount && SecondsSince(begin) < 5; rule += 97) {
+  const std::clock_t begin = std::clock();
+  for (int rule = 0; rule < RuleNumberCount && CpuSecondsSince(begin) < 5; rule += 97) {
     TCubeLife cube(2);
     cube.SetRuleGreen(RuleFromNumber(static_cast<TRuleNumber>(rule)));
     cube.SetRuleRed(RuleFromNumber(aSetup.OtherRule));
@@ -50,7 +55,7 @@ double PlainSecondsPerGeneration(const TAtlasSetup& aSetup, const TAtlas& anAtla
     }
     generations += steps;
   }
-  return SecondsSince(begin) / static_cast<double>(generations);
+  return CpuSecondsSince(begin) / static_cast<double>(generations);
 }
 
 }  // namespace
@@ -70,7 +75,7 @@ int main(int argc, char** argv) {
   const std::clock_t cpuBegin = std::clock();
   const TAtlas atlas = ComputeAtlas(setup, rules, run);
   const double wall = SecondsSince(begin);
-  const double cpu = static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
+  const double cpu = CpuSecondsSince(cpuBegin);
 
   long long plainGenerations = 0;
   for (const TRuleNumber rule : rules) plainGenerations += PlainGenerations(atlas.At(rule), setup.MaxGenerations);
