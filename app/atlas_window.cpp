@@ -7,7 +7,6 @@
 #include <QProgressBar>
 #include <QThread>
 #include <QVBoxLayout>
-
 #include <thread>
 
 #include "atlas_map.h"
@@ -77,8 +76,12 @@ QString Legend() {
 }  // namespace
 
 TAtlasWindow::TAtlasWindow(const TAtlasSetup& aSetup, int aThreads, QWidget* aParent)
-    : QWidget(aParent, Qt::Window), FSetup(aSetup), FMapView(new TAtlasMapView(this)), FHover(new QLabel(this)),
-      FStatus(new QLabel(this)), FProgress(new QProgressBar(this)) {
+    : QWidget(aParent, Qt::Window),
+      FSetup(aSetup),
+      FMapView(new TAtlasMapView(this)),
+      FHover(new QLabel(this)),
+      FStatus(new QLabel(this)),
+      FProgress(new QProgressBar(this)) {
   FAtlas.Setup = aSetup;
   setWindowTitle(tr("Atlas of the %1 rules").arg(aSetup.RedLayer ? tr("red") : tr("green")));
   auto* legend = new QLabel(Legend(), this);
@@ -106,8 +109,8 @@ TAtlasWindow::TAtlasWindow(const TAtlasSetup& aSetup, int aThreads, QWidget* aPa
   run.Threads = aThreads > 0 ? aThreads : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
   run.Cancel = &FCancel;
   run.Progress = [this](int aDone) {
-    QMetaObject::invokeMethod(FProgress, [progress = FProgress, aDone] { progress->setValue(aDone); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        FProgress, [progress = FProgress, aDone] { progress->setValue(aDone); }, Qt::QueuedConnection);
   };
   FThread = QThread::create([this, run] {
     try {

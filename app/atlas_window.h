@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
-
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -90,7 +89,7 @@ class TAtlasWindow : public QWidget {
   std::unique_ptr<TAtlas> FResult;  // written by the worker only
   QString FFailure;                 // likewise
   std::atomic<bool> FCancel{false};
-  QThread* FThread = nullptr;       // owned; deleted when it ends
+  QThread* FThread = nullptr;  // owned; deleted when it ends
 
   TAtlasMapView* FMapView;
   QLabel* FHover;

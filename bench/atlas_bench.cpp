@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -48,7 +48,8 @@ double PlainSecondsPerGeneration(const TAtlasSetup& aSetup, const TAtlas& anAtla
     cube.SetUseRedRule(aSetup.UseRedRule);
     ApplyState(cube, aSetup.Start);
     std::unordered_set<TCubeState, TCubeStateHash> seen{aSetup.Start};
-    const long long steps = std::min<long long>(PlainGenerations(anAtlas.At(static_cast<TRuleNumber>(rule)), aSetup.MaxGenerations), 20000);
+    const long long steps =
+        std::min<long long>(PlainGenerations(anAtlas.At(static_cast<TRuleNumber>(rule)), aSetup.MaxGenerations), 20000);
     for (long long g = 0; g < steps; ++g) {
       cube.Process();
       seen.insert(StateOf(cube));
@@ -83,10 +84,11 @@ int main(int argc, char** argv) {
   const double plainSeconds = static_cast<double>(plainGenerations) * perGeneration;
 
   std::printf("Atlas of the start-up state, green layer, %s generations, %d threads, %s kernel:\n",
-              GroupedNumber(setup.MaxGenerations).c_str(), run.Threads, std::string(LaneKernelName(run.Kernel)).c_str());
+              GroupedNumber(setup.MaxGenerations).c_str(), run.Threads,
+              std::string(LaneKernelName(run.Kernel)).c_str());
   std::printf("  lanes:  %.1f s wall, %.1f s CPU\n", wall, cpu);
-  std::printf("  plain:  %s generations x %.0f ns = %.0f s on one core (%.1f h)\n", GroupedNumber(plainGenerations).c_str(),
-              perGeneration * 1e9, plainSeconds, plainSeconds / 3600);
+  std::printf("  plain:  %s generations x %.0f ns = %.0f s on one core (%.1f h)\n",
+              GroupedNumber(plainGenerations).c_str(), perGeneration * 1e9, plainSeconds, plainSeconds / 3600);
   std::printf("  plain CPU time / lanes CPU time = %.0f\n", plainSeconds / cpu);
   return 0;
 }

@@ -104,7 +104,8 @@ class TProgressLine {
     const double rate = seconds > 0 ? aDone / seconds : 0;
     std::string line = "\ratlas: " + GroupedNumber(aDone) + " of " + GroupedNumber(FTotal) + " rules";
     if (rate > 0) {
-      line += ", " + GroupedNumber(static_cast<long long>(rate)) + " rules/s, " + Clock((FTotal - aDone) / rate) + " left";
+      line +=
+          ", " + GroupedNumber(static_cast<long long>(rate)) + " rules/s, " + Clock((FTotal - aDone) / rate) + " left";
     }
     std::cerr << line << "   " << std::flush;
   }
@@ -171,11 +172,11 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
 
   std::array<int, 6> counts{};
   for (const TRuleNumber rule : rules) ++counts[static_cast<std::size_t>(ClassOf(atlas.At(rule)))];
-  anOut << GroupedNumber(static_cast<long long>(rules.size())) << " rules of the " << (options.RedLayer ? "red" : "green")
-        << " layer in " << Clock(seconds) << " (" << LaneKernelName(run.Kernel) << ")\n"
-        << "empty " << counts[1] << ", still life " << counts[2] << ", period 2 " << counts[3]
-        << ", longer period " << counts[4] << ", no cycle within " << GroupedNumber(options.MaxGenerations) << ' '
-        << counts[5] << '\n';
+  anOut << GroupedNumber(static_cast<long long>(rules.size())) << " rules of the "
+        << (options.RedLayer ? "red" : "green") << " layer in " << Clock(seconds) << " (" << LaneKernelName(run.Kernel)
+        << ")\n"
+        << "empty " << counts[1] << ", still life " << counts[2] << ", period 2 " << counts[3] << ", longer period "
+        << counts[4] << ", no cycle within " << GroupedNumber(options.MaxGenerations) << ' ' << counts[5] << '\n';
   anOut.flush();
   if (!anOut) throw std::system_error(EIO, std::generic_category(), "cannot write the output");
   return 0;

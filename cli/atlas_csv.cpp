@@ -1,12 +1,13 @@
 #include "atlas_csv.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace tevix::cli {
@@ -42,8 +43,10 @@ void WriteFileAtomically(const std::string& aFileName, const std::string& aText)
 
 std::string AtlasCsvLine(TRuleNumber aRule, const TLaneCycle& aCycle) {
   std::string line = std::to_string(aRule) + ",\"" + CanonicalRuleString(aRule) + "\",";
-  if (aCycle.Verdict == TLaneVerdict::Cycle) line += std::to_string(aCycle.Start) + ',' + std::to_string(aCycle.Period);
-  else line += ',';
+  if (aCycle.Verdict == TLaneVerdict::Cycle)
+    line += std::to_string(aCycle.Start) + ',' + std::to_string(aCycle.Period);
+  else
+    line += ',';
   return line + ',' + std::to_string(aCycle.State.GreenCount()) + ',' + std::to_string(aCycle.State.RedCount());
 }
 
@@ -60,7 +63,8 @@ void MergeAtlasCsv(const std::string& aOut, std::span<const std::string> aShards
   for (std::size_t s = 0; s < aShards.size(); ++s) {
     const std::string& name = aShards[s];
     std::ifstream file(name, std::ios::binary);
-    if (!file) throw std::system_error(errno != 0 ? errno : ENOENT, std::generic_category(), "cannot read \"" + name + "\"");
+    if (!file)
+      throw std::system_error(errno != 0 ? errno : ENOENT, std::generic_category(), "cannot read \"" + name + "\"");
     std::string line;
     if (!std::getline(file, line) || line != AtlasCsvHeader) Refuse("\"" + name + "\" is not an atlas CSV (no header)");
     for (int number = 2; std::getline(file, line); ++number) {

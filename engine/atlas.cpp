@@ -63,7 +63,8 @@ TAtlasClass ClassOf(const TLaneCycle& aCycle) {
 
 std::string GroupedNumber(long long aValue) {
   std::string digits = std::to_string(aValue < 0 ? -aValue : aValue);
-  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
   return aValue < 0 ? '-' + digits : digits;
 }
 

@@ -15,8 +15,8 @@ namespace tevix {
 
 struct TAtlasSetup {
   TCubeState Start;
-  bool RedLayer = false;        // whose rules the atlas runs
-  TRuleNumber OtherRule = 0;    // the rule of the other layer
+  bool RedLayer = false;      // whose rules the atlas runs
+  TRuleNumber OtherRule = 0;  // the rule of the other layer
   bool UseRedRule = true;
   bool Use1ForMissing = false;
   int MaxGenerations = 100000;  // at least 1

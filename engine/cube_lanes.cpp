@@ -40,7 +40,7 @@ const TNeighbourTable& Neighbours() {
 // count's one-hot bits have no bit for a count of 8, which keeps the layer.
 template <typename W>
 [[gnu::always_inline]] inline void NextLayer(W& aNext, const W& aCurrent, const W (&anIs)[8], const W (&aBirth)[8],
-                                            const W (&aDeath)[8]) {
+                                             const W (&aDeath)[8]) {
   W birth = anIs[0] & aBirth[0];
   W death = anIs[0] & aDeath[0];
   for (int n = 1; n < 8; ++n) {
@@ -52,7 +52,7 @@ template <typename W>
 
 template <bool UseRed, int Compares>
 [[gnu::always_inline]] inline void StepBody(const TLaneBlock& aFrom, TLaneBlock& aTo, const TLaneRules& aRules,
-                                           const TLaneComparison* aComparisons) {
+                                            const TLaneComparison* aComparisons) {
   const TNeighbourTable& table = Neighbours();
   const TLaneWord* g = aFrom.Green;
   TLaneWord differs{}, differs2{};
@@ -92,14 +92,14 @@ using TStepFunction = void (*)(const TLaneBlock&, TLaneBlock&, const TLaneRules&
 
 // The same body compiled for each instruction set; the vector type's
 // operations become SSE2, AVX2 or AVX-512 instructions accordingly.
-#define TEVIX_LANE_KERNELS(SUFFIX, TARGET)                                                                \
-  template <bool UseRed, int Compares>                                                                    \
-  TARGET void Step##SUFFIX(const TLaneBlock& aFrom, TLaneBlock& aTo, const TLaneRules& aRules,            \
-                           const TLaneComparison* aComparisons) {                                         \
-    StepBody<UseRed, Compares>(aFrom, aTo, aRules, aComparisons);                                         \
-  }                                                                                                       \
-  constexpr std::array<TStepFunction, 6> Steps##SUFFIX{Step##SUFFIX<false, 0>, Step##SUFFIX<false, 1>,    \
-                                                       Step##SUFFIX<false, 2>, Step##SUFFIX<true, 0>,     \
+#define TEVIX_LANE_KERNELS(SUFFIX, TARGET)                                                             \
+  template <bool UseRed, int Compares>                                                                 \
+  TARGET void Step##SUFFIX(const TLaneBlock& aFrom, TLaneBlock& aTo, const TLaneRules& aRules,         \
+                           const TLaneComparison* aComparisons) {                                      \
+    StepBody<UseRed, Compares>(aFrom, aTo, aRules, aComparisons);                                      \
+  }                                                                                                    \
+  constexpr std::array<TStepFunction, 6> Steps##SUFFIX{Step##SUFFIX<false, 0>, Step##SUFFIX<false, 1>, \
+                                                       Step##SUFFIX<false, 2>, Step##SUFFIX<true, 0>,  \
                                                        Step##SUFFIX<true, 1>,  Step##SUFFIX<true, 2>};
 
 TEVIX_LANE_KERNELS(Portable, )

@@ -45,8 +45,14 @@ class TWorker {
  public:
   TWorker(std::span<const TLaneJob> aJobs, std::vector<TLaneCycle>& aResults, const TLaneCycleOptions& anOptions,
           std::atomic<int>& aNextJob, std::atomic<int>& aDone)
-      : FJobs(aJobs), FResults(aResults), FOptions(anOptions), FLimit(anOptions.MaxGenerations),
-        FHalf(FLimit / 2), FEnd(static_cast<long long>(FLimit) + FHalf), FNextJob(aNextJob), FDone(aDone) {
+      : FJobs(aJobs),
+        FResults(aResults),
+        FOptions(anOptions),
+        FLimit(anOptions.MaxGenerations),
+        FHalf(FLimit / 2),
+        FEnd(static_cast<long long>(FLimit) + FHalf),
+        FNextJob(aNextJob),
+        FDone(aDone) {
     for (auto* block : {&FCur, &FNext, &FTortoise, &FHalfway, &FAheadCur, &FAheadNext, &FBehindCur, &FBehindNext}) {
       *block = std::make_unique<TLaneBlock>();
       SetUse1ForMissing(**block, anOptions.Use1ForMissing);
@@ -67,8 +73,9 @@ class TWorker {
       const int meeting = LanesPerBlock - static_cast<int>(FFreeMeet.size());
       if (searching == 0 && meeting == 0 && FPending.empty()) return;
       if (searching > 0) StepSearch();
-      // The meeting blocks step only when they are worth it, or at the end.
-      if (meeting > 0 && (meeting >= LanesPerBlock / 4 || searching == 0)) StepMeet();
+      // The meeting blocks step when they are worth it, or once no more work
+      // is coming.
+      if (meeting > 0 && (meeting >= LanesPerBlock / 4 || FListDone)) StepMeet();
     }
   }
 
@@ -100,11 +107,11 @@ class TWorker {
     return next;
   }
   [[nodiscard]] bool IsTortoiseStop(long long aGeneration) const {
-    return aGeneration == FLimit || (aGeneration < FLimit && std::has_single_bit(static_cast<unsigned long long>(aGeneration) + 1));
+    return aGeneration == FLimit ||
+           (aGeneration < FLimit && std::has_single_bit(static_cast<unsigned long long>(aGeneration) + 1));
   }
 
-  void Finish(int aJob, TLaneVerdict aVerdict, int aStart = 0, int aPeriod = 0,
-              const TCubeState* aState = nullptr) {
+  void Finish(int aJob, TLaneVerdict aVerdict, int aStart = 0, int aPeriod = 0, const TCubeState* aState = nullptr) {
     TLaneCycle& result = FResults[static_cast<std::size_t>(aJob)];
     result.Verdict = aVerdict;
     result.Start = aStart;
@@ -153,7 +160,8 @@ class TWorker {
     StepLanes(FOptions.Kernel, FOptions.UseRedRule, *FCur, *FNext, *FRules, comparisons);
     std::swap(FCur, FNext);
     ++FSearchStep;
-    ForEachLane(~differs & FSearching, [this](int aLane) { PeriodFound(aLane, FSearch[static_cast<std::size_t>(aLane)].TortoiseAt); });
+    ForEachLane(~differs & FSearching,
+                [this](int aLane) { PeriodFound(aLane, FSearch[static_cast<std::size_t>(aLane)].TortoiseAt); });
     ForEachLane(~differsHalfway & FHalfwaySet & FSearching, [this](int aLane) { PeriodFound(aLane, FHalf); });
     while (!FSearchEvents.empty() && FSearchEvents.top().Step == FSearchStep) {
       const TEvent event = FSearchEvents.top();
@@ -280,7 +288,7 @@ class TWorker {
   std::vector<TLaneCycle>& FResults;
   const TLaneCycleOptions& FOptions;
   const int FLimit;
-  const int FHalf;      // the halfway stop, half the limit
+  const int FHalf;       // the halfway stop, half the limit
   const long long FEnd;  // a search not done by then finds no cycle within the limit
   std::atomic<int>& FNextJob;
   std::atomic<int>& FDone;
@@ -314,8 +322,8 @@ std::vector<TLaneCycle> FindCyclesInLanes(std::span<const TLaneJob> aJobs, const
   TLaneCycleOptions options = anOptions;
   options.MaxGenerations = std::max(1, options.MaxGenerations);
   const int perThread = LanesPerBlock / 2;
-  const int threads = std::clamp(static_cast<int>((aJobs.size() + perThread - 1) / perThread), 1,
-                                 std::max(1, options.Threads));
+  const int threads =
+      std::clamp(static_cast<int>((aJobs.size() + perThread - 1) / perThread), 1, std::max(1, options.Threads));
 
   std::atomic<int> nextJob{0};
   std::atomic<int> done{0};

@@ -1,7 +1,6 @@
 #include "atlas_map.h"
 
 #include <QSaveFile>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>

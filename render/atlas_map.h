@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
-
 #include <string_view>
 
 #include "atlas.h"
@@ -20,9 +19,7 @@ inline constexpr int AtlasMapSide = 256;
 [[nodiscard]] constexpr TRuleNumber RuleAtPixel(int anX, int anY) {
   return static_cast<TRuleNumber>(anX + AtlasMapSide * anY);
 }
-[[nodiscard]] constexpr QPoint PixelOfRule(TRuleNumber aRule) {
-  return {aRule % AtlasMapSide, aRule / AtlasMapSide};
-}
+[[nodiscard]] constexpr QPoint PixelOfRule(TRuleNumber aRule) { return {aRule % AtlasMapSide, aRule / AtlasMapSide}; }
 
 // The full-brightness colour of a class, and its name for a legend.
 [[nodiscard]] QRgb AtlasClassColour(TAtlasClass aClass);

@@ -1,6 +1,8 @@
 // The atlas window without a display: closing it cancels the work, hovering
 // names the rule under the pointer, clicking hands the rule on.
 
+#include "atlas_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,7 +12,6 @@
 #include <QTimer>
 
 #include "atlas_map.h"
-#include "atlas_window.h"
 #include "cube_life.h"
 #include "start_up.h"
 

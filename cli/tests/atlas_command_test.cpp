@@ -60,7 +60,8 @@ class AtlasCommandTest : public ::testing::Test {
 
 std::string ExpectedLine(TRuleNumber aRule, const TLaneCycle& aCycle) {
   std::string line = std::to_string(aRule) + ",\"" + CanonicalRuleString(aRule) + "\",";
-  line += aCycle.Verdict == TLaneVerdict::Cycle ? std::to_string(aCycle.Start) + ',' + std::to_string(aCycle.Period) : ",";
+  line +=
+      aCycle.Verdict == TLaneVerdict::Cycle ? std::to_string(aCycle.Start) + ',' + std::to_string(aCycle.Period) : ",";
   return line + ',' + std::to_string(aCycle.State.GreenCount()) + ',' + std::to_string(aCycle.State.RedCount());
 }
 
@@ -78,8 +79,8 @@ TEST_F(AtlasCommandTest, ShardCsvMatchesThePlainFinderLineByLine) {
   constexpr int Limit = 300;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::vector<std::string> args{"--shard", "37/256", "--max-generations", std::to_string(Limit), "--threads", "2",
-                                  "--csv", File("shard.csv")};
+    std::vector<std::string> args{"--shard", "37/256", "--max-generations", std::to_string(Limit), "--threads",
+                                  "2",       "--csv",  File("shard.csv")};
     args.insert(args.end(), c.Options.begin(), c.Options.end());
     ASSERT_EQ(Atlas(args), 0);
 
@@ -94,7 +95,8 @@ TEST_F(AtlasCommandTest, ShardCsvMatchesThePlainFinderLineByLine) {
       const auto rule = static_cast<TRuleNumber>(37 + 256 * i);
       const TLaneJob job = c.RedLayer ? TLaneJob{state, RuleNumberOf(cube->RuleGreen()), rule}
                                       : TLaneJob{state, rule, RuleNumberOf(cube->RuleRed())};
-      EXPECT_EQ(lines[static_cast<std::size_t>(i + 1)], ExpectedLine(rule, testing::PlainCycle(job, true, c.Use1, Limit)));
+      EXPECT_EQ(lines[static_cast<std::size_t>(i + 1)],
+                ExpectedLine(rule, testing::PlainCycle(job, true, c.Use1, Limit)));
     }
   }
 }
@@ -103,7 +105,7 @@ TEST_F(AtlasCommandTest, MergeJoinsCompleteShardsAndRefusesOverlapsAndGaps) {
   struct TCase {
     std::string_view Name;
     std::vector<std::pair<int, int>> Shards;  // rule ranges [first, end)
-    std::string_view Refusal;                  // empty: merged
+    std::string_view Refusal;                 // empty: merged
   };
   const TCase cases[] = {
       {"two halves, given in any order", {{32768, 65536}, {0, 32768}}, ""},
@@ -123,8 +125,9 @@ TEST_F(AtlasCommandTest, MergeJoinsCompleteShardsAndRefusesOverlapsAndGaps) {
       const auto lines = Lines(File("all.csv"));
       ASSERT_EQ(lines.size(), 65537U);
       for (int rule = 0; rule < RuleNumberCount; rule += 4099)
-        EXPECT_EQ(lines[static_cast<std::size_t>(rule + 1)].substr(0, lines[static_cast<std::size_t>(rule + 1)].find(',')),
-                  std::to_string(rule));
+        EXPECT_EQ(
+            lines[static_cast<std::size_t>(rule + 1)].substr(0, lines[static_cast<std::size_t>(rule + 1)].find(',')),
+            std::to_string(rule));
     } else {
       try {
         (void)Atlas(args);

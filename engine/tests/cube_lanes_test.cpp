@@ -2,6 +2,8 @@
 // kernel this processor runs; and its cycle finder against a plain one that
 // keeps every state it has seen.
 
+#include "cube_lanes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,11 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "cube_lanes.h"
 #include "cube_life.h"
 #include "lane_cycles.h"
-#include "rule_number.h"
 #include "plain_cycle.h"
+#include "rule_number.h"
 #include "test_support.h"
 
 namespace tevix {
@@ -97,8 +98,8 @@ void ExpectSameCycles(const std::vector<TLaneJob>& aJobs, const TLaneCycleOption
   const auto found = FindCyclesInLanes(aJobs, anOptions);
   ASSERT_EQ(found.size(), aJobs.size());
   for (std::size_t i = 0; i < aJobs.size(); ++i) {
-    const TLaneCycle plain = PlainCycle(aJobs[i], anOptions.UseRedRule, anOptions.Use1ForMissing,
-                                        anOptions.MaxGenerations);
+    const TLaneCycle plain =
+        PlainCycle(aJobs[i], anOptions.UseRedRule, anOptions.Use1ForMissing, anOptions.MaxGenerations);
     SCOPED_TRACE(::testing::Message() << "job " << i << " green " << aJobs[i].Green << " red " << aJobs[i].Red);
     ASSERT_EQ(found[i].Verdict, plain.Verdict);
     EXPECT_EQ(found[i].Start, plain.Start);
