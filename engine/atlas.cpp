@@ -62,10 +62,13 @@ TAtlasClass ClassOf(const TLaneCycle& aCycle) {
 }
 
 std::string GroupedNumber(long long aValue) {
-  std::string digits = std::to_string(aValue < 0 ? -aValue : aValue);
-  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-    digits.insert(static_cast<std::size_t>(at), ",");
-  return aValue < 0 ? '-' + digits : digits;
+  const std::string digits = std::to_string(aValue < 0 ? -aValue : aValue);
+  std::string text = aValue < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
 }
 
 std::string VerdictText(const TLaneCycle& aCycle, int aMaxGenerations) {
