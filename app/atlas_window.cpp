@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <thread>
 
 #include "atlas_map.h"

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -14,6 +15,7 @@
 #include <ostream>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "atlas.h"
