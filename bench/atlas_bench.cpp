@@ -20,7 +20,6 @@
 
 #include "atlas.h"
 #include "cube_life.h"
-#include "start_up.h"
 
 namespace {
 
@@ -62,12 +61,7 @@ double PlainSecondsPerGeneration(const TAtlasSetup& aSetup, const TAtlas& anAtla
 }  // namespace
 
 int main(int argc, char** argv) {
-  TCubeLife cube(2);
-  cube.SetPattern(StartUpPattern);
-  TAtlasSetup setup;
-  setup.Start = StateOf(cube);
-  setup.OtherRule = RuleNumberOf(RuleFromString(StartUpRuleRed));
-  setup.MaxGenerations = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const TAtlasSetup setup = StartUpAtlasSetup(false, argc > 1 ? std::atoi(argv[1]) : 100000);
   TAtlasRun run;
   run.Threads = argc > 2 ? std::atoi(argv[2]) : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "cube_life.h"
+#include "start_up.h"
 
 namespace tevix {
 
@@ -16,6 +17,15 @@ TAtlasSetup AtlasSetupOf(const TCubeLife& aCube, bool aRedLayer, int aMaxGenerat
   setup.Use1ForMissing = aCube.Use1ForMissing();
   setup.MaxGenerations = aMaxGenerations;
   return setup;
+}
+
+TAtlasSetup StartUpAtlasSetup(bool aRedLayer, int aMaxGenerations) {
+  TCubeLife cube(1);
+  cube.SetRuleStrGreen(std::string(StartUpRuleGreen));
+  cube.SetRuleStrRed(std::string(StartUpRuleRed));
+  cube.SetUseRedRule(true);
+  cube.SetPattern(StartUpPattern);
+  return AtlasSetupOf(cube, aRedLayer, aMaxGenerations);
 }
 
 std::vector<TRuleNumber> ShardRules(int aShard, int aShardCount) {

@@ -26,6 +26,8 @@ struct TAtlasSetup {
 class TCubeLife;
 // The setup of a cube as it stands: its state, rules and options.
 [[nodiscard]] TAtlasSetup AtlasSetupOf(const TCubeLife& aCube, bool aRedLayer, int aMaxGenerations = 100000);
+// The setup of the cube the program starts with.
+[[nodiscard]] TAtlasSetup StartUpAtlasSetup(bool aRedLayer = false, int aMaxGenerations = 100000);
 
 // The map's colours stand for these.
 enum class TAtlasClass { NotRun, Empty, StillLife, Period2, LongerPeriod, NoCycle };

@@ -12,20 +12,9 @@
 #include <QTimer>
 
 #include "atlas_map.h"
-#include "cube_life.h"
-#include "start_up.h"
 
 namespace tevix {
 namespace {
-
-TAtlasSetup StartUpSetup(int aMaxGenerations) {
-  TCubeLife cube(2);
-  cube.SetRuleStrGreen(std::string(StartUpRuleGreen));
-  cube.SetRuleStrRed(std::string(StartUpRuleRed));
-  cube.SetUseRedRule(true);
-  cube.SetPattern(StartUpPattern);
-  return AtlasSetupOf(cube, false, aMaxGenerations);
-}
 
 // Runs the event loop until the window has finished; false if it has not
 // within a minute (a hung worker, not a slow one).
@@ -46,7 +35,7 @@ void SendMouse(QWidget& aWidget, QEvent::Type aType, QPoint aPoint) {
 
 TEST(AtlasWindow, ClosingCancelsTheWork) {
   // A limit no atlas reaches in a test's time: only cancelling ends it.
-  TAtlasWindow window(StartUpSetup(100000000), 2);
+  TAtlasWindow window(StartUpAtlasSetup(false, 100000000), 2);
   window.show();
   ASSERT_TRUE(window.Running());
   QCoreApplication::processEvents();
@@ -60,18 +49,18 @@ TEST(AtlasWindow, ClosingCancelsTheWork) {
 }
 
 TEST(AtlasWindow, DestroyingItWhileItRunsStopsTheWorker) {
-  auto window = std::make_unique<TAtlasWindow>(StartUpSetup(100000000), 2);
+  auto window = std::make_unique<TAtlasWindow>(StartUpAtlasSetup(false, 100000000), 2);
   ASSERT_TRUE(window->Running());
   window.reset();  // must return: the destructor cancels and joins
 }
 
 TEST(AtlasWindow, HoverNamesTheRuleAndClickChoosesIt) {
-  TAtlasWindow window(StartUpSetup(300), 2);
+  TAtlasWindow window(StartUpAtlasSetup(false, 300), 2);
   ASSERT_TRUE(WaitForFinished(window));
   ASSERT_FALSE(window.Cancelled());
 
   // The start-up green rule: births at 3, deaths at 0, 1, 4, 6 and 7.
-  const TRuleNumber startUp = RuleNumberOf(RuleFromString(StartUpRuleGreen));
+  const TRuleNumber startUp = StartUpAtlasSetup().CurrentRule;
   ASSERT_EQ(startUp, 8 + 256 * (1 + 2 + 16 + 64 + 128));
   TAtlasMapView& map = *window.MapView();
   SendMouse(map, QEvent::MouseMove, TAtlasMapView::CentreOf(startUp));

@@ -5,24 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "cube_life.h"
-#include "start_up.h"
-
 namespace tevix {
 namespace {
 
-TAtlasSetup StartUpSetup(int aMaxGenerations) {
-  TCubeLife cube(2);
-  cube.SetRuleStrGreen(std::string(StartUpRuleGreen));
-  cube.SetRuleStrRed(std::string(StartUpRuleRed));
-  cube.SetUseRedRule(true);
-  cube.SetPattern(StartUpPattern);
-  return AtlasSetupOf(cube, false, aMaxGenerations);
-}
-
 TEST(AtlasMap, KnownRulesShowTheirClassAtTheirPixel) {
   // The start-up rule settles into a still life at generation 42,321.
-  const TRuleNumber startUp = RuleNumberOf(RuleFromString(StartUpRuleGreen));
+  const TRuleNumber startUp = StartUpAtlasSetup().CurrentRule;
   struct TCase {
     std::string_view Name;
     TRuleNumber Rule;
@@ -36,7 +24,7 @@ TEST(AtlasMap, KnownRulesShowTheirClassAtTheirPixel) {
   };
   std::vector<TRuleNumber> rules;
   for (const TCase& c : cases) rules.push_back(c.Rule);
-  const TAtlas atlas = ComputeAtlas(StartUpSetup(50000), rules, TAtlasRun{});
+  const TAtlas atlas = ComputeAtlas(StartUpAtlasSetup(false, 50000), rules, TAtlasRun{});
   const QImage map = PaintAtlasMap(atlas);
   ASSERT_EQ(map.size(), QSize(256, 256));
   for (const TCase& c : cases) {
