@@ -137,10 +137,10 @@ class TWorker {
       }
       const int index = FFreeSearch.back();
       FFreeSearch.pop_back();
-      const TLaneJob& spec = FJobs[static_cast<std::size_t>(job)];
-      SetLaneRules(*FRules, index, spec.Green, spec.Red);
-      SetLaneState(*FCur, index, spec.Start);
-      SetLaneState(*FTortoise, index, spec.Start);
+      const TLaneJob& work = FJobs[static_cast<std::size_t>(job)];
+      SetLaneRules(*FRules, index, work.Green, work.Red);
+      SetLaneState(*FCur, index, work.Start);
+      SetLaneState(*FTortoise, index, work.Start);
       TSearchLane& lane = FSearch[static_cast<std::size_t>(index)];
       lane.Job = job;
       lane.Mode = TMode::Search;
@@ -149,7 +149,7 @@ class TWorker {
       ++lane.Epoch;
       SetLaneBit(FSearching, index, true);
       SetLaneBit(FHalfwaySet, index, FHalf == 0);
-      if (FHalf == 0) SetLaneState(*FHalfway, index, spec.Start);
+      if (FHalf == 0) SetLaneState(*FHalfway, index, work.Start);
       FSearchEvents.push({lane.Begin + NextStop(0), index, lane.Epoch});
     }
   }
@@ -176,17 +176,17 @@ class TWorker {
     TSearchLane& lane = FSearch[static_cast<std::size_t>(anIndex)];
     const long long generation = FSearchStep - lane.Begin;
     const int period = static_cast<int>(generation - aSeen);
-    const TLaneJob& spec = FJobs[static_cast<std::size_t>(lane.Job)];
+    const TLaneJob& work = FJobs[static_cast<std::size_t>(lane.Job)];
     if (period > FLimit) {
       // The state at the limit was kept when the lane passed it.
       Finish(lane.Job, TLaneVerdict::NoCycle);
       FreeSearchLane(anIndex);
     } else if (aSeen == 0) {
-      Finish(lane.Job, TLaneVerdict::Cycle, 0, period, &spec.Start);
+      Finish(lane.Job, TLaneVerdict::Cycle, 0, period, &work.Start);
       FreeSearchLane(anIndex);
     } else {
       // Run the start state again for one period, then let it meet itself.
-      SetLaneState(*FCur, anIndex, spec.Start);
+      SetLaneState(*FCur, anIndex, work.Start);
       SetLaneBit(FSearching, anIndex, false);
       lane.Mode = TMode::Seed;
       lane.Period = period;
@@ -198,11 +198,11 @@ class TWorker {
 
   void SearchStop(int anIndex) {
     TSearchLane& lane = FSearch[static_cast<std::size_t>(anIndex)];
-    const TLaneJob& spec = FJobs[static_cast<std::size_t>(lane.Job)];
+    const TLaneJob& work = FJobs[static_cast<std::size_t>(lane.Job)];
     if (lane.Mode == TMode::Seed) {
       const TCubeState ahead = LaneState(*FCur, anIndex);
-      if (ahead == spec.Start)
-        Finish(lane.Job, TLaneVerdict::Cycle, 0, lane.Period, &spec.Start);
+      if (ahead == work.Start)
+        Finish(lane.Job, TLaneVerdict::Cycle, 0, lane.Period, &work.Start);
       else
         FPending.push_back({lane.Job, lane.Period, ahead});
       FreeSearchLane(anIndex);
@@ -240,10 +240,10 @@ class TWorker {
       FPending.pop_back();
       const int index = FFreeMeet.back();
       FFreeMeet.pop_back();
-      const TLaneJob& spec = FJobs[static_cast<std::size_t>(job.Job)];
-      SetLaneRules(*FMeetRules, index, spec.Green, spec.Red);
+      const TLaneJob& work = FJobs[static_cast<std::size_t>(job.Job)];
+      SetLaneRules(*FMeetRules, index, work.Green, work.Red);
       SetLaneState(*FAheadCur, index, job.Ahead);
-      SetLaneState(*FBehindCur, index, spec.Start);
+      SetLaneState(*FBehindCur, index, work.Start);
       TMeetLane& lane = FMeet[static_cast<std::size_t>(index)];
       lane.Job = job.Job;
       lane.Period = job.Period;
