@@ -22,6 +22,7 @@ struct TCommand {
 };
 
 extern const TCommand RunCommand;
+extern const TCommand AtlasCommand;
 // Built with the painting library only (TEVIX_BUILD_GUI).
 extern const TCommand PaintCommand;
 extern const TCommand PickCommand;

@@ -20,6 +20,7 @@ using tevix::cli::TCommand;
 
 const TCommand* const Commands[] = {
     &tevix::cli::RunCommand,
+    &tevix::cli::AtlasCommand,
 #ifdef TEVIX_CLI_PAINT
     &tevix::cli::PaintCommand,
     &tevix::cli::PickCommand,

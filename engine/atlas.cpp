@@ -1,0 +1,102 @@
+#include "atlas.h"
+
+#include <stdexcept>
+
+#include "cube_life.h"
+#include "start_up.h"
+
+namespace tevix {
+
+TAtlasSetup AtlasSetupOf(const TCubeLife& aCube, bool aRedLayer, int aMaxGenerations) {
+  TAtlasSetup setup;
+  setup.Start = StateOf(aCube);
+  setup.RedLayer = aRedLayer;
+  setup.OtherRule = RuleNumberOf(aRedLayer ? aCube.RuleGreen() : aCube.RuleRed());
+  setup.CurrentRule = RuleNumberOf(aRedLayer ? aCube.RuleRed() : aCube.RuleGreen());
+  setup.UseRedRule = aCube.UseRedRule();
+  setup.Use1ForMissing = aCube.Use1ForMissing();
+  setup.MaxGenerations = aMaxGenerations;
+  return setup;
+}
+
+TAtlasSetup StartUpAtlasSetup(bool aRedLayer, int aMaxGenerations) {
+  TCubeLife cube(1);
+  cube.SetRuleStrGreen(std::string(StartUpRuleGreen));
+  cube.SetRuleStrRed(std::string(StartUpRuleRed));
+  cube.SetUseRedRule(true);
+  cube.SetPattern(StartUpPattern);
+  return AtlasSetupOf(cube, aRedLayer, aMaxGenerations);
+}
+
+std::vector<TRuleNumber> ShardRules(int aShard, int aShardCount) {
+  if (aShardCount < 1 || aShard < 0 || aShard >= aShardCount) throw std::invalid_argument("bad shard");
+  std::vector<TRuleNumber> rules;
+  for (int rule = aShard; rule < RuleNumberCount; rule += aShardCount) rules.push_back(static_cast<TRuleNumber>(rule));
+  return rules;
+}
+
+TAtlas ComputeAtlas(const TAtlasSetup& aSetup, std::span<const TRuleNumber> aRules, const TAtlasRun& aRun) {
+  std::vector<TLaneJob> jobs;
+  jobs.reserve(aRules.size());
+  for (const TRuleNumber rule : aRules)
+    jobs.push_back(aSetup.RedLayer ? TLaneJob{aSetup.Start, aSetup.OtherRule, rule}
+                                   : TLaneJob{aSetup.Start, rule, aSetup.OtherRule});
+  TLaneCycleOptions options;
+  options.UseRedRule = aSetup.UseRedRule;
+  options.Use1ForMissing = aSetup.Use1ForMissing;
+  options.MaxGenerations = aSetup.MaxGenerations;
+  options.Threads = aRun.Threads;
+  options.Kernel = aRun.Kernel;
+  options.Cancel = aRun.Cancel;
+  options.Progress = aRun.Progress;
+  const std::vector<TLaneCycle> found = FindCyclesInLanes(jobs, options);
+
+  TAtlas atlas;
+  atlas.Setup = aSetup;
+  for (std::size_t i = 0; i < aRules.size(); ++i) atlas.Results[aRules[i]] = found[i];
+  return atlas;
+}
+
+TAtlasClass ClassOf(const TLaneCycle& aCycle) {
+  switch (aCycle.Verdict) {
+    case TLaneVerdict::NotRun:
+      return TAtlasClass::NotRun;
+    case TLaneVerdict::NoCycle:
+      return TAtlasClass::NoCycle;
+    case TLaneVerdict::Cycle:
+      break;
+  }
+  if (aCycle.State.Empty()) return TAtlasClass::Empty;
+  if (aCycle.Period == 1) return TAtlasClass::StillLife;
+  return aCycle.Period == 2 ? TAtlasClass::Period2 : TAtlasClass::LongerPeriod;
+}
+
+std::string GroupedNumber(long long aValue) {
+  const std::string digits = std::to_string(aValue < 0 ? -aValue : aValue);
+  std::string text = aValue < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
+}
+
+std::string VerdictText(const TLaneCycle& aCycle, int aMaxGenerations) {
+  const std::string from = " from generation " + GroupedNumber(aCycle.Start);
+  switch (ClassOf(aCycle)) {
+    case TAtlasClass::NotRun:
+      return "not computed";
+    case TAtlasClass::NoCycle:
+      return "no cycle within " + GroupedNumber(aMaxGenerations) + " generations";
+    case TAtlasClass::Empty:
+      return "empty" + from;
+    case TAtlasClass::StillLife:
+      return "still life" + from;
+    case TAtlasClass::Period2:
+    case TAtlasClass::LongerPeriod:
+      break;
+  }
+  return "period " + GroupedNumber(aCycle.Period) + from;
+}
+
+}  // namespace tevix

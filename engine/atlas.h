@@ -1,0 +1,65 @@
+#pragma once
+// The rule atlas: every one of a layer's 65,536 rules run from one start
+// state to its first repeat, the other layer's rule and the options fixed.
+// Shared by the runner (CSV and PNG) and the window (the clickable map).
+
+#include <atomic>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "lane_cycles.h"
+
+namespace tevix {
+
+struct TAtlasSetup {
+  TCubeState Start;
+  bool RedLayer = false;      // whose rules the atlas runs
+  TRuleNumber OtherRule = 0;  // the rule of the other layer
+  bool UseRedRule = true;
+  bool Use1ForMissing = false;
+  int MaxGenerations = 100000;  // at least 1
+  TRuleNumber CurrentRule = 0;  // the layer's own rule now, to mark on a map
+};
+
+class TCubeLife;
+// The setup of a cube as it stands: its state, rules and options.
+[[nodiscard]] TAtlasSetup AtlasSetupOf(const TCubeLife& aCube, bool aRedLayer, int aMaxGenerations = 100000);
+// The setup of the cube the program starts with.
+[[nodiscard]] TAtlasSetup StartUpAtlasSetup(bool aRedLayer = false, int aMaxGenerations = 100000);
+
+// The map's colours stand for these.
+enum class TAtlasClass { NotRun, Empty, StillLife, Period2, LongerPeriod, NoCycle };
+
+// One result per rule number; rules not run stay NotRun.
+struct TAtlas {
+  TAtlasSetup Setup;
+  std::vector<TLaneCycle> Results = std::vector<TLaneCycle>(RuleNumberCount);
+
+  [[nodiscard]] const TLaneCycle& At(TRuleNumber aRule) const { return Results[aRule]; }
+};
+
+// The rules r with r mod aShardCount = aShard, ascending.
+[[nodiscard]] std::vector<TRuleNumber> ShardRules(int aShard, int aShardCount);
+
+struct TAtlasRun {
+  int Threads = 1;
+  TLaneKernel Kernel = BestLaneKernel();
+  const std::atomic<bool>* Cancel = nullptr;
+  std::function<void(int aDone)> Progress;  // on the calling thread
+};
+
+// Runs aRules; a cancelled run leaves the rules it did not finish NotRun.
+[[nodiscard]] TAtlas ComputeAtlas(const TAtlasSetup& aSetup, std::span<const TRuleNumber> aRules,
+                                  const TAtlasRun& aRun);
+
+[[nodiscard]] TAtlasClass ClassOf(const TLaneCycle& aCycle);
+// "period 2 from generation 118", "still life from generation 42,321",
+// "empty from generation 7", "no cycle within 100,000 generations",
+// "not computed".
+[[nodiscard]] std::string VerdictText(const TLaneCycle& aCycle, int aMaxGenerations);
+// 42321 -> "42,321".
+[[nodiscard]] std::string GroupedNumber(long long aValue);
+
+}  // namespace tevix

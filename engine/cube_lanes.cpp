@@ -1,0 +1,226 @@
+#include "cube_lanes.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "cube_life.h"
+
+namespace tevix {
+
+namespace {
+
+using TNeighbourTable = std::array<std::array<std::uint8_t, 8>, CellCountOfCube>;
+
+// The built cube's neighbour lists as cell indices; a list of 7 gets the
+// missing-neighbour slot as its eighth entry.
+TNeighbourTable BuildNeighbourTable() {
+  const TCubeLife cube(1);
+  TNeighbourTable table{};
+  for (int f = 0; f < FaceCountOfCube; ++f)
+    for (int p = 0; p < PanelsPerFace; ++p)
+      for (int c = 0; c < CellsPerPanel; ++c) {
+        const TCubeCell& cell = *cube.Cell(f, p, c);
+        auto& row = table[static_cast<std::size_t>(CellIndex(f, p, c))];
+        row.fill(MissingNeighbourSlot);
+        for (int i = 0; i < cell.NeighbourCount(); ++i) {
+          const TCubeCell& n = *cell.Neighbour(i);
+          row[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(CellIndex(n.Face(), n.Panel(), n.Cell()));
+        }
+      }
+  return table;
+}
+
+const TNeighbourTable& Neighbours() {
+  static const TNeighbourTable table = BuildNeighbourTable();
+  return table;
+}
+
+// The next value of one layer of every lane: an off layer follows the birth
+// bit of its count, an on layer survives unless the death bit is set. The
+// count's one-hot bits have no bit for a count of 8, which keeps the layer.
+template <typename W>
+[[gnu::always_inline]] inline void NextLayer(W& aNext, const W& aCurrent, const W (&anIs)[8], const W (&aBirth)[8],
+                                             const W (&aDeath)[8]) {
+  W birth = anIs[0] & aBirth[0];
+  W death = anIs[0] & aDeath[0];
+  for (int n = 1; n < 8; ++n) {
+    birth |= anIs[n] & aBirth[n];
+    death |= anIs[n] & aDeath[n];
+  }
+  aNext = (aCurrent & ~death) | (~aCurrent & birth);
+}
+
+template <bool UseRed, int Compares>
+[[gnu::always_inline]] inline void StepBody(const TLaneBlock& aFrom, TLaneBlock& aTo, const TLaneRules& aRules,
+                                            const TLaneComparison* aComparisons) {
+  const TNeighbourTable& table = Neighbours();
+  const TLaneWord* g = aFrom.Green;
+  TLaneWord differs{}, differs2{};
+  for (int i = 0; i < CellCountOfCube; ++i) {
+    const auto& nb = table[static_cast<std::size_t>(i)];
+    const TLaneWord a0 = g[nb[0]], a1 = g[nb[1]], a2 = g[nb[2]], a3 = g[nb[3]];
+    const TLaneWord a4 = g[nb[4]], a5 = g[nb[5]], a6 = g[nb[6]], a7 = g[nb[7]];
+    // Eight one-bit inputs to a four-bit count b3 b2 b1 b0: three adders on
+    // the ones, then the twos, then the fours.
+    const TLaneWord t1 = a0 ^ a1, s1 = t1 ^ a2, c1 = (a0 & a1) | (t1 & a2);
+    const TLaneWord t2 = a3 ^ a4, s2 = t2 ^ a5, c2 = (a3 & a4) | (t2 & a5);
+    const TLaneWord s3 = a6 ^ a7, c3 = a6 & a7;
+    const TLaneWord t4 = s1 ^ s2, b0 = t4 ^ s3, c4 = (s1 & s2) | (t4 & s3);
+    const TLaneWord t5 = c1 ^ c2, u = t5 ^ c3, d1 = (c1 & c2) | (t5 & c3);
+    const TLaneWord b1 = u ^ c4, d2 = u & c4;
+    const TLaneWord b2 = d1 ^ d2, b3 = d1 & d2;
+    // One bit per count 0 to 7; all clear for 8 (b3 set, the rest clear).
+    const TLaneWord q0 = ~(b0 | b1), q1 = b0 & ~b1, q2 = ~b0 & b1, q3 = b0 & b1;
+    const TLaneWord is[8] = {q0 & ~(b2 | b3), q1 & ~b2, q2 & ~b2, q3 & ~b2, q0 & b2, q1 & b2, q2 & b2, q3 & b2};
+
+    TLaneWord green, red{};
+    NextLayer(green, g[i], is, aRules.GreenBirth, aRules.GreenDeath);
+    if constexpr (UseRed) NextLayer(red, aFrom.Red[i], is, aRules.RedBirth, aRules.RedDeath);
+    aTo.Green[i] = green;
+    aTo.Red[i] = red;
+    if constexpr (Compares >= 1)
+      differs |= (green ^ aComparisons[0].Block->Green[i]) | (red ^ aComparisons[0].Block->Red[i]);
+    if constexpr (Compares >= 2)
+      differs2 |= (green ^ aComparisons[1].Block->Green[i]) | (red ^ aComparisons[1].Block->Red[i]);
+  }
+  aTo.Green[MissingNeighbourSlot] = g[MissingNeighbourSlot];
+  if constexpr (Compares >= 1) *aComparisons[0].Differs = differs;
+  if constexpr (Compares >= 2) *aComparisons[1].Differs = differs2;
+}
+
+using TStepFunction = void (*)(const TLaneBlock&, TLaneBlock&, const TLaneRules&, const TLaneComparison*);
+
+// The same body compiled for each instruction set; the vector type's
+// operations become SSE2, AVX2 or AVX-512 instructions accordingly.
+#define TEVIX_LANE_KERNELS(SUFFIX, TARGET)                                                             \
+  template <bool UseRed, int Compares>                                                                 \
+  TARGET void Step##SUFFIX(const TLaneBlock& aFrom, TLaneBlock& aTo, const TLaneRules& aRules,         \
+                           const TLaneComparison* aComparisons) {                                      \
+    StepBody<UseRed, Compares>(aFrom, aTo, aRules, aComparisons);                                      \
+  }                                                                                                    \
+  constexpr std::array<TStepFunction, 6> Steps##SUFFIX{Step##SUFFIX<false, 0>, Step##SUFFIX<false, 1>, \
+                                                       Step##SUFFIX<false, 2>, Step##SUFFIX<true, 0>,  \
+                                                       Step##SUFFIX<true, 1>,  Step##SUFFIX<true, 2>};
+
+TEVIX_LANE_KERNELS(Portable, )
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TEVIX_LANE_X86 1
+TEVIX_LANE_KERNELS(Avx2, __attribute__((target("avx2"))))
+TEVIX_LANE_KERNELS(Avx512, __attribute__((target("avx512f"))))
+#endif
+#undef TEVIX_LANE_KERNELS
+
+const std::array<TStepFunction, 6>& StepsOf(TLaneKernel aKernel) {
+#ifdef TEVIX_LANE_X86
+  if (aKernel == TLaneKernel::Avx2) return StepsAvx2;
+  if (aKernel == TLaneKernel::Avx512) return StepsAvx512;
+#endif
+  if (aKernel != TLaneKernel::Portable) throw std::invalid_argument("lane kernel not built");
+  return StepsPortable;
+}
+
+}  // namespace
+
+std::string_view LaneKernelName(TLaneKernel aKernel) {
+  switch (aKernel) {
+    case TLaneKernel::Portable:
+      return "portable";
+    case TLaneKernel::Avx2:
+      return "AVX2";
+    case TLaneKernel::Avx512:
+      return "AVX-512";
+  }
+  return "?";
+}
+
+std::vector<TLaneKernel> AvailableLaneKernels() {
+  std::vector<TLaneKernel> kernels{TLaneKernel::Portable};
+#ifdef TEVIX_LANE_X86
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) kernels.push_back(TLaneKernel::Avx2);
+  if (__builtin_cpu_supports("avx512f")) kernels.push_back(TLaneKernel::Avx512);
+#endif
+  return kernels;
+}
+
+TLaneKernel BestLaneKernel() {
+  static const TLaneKernel best = AvailableLaneKernels().back();
+  return best;
+}
+
+void SetLaneState(TLaneBlock& aBlock, int aLane, const TCubeState& aState) {
+  const int word = aLane >> 6;
+  const std::uint64_t mask = std::uint64_t{1} << (aLane & 63);
+  for (int i = 0; i < CellCountOfCube; ++i) {
+    aBlock.Green[i][word] = aState.Green(i) ? aBlock.Green[i][word] | mask : aBlock.Green[i][word] & ~mask;
+    aBlock.Red[i][word] = aState.Red(i) ? aBlock.Red[i][word] | mask : aBlock.Red[i][word] & ~mask;
+  }
+}
+
+TCubeState LaneState(const TLaneBlock& aBlock, int aLane) {
+  TCubeState state;
+  for (int i = 0; i < CellCountOfCube; ++i) {
+    state.SetGreen(i, LaneBit(aBlock.Green[i], aLane));
+    state.SetRed(i, LaneBit(aBlock.Red[i], aLane));
+  }
+  return state;
+}
+
+void SetLaneRules(TLaneRules& aRules, int aLane, TRuleNumber aGreen, TRuleNumber aRed) {
+  const int word = aLane >> 6;
+  const std::uint64_t mask = std::uint64_t{1} << (aLane & 63);
+  const auto set = [&](TLaneWord& aWord, TRuleNumber aNumber, int aBit) {
+    aWord[word] = ((aNumber >> aBit) & 1U) != 0 ? aWord[word] | mask : aWord[word] & ~mask;
+  };
+  for (int n = 0; n < 8; ++n) {
+    set(aRules.GreenBirth[n], aGreen, n);
+    set(aRules.GreenDeath[n], aGreen, 8 + n);
+    set(aRules.RedBirth[n], aRed, n);
+    set(aRules.RedDeath[n], aRed, 8 + n);
+  }
+}
+
+void CopyLane(const TLaneBlock& aFrom, TLaneBlock& aTo, int aLane) {
+  const int word = aLane >> 6;
+  const std::uint64_t mask = std::uint64_t{1} << (aLane & 63);
+  for (int i = 0; i < CellCountOfCube; ++i) {
+    aTo.Green[i][word] = (aTo.Green[i][word] & ~mask) | (aFrom.Green[i][word] & mask);
+    aTo.Red[i][word] = (aTo.Red[i][word] & ~mask) | (aFrom.Red[i][word] & mask);
+  }
+}
+
+void SetUse1ForMissing(TLaneBlock& aBlock, bool aValue) {
+  aBlock.Green[MissingNeighbourSlot] = TLaneWord{} - (aValue ? 1 : 0);
+}
+
+void StepLanes(TLaneKernel aKernel, bool aUseRedRule, const TLaneBlock& aFrom, TLaneBlock& aTo,
+               const TLaneRules& aRules, std::span<const TLaneComparison> aComparisons) {
+  if (aComparisons.size() > 2) throw std::invalid_argument("at most two comparisons");
+  StepsOf(aKernel)[(aUseRedRule ? 3U : 0U) + aComparisons.size()](aFrom, aTo, aRules, aComparisons.data());
+}
+
+TCubeLanes::TCubeLanes(int aLaneCount, bool aUseRedRule, bool aUse1ForMissing, TLaneKernel aKernel)
+    : FLaneCount(aLaneCount), FUseRedRule(aUseRedRule), FKernel(aKernel) {
+  const auto blocks = static_cast<std::size_t>((aLaneCount + LanesPerBlock - 1) / LanesPerBlock);
+  FBlocks.resize(blocks);
+  FScratch.resize(blocks);
+  FRules.resize(blocks);
+  for (TLaneBlock& block : FBlocks) SetUse1ForMissing(block, aUse1ForMissing);
+}
+
+void TCubeLanes::SetLane(int aLane, const TCubeState& aState, TRuleNumber aGreen, TRuleNumber aRed) {
+  const auto block = static_cast<std::size_t>(aLane / LanesPerBlock);
+  SetLaneState(FBlocks[block], aLane % LanesPerBlock, aState);
+  SetLaneRules(FRules[block], aLane % LanesPerBlock, aGreen, aRed);
+}
+
+TCubeState TCubeLanes::State(int aLane) const {
+  return LaneState(FBlocks[static_cast<std::size_t>(aLane / LanesPerBlock)], aLane % LanesPerBlock);
+}
+
+void TCubeLanes::Step() {
+  for (std::size_t b = 0; b < FBlocks.size(); ++b) StepLanes(FKernel, FUseRedRule, FBlocks[b], FScratch[b], FRules[b]);
+  FBlocks.swap(FScratch);
+}
+
+}  // namespace tevix

@@ -1,0 +1,75 @@
+#include "atlas_map.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <system_error>
+
+namespace tevix {
+
+QRgb AtlasClassColour(TAtlasClass aClass) {
+  // Hues that stay apart for colour-blind eyes too (Okabe and Ito).
+  switch (aClass) {
+    case TAtlasClass::NotRun:
+      return qRgb(0, 0, 0);
+    case TAtlasClass::Empty:
+      return qRgb(0xBB, 0xBB, 0xBB);
+    case TAtlasClass::StillLife:
+      return qRgb(0x56, 0xB4, 0xE9);
+    case TAtlasClass::Period2:
+      return qRgb(0xF0, 0xE4, 0x42);
+    case TAtlasClass::LongerPeriod:
+      return qRgb(0xD5, 0x5E, 0x00);
+    case TAtlasClass::NoCycle:
+      return qRgb(0xCC, 0x79, 0xA7);
+  }
+  return qRgb(0, 0, 0);
+}
+
+std::string_view AtlasClassName(TAtlasClass aClass) {
+  switch (aClass) {
+    case TAtlasClass::NotRun:
+      return "not computed";
+    case TAtlasClass::Empty:
+      return "empty";
+    case TAtlasClass::StillLife:
+      return "still life";
+    case TAtlasClass::Period2:
+      return "period 2";
+    case TAtlasClass::LongerPeriod:
+      return "longer period";
+    case TAtlasClass::NoCycle:
+      return "no cycle";
+  }
+  return "";
+}
+
+QRgb AtlasColour(const TLaneCycle& aCycle, int aMaxGenerations) {
+  const TAtlasClass kind = ClassOf(aCycle);
+  const QRgb full = AtlasClassColour(kind);
+  if (kind == TAtlasClass::NotRun || kind == TAtlasClass::NoCycle) return full;
+  // 35 % for a cycle from generation 0, full brightness at the limit.
+  const double runIn = std::log1p(aCycle.Start) / std::log1p(std::max(1, aMaxGenerations));
+  const double scale = 0.35 + 0.65 * std::clamp(runIn, 0.0, 1.0);
+  const auto dim = [scale](int aChannel) { return static_cast<int>(std::lround(aChannel * scale)); };
+  return qRgb(dim(qRed(full)), dim(qGreen(full)), dim(qBlue(full)));
+}
+
+QImage PaintAtlasMap(const TAtlas& anAtlas) {
+  QImage image(AtlasMapSide, AtlasMapSide, QImage::Format_RGB32);
+  for (int y = 0; y < AtlasMapSide; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < AtlasMapSide; ++x)
+      line[x] = AtlasColour(anAtlas.At(RuleAtPixel(x, y)), anAtlas.Setup.MaxGenerations);
+  }
+  return image;
+}
+
+void SaveAtlasMap(const TAtlas& anAtlas, const QString& aFileName) {
+  QSaveFile file(aFileName);
+  if (!file.open(QIODevice::WriteOnly) || !PaintAtlasMap(anAtlas).save(&file, "PNG") || !file.commit())
+    throw std::system_error(EIO, std::generic_category(), "cannot write \"" + aFileName.toStdString() + "\"");
+}
+
+}  // namespace tevix
