@@ -104,11 +104,15 @@ TEST_F(SettingsFileTest, AReaderOfTheFourKeysReadsANewFile) {
   const TCubeSettings read = ReadSettingsFile(file, current);
   EXPECT_EQ(read.Pattern.toStdString(), Cube().Pattern());
   EXPECT_EQ(read.State.toStdString(), Cube().State());
-  WriteBytes(Path(QStringLiteral("bare.cubesettings")), "[settings]\r\n");
+  // One key that does not read as its type; a file with none of the keys
+  // is no settings file at all and is refused.
+  WriteBytes(Path(QStringLiteral("bare.cubesettings")), "[settings]\r\nUse1ForMissing=yes\r\n");
   const TCubeSettings bare = ReadSettingsFile(Path(QStringLiteral("bare.cubesettings")), current);
   EXPECT_EQ(std::tie(bare.RuleStrGreen, bare.RuleStrRed, bare.Pattern, bare.State, bare.Use1ForMissing),
             std::tie(current.RuleStrGreen, current.RuleStrRed, current.Pattern, current.State,
                      current.Use1ForMissing));
+  WriteBytes(Path(QStringLiteral("none.cubesettings")), "[settings]\r\nOther=1\r\n");
+  EXPECT_THROW((void)ReadSettingsFile(Path(QStringLiteral("none.cubesettings")), current), EFileError);
 }
 
 }  // namespace
