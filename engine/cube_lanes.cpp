@@ -170,7 +170,7 @@ void SetLaneRules(TLaneRules& aRules, int aLane, TRuleNumber aGreen, TRuleNumber
   const int word = aLane >> 6;
   const std::uint64_t mask = std::uint64_t{1} << (aLane & 63);
   const auto set = [&](TLaneWord& aWord, TRuleNumber aNumber, int aBit) {
-    aWord[word] = ((aNumber >> aBit) & 1U) != 0 ? aWord[word] | mask : aWord[word] & ~mask;
+    aWord[word] = ((static_cast<unsigned>(aNumber) >> aBit) & 1U) != 0 ? aWord[word] | mask : aWord[word] & ~mask;
   };
   for (int n = 0; n < 8; ++n) {
     set(aRules.GreenBirth[n], aGreen, n);

@@ -8,8 +8,8 @@ namespace {
 
 constexpr int CountsWithEntry = 8;
 
-bool HasBirth(TRuleNumber aNumber, int aCount) { return ((aNumber >> aCount) & 1U) != 0; }
-bool HasDeath(TRuleNumber aNumber, int aCount) { return ((aNumber >> (8 + aCount)) & 1U) != 0; }
+bool HasBirth(TRuleNumber aNumber, int aCount) { return ((static_cast<unsigned>(aNumber) >> aCount) & 1U) != 0; }
+bool HasDeath(TRuleNumber aNumber, int aCount) { return ((static_cast<unsigned>(aNumber) >> (8 + aCount)) & 1U) != 0; }
 
 }  // namespace
 
