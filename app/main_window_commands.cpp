@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "atlas_window.h"
 #include "cube_state.h"
+#include "cycle_status.h"
 #include "help_overlay.h"
 #include "identity.h"
 #include "main_window.h"
@@ -33,6 +35,7 @@ void TForm3DMain::BuildCommands() {
                                          [this](const TWindowSnapshot& aSnapshot) { RestoreSnapshot(aSnapshot); });
   FActions = CreateWindowActions(this);
   FStatus = new TStatusOverlay(Viewport3D);
+  FCycle = std::make_unique<TCycleStatus>();
   FHelp = new THelpOverlay(Viewport3D, this);
   FHelp->SetAbout(AboutLine());
   new TRuleField(EditRuleStrGreen);
@@ -55,6 +58,8 @@ void TForm3DMain::BindCommands() {
   on(FActions.Undo, [this] { Undo(); });
   on(FActions.Redo, [this] { Redo(); });
   on(FActions.Help, [this] { FHelp->Toggle(); });
+  on(FActions.AtlasGreen, [this] { OpenAtlas(false); });
+  on(FActions.AtlasRed, [this] { OpenAtlas(true); });
   QUndoStack& stack = FUndo->Stack();
   FActions.Undo->setEnabled(stack.canUndo());
   FActions.Redo->setEnabled(stack.canRedo());
@@ -91,6 +96,7 @@ void TForm3DMain::UpdateStatus() {
   if (FStatus == nullptr || !FCube) return;
   const TCubeState state = StateOf(*FCube);
   FStatus->SetCounts(FGenerations, state.GreenCount(), state.RedCount());
+  if (FCycle->Show(FGenerations, SetupOf(*FCube))) FStatus->SetVerdict(QString::fromStdString(FCycle->Text()));
 }
 
 void TForm3DMain::StepGeneration() {
@@ -103,6 +109,15 @@ void TForm3DMain::StepGeneration() {
 void TForm3DMain::ChangeRuleString(bool aRed, const QString& aText) {
   const QString rule = RuleStringFromInput(aText);
   Undoable(tr("Rule"), [&] { aRed ? SetRuleStrRed(rule) : SetRuleStrGreen(rule); });
+}
+
+void TForm3DMain::OpenAtlas(bool aRedLayer) {
+  auto* atlas = new TAtlasWindow(AtlasSetupOf(*FCube, aRedLayer), 0, this);
+  atlas->setAttribute(Qt::WA_DeleteOnClose);
+  connect(atlas, &TAtlasWindow::RuleChosen, this, GuardedSlot([this](bool aRed, const QString& aRule) {
+            ChangeRuleString(aRed, aRule);
+          }));
+  atlas->show();
 }
 
 void TForm3DMain::Undo() {
