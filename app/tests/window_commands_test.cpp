@@ -526,16 +526,16 @@ TEST_F(WindowCommandsTest, TheVerdictShowsAtTheFirstRepeatWhetherSteppedOrAnimat
 TEST_F(WindowCommandsTest, EveryOtherChangeForgetsTheVerdict) {
   struct TChange {
     const char* Name;
-    std::function<void(WindowCommandsTest&)> Do;
+    std::function<void()> Do;
   };
   const TChange changes[] = {
-      {"a cell edited", [](WindowCommandsTest& t) { t.W().FaceMouseDown(0, Qt::LeftButton, {}, 150.0F, 150.0F); }},
-      {"undo", [](WindowCommandsTest& t) { t.Key(Qt::Key_Z, Qt::ControlModifier); }},
-      {"clear", [](WindowCommandsTest& t) { t.Key(Qt::Key_Delete); }},
-      {"a green rule", [](WindowCommandsTest& t) { t.W().ChangeRuleString(false, QStringLiteral("B3/S23")); }},
-      {"a red rule", [](WindowCommandsTest& t) { t.W().ChangeRuleString(true, QStringLiteral("B36/S23")); }},
-      {"the red rule switched off", [](WindowCommandsTest& t) { t.W().SetUseRedRule(false); }},
-      {"1 for missing", [](WindowCommandsTest& t) { t.W().SetUse1ForMissing(true); }},
+      {"a cell edited", [this] { W().FaceMouseDown(0, Qt::LeftButton, {}, 150.0F, 150.0F); }},
+      {"undo", [this] { Key(Qt::Key_Z, Qt::ControlModifier); }},
+      {"clear", [this] { Key(Qt::Key_Delete); }},
+      {"a green rule", [this] { W().ChangeRuleString(false, QStringLiteral("B3/S23")); }},
+      {"a red rule", [this] { W().ChangeRuleString(true, QStringLiteral("B36/S23")); }},
+      {"the red rule switched off", [this] { W().SetUseRedRule(false); }},
+      {"1 for missing", [this] { W().SetUse1ForMissing(true); }},
   };
   for (const TChange& change : changes) {
     SCOPED_TRACE(change.Name);
@@ -546,7 +546,7 @@ TEST_F(WindowCommandsTest, EveryOtherChangeForgetsTheVerdict) {
     PlaceSmallPattern();
     for (int i = 0; i < 200 && Verdict().isEmpty(); ++i) Key(Qt::Key_N);
     ASSERT_FALSE(Verdict().isEmpty());
-    change.Do(*this);
+    change.Do();
     EXPECT_EQ(Verdict(), QString());
   }
 }
