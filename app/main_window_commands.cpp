@@ -1,7 +1,8 @@
 // The window's wiring of its commands: the actions and their keys, the undo
-// history, the status line and the help panel over the 3D view, the drag
-// turns and the rule fields. The pieces hold the logic; this file only
-// creates them and connects them to the setters and commands.
+// history, the status line with its cycle verdict and the help panel over
+// the 3D view, the drag turns, the rule fields and the atlas windows. The
+// pieces hold the logic; this file only creates them and connects them to
+// the setters and commands.
 
 #include <QAction>
 #include <QLineEdit>
@@ -94,9 +95,9 @@ void TForm3DMain::RestoreSnapshot(const TWindowSnapshot& aSnapshot) {
 
 void TForm3DMain::UpdateStatus() {
   if (FStatus == nullptr || !FCube) return;
-  const TCubeState state = StateOf(*FCube);
-  FStatus->SetCounts(FGenerations, state.GreenCount(), state.RedCount());
-  if (FCycle->Show(FGenerations, SetupOf(*FCube))) FStatus->SetVerdict(QString::fromStdString(FCycle->Text()));
+  const TCubeSetup setup = SetupOf(*FCube);
+  FStatus->SetCounts(FGenerations, setup.State.GreenCount(), setup.State.RedCount());
+  if (FCycle->Show(FGenerations, setup)) FStatus->SetVerdict(QString::fromStdString(FCycle->Text()));
 }
 
 void TForm3DMain::StepGeneration() {
