@@ -45,6 +45,8 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.Undo = make(QObject::tr("Undo"), Keys({QKeySequence::Undo}, {}));
   a.Redo = make(QObject::tr("Redo"), Keys({}, {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}));
   a.Help = make(QObject::tr("Show or hide this list"), Keys({QKeySequence::HelpContents}, {Qt::Key_F1}));
+  a.AtlasGreen = make(QObject::tr("Atlas of the green rules for this state"), Keys({}, {Qt::Key_A}));
+  a.AtlasRed = make(QObject::tr("Atlas of the red rules for this state"), Keys({}, {Qt::SHIFT | Qt::Key_A}));
   return a;
 }
 

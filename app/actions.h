@@ -26,6 +26,8 @@ struct TWindowActions {
   QAction* Undo = nullptr;
   QAction* Redo = nullptr;
   QAction* Help = nullptr;
+  QAction* AtlasGreen = nullptr;
+  QAction* AtlasRed = nullptr;
 };
 
 // Creates the actions as children of aWindow and adds them to it; the window

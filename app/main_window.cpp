@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "cube_painter.h"
+#include "cycle_status.h"
 #include "float_track_bar.h"
 #include "scene_math.h"
 #include "undo_history.h"
@@ -185,6 +186,7 @@ void TForm3DMain::SetRuleStrGreen(const QString& aValue) {
   FRuleStrGreen = aValue;
   EditRuleStrGreen->setText(aValue);
   if (FCube) FCube->SetRuleStrGreen(aValue.toStdString());
+  UpdateStatus();  // a verdict holds for the rules it was found under
 }
 
 void TForm3DMain::SetRuleStrRed(const QString& aValue) {
@@ -192,6 +194,7 @@ void TForm3DMain::SetRuleStrRed(const QString& aValue) {
   FRuleStrRed = aValue;
   EditRuleStrRed->setText(aValue);
   if (FCube) FCube->SetRuleStrRed(aValue.toStdString());
+  UpdateStatus();  // a verdict holds for the rules it was found under
 }
 
 void TForm3DMain::SetLatestFile(const QString& aValue) {

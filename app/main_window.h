@@ -35,6 +35,7 @@ namespace tevix {
 
 class TCubePainter;
 class TCubeView;
+class TCycleStatus;
 class TFloatTrackBar;
 class THelpOverlay;
 class TStatusOverlay;
@@ -130,6 +131,9 @@ class TForm3DMain : public QWidget {
   void ChangeSpeedBy(float aStep);
   // The cube view's start-up orientation, with its angles through the setters.
   void ShowStartUpView();
+  // A window of its own with the atlas of one layer's rules for the cube as
+  // it stands; a rule clicked there becomes the layer's rule, undoably.
+  void OpenAtlas(bool aRedLayer);
   [[nodiscard]] const TWindowActions& Actions() const { return FActions; }
   [[nodiscard]] TStatusOverlay& StatusOverlay() const { return *FStatus; }
   [[nodiscard]] THelpOverlay& HelpOverlay() const { return *FHelp; }
@@ -237,6 +241,7 @@ class TForm3DMain : public QWidget {
   TWindowActions FActions;
   TStatusOverlay* FStatus = nullptr;  // children of the viewport
   THelpOverlay* FHelp = nullptr;
+  std::unique_ptr<TCycleStatus> FCycle;
   std::array<QImage, FaceCountOfCube> FFaceBitmaps;
   int FDecimation = 0;
   int FAniCounter = 0;

@@ -1,14 +1,17 @@
 // The window's wiring of its commands: the actions and their keys, the undo
-// history, the status line and the help panel over the 3D view, the drag
-// turns and the rule fields. The pieces hold the logic; this file only
-// creates them and connects them to the setters and commands.
+// history, the status line with its cycle verdict and the help panel over
+// the 3D view, the drag turns, the rule fields and the atlas windows. The
+// pieces hold the logic; this file only creates them and connects them to
+// the setters and commands.
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 
+#include "atlas_window.h"
 #include "cube_state.h"
+#include "cycle_status.h"
 #include "help_overlay.h"
 #include "identity.h"
 #include "main_window.h"
@@ -33,6 +36,7 @@ void TForm3DMain::BuildCommands() {
                                          [this](const TWindowSnapshot& aSnapshot) { RestoreSnapshot(aSnapshot); });
   FActions = CreateWindowActions(this);
   FStatus = new TStatusOverlay(Viewport3D);
+  FCycle = std::make_unique<TCycleStatus>();
   FHelp = new THelpOverlay(Viewport3D, this);
   FHelp->SetAbout(AboutLine());
   new TRuleField(EditRuleStrGreen);
@@ -55,6 +59,8 @@ void TForm3DMain::BindCommands() {
   on(FActions.Undo, [this] { Undo(); });
   on(FActions.Redo, [this] { Redo(); });
   on(FActions.Help, [this] { FHelp->Toggle(); });
+  on(FActions.AtlasGreen, [this] { OpenAtlas(false); });
+  on(FActions.AtlasRed, [this] { OpenAtlas(true); });
   QUndoStack& stack = FUndo->Stack();
   FActions.Undo->setEnabled(stack.canUndo());
   FActions.Redo->setEnabled(stack.canRedo());
@@ -89,8 +95,9 @@ void TForm3DMain::RestoreSnapshot(const TWindowSnapshot& aSnapshot) {
 
 void TForm3DMain::UpdateStatus() {
   if (FStatus == nullptr || !FCube) return;
-  const TCubeState state = StateOf(*FCube);
-  FStatus->SetCounts(FGenerations, state.GreenCount(), state.RedCount());
+  const TCubeSetup setup = SetupOf(*FCube);
+  FStatus->SetCounts(FGenerations, setup.State.GreenCount(), setup.State.RedCount());
+  if (FCycle->Show(FGenerations, setup)) FStatus->SetVerdict(QString::fromStdString(FCycle->Text()));
 }
 
 void TForm3DMain::StepGeneration() {
@@ -103,6 +110,15 @@ void TForm3DMain::StepGeneration() {
 void TForm3DMain::ChangeRuleString(bool aRed, const QString& aText) {
   const QString rule = RuleStringFromInput(aText);
   Undoable(tr("Rule"), [&] { aRed ? SetRuleStrRed(rule) : SetRuleStrGreen(rule); });
+}
+
+void TForm3DMain::OpenAtlas(bool aRedLayer) {
+  auto* atlas = new TAtlasWindow(AtlasSetupOf(*FCube, aRedLayer), 0, this);
+  atlas->setAttribute(Qt::WA_DeleteOnClose);
+  connect(atlas, &TAtlasWindow::RuleChosen, this, GuardedSlot([this](bool aRed, const QString& aRule) {
+            ChangeRuleString(aRed, aRule);
+          }));
+  atlas->show();
 }
 
 void TForm3DMain::Undo() {

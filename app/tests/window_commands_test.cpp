@@ -13,16 +13,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <bit>
 #include <functional>
 
+#include "atlas_window.h"
 #include "cube_state.h"
+#include "cycle_finder.h"
+#include "cycle_watch.h"
 #include "float_track_bar.h"
 #include "folder_test.h"
 #include "help_overlay.h"
 #include "main_window.h"
 #include "rule_field.h"
+#include "rule_number.h"
 #include "scene_math.h"
 #include "status_overlay.h"
 #include "undo_history.h"
@@ -51,6 +56,19 @@ class WindowCommandsTest : public TFolderTest {
 
   [[nodiscard]] TForm3DMain& W() const { return *FWindow; }
   [[nodiscard]] TCubeState State() const { return StateOf(*FWindow->Cube()); }
+  // The status line's verdict, after the generation and the two counts.
+  [[nodiscard]] QString Verdict() const {
+    const QStringList parts = W().StatusOverlay().Text().split(QStringLiteral(" \u00B7 "));
+    return parts.size() > 3 ? parts.mid(3).join(QStringLiteral(" \u00B7 ")) : QString();
+  }
+  // A few living cells on one face that settle within some dozens of
+  // generations under the start-up rules, put on the cube as an edit.
+  void PlaceSmallPattern() {
+    TCubeState state;
+    for (const int cell : {0, 1, 4, 6, 7}) state.SetGreen(cell, true);
+    ApplyState(*W().Cube(), state);
+    W().PaintCube();
+  }
   [[nodiscard]] QPointF Centre() const { return QRectF(W().Viewport3D->rect()).center(); }
 
   void Key(Qt::Key aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier) {
@@ -473,6 +491,99 @@ TEST_F(WindowCommandsTest, TheStatusLineCountsAndShowsAVerdict) {
   const QRect box = w.StatusOverlay().geometry();
   EXPECT_LT(box.left(), 20);
   EXPECT_GT(box.bottom(), w.Viewport3D->height() - 20) << "over the bottom-left of the view";
+}
+
+TEST_F(WindowCommandsTest, TheVerdictShowsAtTheFirstRepeatWhetherSteppedOrAnimated) {
+  TForm3DMain& w = W();
+  PlaceSmallPattern();
+  const auto cycle = FindSymmetricCycle(SetupOf(*w.Cube()), {200});
+  ASSERT_TRUE(cycle.has_value());
+  const QString expected =
+      QString::fromStdString(VerdictText({cycle->Start, cycle->Period, cycle->Symmetry, cycle->Empty}));
+  const std::uint64_t repeat = cycle->Start + cycle->Period;
+  for (const bool animated : {false, true}) {
+    SCOPED_TRACE(animated ? "animated" : "key N");
+    Key(Qt::Key_Delete);
+    PlaceSmallPattern();
+    w.SetDecimation(1);
+    w.SetRunning(animated);
+    for (std::uint64_t generation = 1; generation <= repeat; ++generation) {
+      EXPECT_EQ(Verdict(), QString()) << "at generation " << w.Generations() << ", before the repeat";
+      if (animated) {
+        const std::uint64_t before = w.Generations();
+        while (w.Generations() == before) w.Animate();
+      } else {
+        Key(Qt::Key_N);
+      }
+    }
+    EXPECT_EQ(Verdict(), expected);
+    Key(Qt::Key_N);
+    EXPECT_EQ(Verdict(), expected) << "kept as the cycle goes on";
+    w.SetRunning(false);
+  }
+}
+
+TEST_F(WindowCommandsTest, EveryOtherChangeForgetsTheVerdict) {
+  struct TChange {
+    const char* Name;
+    std::function<void()> Do;
+  };
+  const TChange changes[] = {
+      {"a cell edited", [this] { W().FaceMouseDown(0, Qt::LeftButton, {}, 150.0F, 150.0F); }},
+      {"undo", [this] { Key(Qt::Key_Z, Qt::ControlModifier); }},
+      {"clear", [this] { Key(Qt::Key_Delete); }},
+      {"a green rule", [this] { W().ChangeRuleString(false, QStringLiteral("B3/S23")); }},
+      {"a red rule", [this] { W().ChangeRuleString(true, QStringLiteral("B36/S23")); }},
+      {"the red rule switched off", [this] { W().SetUseRedRule(false); }},
+      {"1 for missing", [this] { W().SetUse1ForMissing(true); }},
+  };
+  for (const TChange& change : changes) {
+    SCOPED_TRACE(change.Name);
+    W().SetUseRedRule(true);
+    W().SetUse1ForMissing(false);
+    W().ChangeRuleString(false, TForm3DMain::DefaultRuleGreen);
+    W().ChangeRuleString(true, TForm3DMain::DefaultRuleRed);
+    PlaceSmallPattern();
+    for (int i = 0; i < 200 && Verdict().isEmpty(); ++i) Key(Qt::Key_N);
+    ASSERT_FALSE(Verdict().isEmpty());
+    change.Do();
+    EXPECT_EQ(Verdict(), QString());
+  }
+}
+
+TEST_F(WindowCommandsTest, KeyAOpensTheAtlasWhoseRuleLoadsUndoably) {
+  TForm3DMain& w = W();
+  const auto atlases = [&w] { return w.findChildren<TAtlasWindow*>(); };
+  w.SetRunning(true);
+  Key(Qt::Key_A);
+  ASSERT_EQ(atlases().size(), 1);
+  QPointer<TAtlasWindow> atlas = atlases().front();
+  EXPECT_TRUE(atlas->isVisible());
+  EXPECT_TRUE(atlas->Running());
+  EXPECT_FALSE(atlas->Setup().RedLayer);
+  EXPECT_EQ(atlas->Setup().Start, State());
+  EXPECT_EQ(atlas->Setup().OtherRule, RuleNumberOf(RuleFromString(TForm3DMain::DefaultRuleRed.toStdString())));
+  EXPECT_TRUE(w.Running()) << "the cube keeps turning";
+
+  Key(Qt::Key_A, Qt::ShiftModifier);
+  ASSERT_EQ(atlases().size(), 2);
+  EXPECT_TRUE(atlases().back()->Setup().RedLayer);
+
+  const QString chosen = QString::fromStdString(CanonicalRuleString(0x0C08));
+  for (const bool red : {false, true}) {
+    SCOPED_TRACE(red ? "red" : "green");
+    const QString before = red ? w.RuleStrRed() : w.RuleStrGreen();
+    emit atlas->RuleChosen(red, chosen);
+    EXPECT_EQ(red ? w.RuleStrRed() : w.RuleStrGreen(), chosen);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(red ? w.RuleStrRed() : w.RuleStrGreen(), before);
+  }
+
+  atlas->close();
+  ASSERT_FALSE(atlas.isNull());
+  EXPECT_TRUE(atlas->Cancelled()) << "closing cancels the work";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(atlas.isNull()) << "a closed atlas goes";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The many-cubes engine against the plain step, lane by lane, for every
 // kernel this processor runs; and its cycle finder against a plain one that
-// keeps every state it has seen.
+// keeps every state it has seen, and the engine's own cycle finder.
 
 #include "cube_lanes.h"
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cube_life.h"
+#include "cycle_finder.h"
 #include "lane_cycles.h"
 #include "plain_cycle.h"
 #include "rule_number.h"
@@ -162,6 +163,54 @@ TEST(LaneCycles, ACancelledRunLeavesItsJobsNotRun) {
   options.Cancel = &cancel;
   const auto found = FindCyclesInLanes(jobs, options);
   for (const TLaneCycle& cycle : found) ASSERT_EQ(cycle.Verdict, TLaneVerdict::NotRun);
+}
+
+TEST(LaneCycles, StartAndPeriodAreFindCyclesOnRandomRulesAndStates) {
+  // Random crowded states, the start-up state and a few cells on one face
+  // (which run longest before they settle), under random rule numbers.
+  std::mt19937 random(2026);
+  std::uniform_int_distribution<int> number(0, RuleNumberCount - 1);
+  TCubeLife startUp(1);
+  startUp.SetPattern(testing::StartPattern);
+  const auto fewCells = [&random] {
+    TCubeState state;
+    const int face = static_cast<int>(random() % 6);
+    for (int i = 0, n = 3 + static_cast<int>(random() % 5); i < n; ++i)
+      state.SetGreen(face * 16 + static_cast<int>(random() % 16), true);
+    return state;
+  };
+  constexpr int Limit = 2000;
+  int longRunIns = 0;
+  int longPeriods = 0;
+  for (const TFlags flags : FlagCases) {
+    SCOPED_TRACE(::testing::Message() << "red rule " << flags.UseRed << ", 1 for missing " << flags.Use1);
+    std::vector<TLaneJob> jobs;
+    for (int i = 0; i < 400; ++i) {
+      const TCubeState start = i % 3 == 0 ? RandomState(random) : i % 3 == 1 ? StateOf(startUp) : fewCells();
+      jobs.push_back({start, static_cast<TRuleNumber>(number(random)), static_cast<TRuleNumber>(number(random))});
+    }
+    TLaneCycleOptions options;
+    options.UseRedRule = flags.UseRed;
+    options.Use1ForMissing = flags.Use1;
+    options.MaxGenerations = Limit;
+    options.Threads = 2;
+    const auto found = FindCyclesInLanes(jobs, options);
+    ASSERT_EQ(found.size(), jobs.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "job " << i << " green " << jobs[i].Green << " red " << jobs[i].Red);
+      const TCubeSetup setup{RuleFromNumber(jobs[i].Green), RuleFromNumber(jobs[i].Red), flags.UseRed, flags.Use1,
+                             jobs[i].Start};
+      const auto cycle = FindCycle(setup, {Limit});
+      ASSERT_EQ(found[i].Verdict, cycle ? TLaneVerdict::Cycle : TLaneVerdict::NoCycle);
+      if (!cycle) continue;
+      EXPECT_EQ(static_cast<std::uint64_t>(found[i].Start), cycle->Start);
+      EXPECT_EQ(static_cast<std::uint64_t>(found[i].Period), cycle->Period);
+      longRunIns += cycle->Start > 50 ? 1 : 0;
+      longPeriods += cycle->Period > 2 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(longRunIns, 0) << "no case ran in for long: the cross-check saw only quick deaths";
+  EXPECT_GT(longPeriods, 0) << "no case had a period above 2";
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// The cycle verdict of the status line, found as the run goes. The window
+// shows it every state it puts on screen (its generation counter and the
+// cube's setup); this piece tells a generation from any other change by
+// itself: a state that is the last one stepped once under unchanged rules
+// and options, one count on, feeds the watch; anything else (an edit, undo,
+// redo, clear, load, reset, a rule or option change) starts the watch anew
+// from what is shown, and the verdict is forgotten. So no command has to
+// remember to tell it, and a new command cannot forget to.
+//
+// A step shows twice, first its cells at the old count and then the new
+// count; the first showing is neither a generation nor a change.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "cube_step.h"
+#include "cycle_watch.h"
+
+namespace tevix {
+
+class TCycleStatus {
+ public:
+  // Returns true when Text() changed.
+  bool Show(std::uint64_t aGeneration, const TCubeSetup& aSetup);
+  // The verdict for the status line; empty while none is known.
+  [[nodiscard]] const std::string& Text() const { return FText; }
+
+ private:
+  bool SetText(std::string aText);
+
+  TCycleWatch FWatch;
+  std::optional<TCubeSetup> FShown;  // the last state watched, with its rules
+  std::uint64_t FGeneration = 0;     // its generation
+  std::optional<TCubeStep> FStep;    // for FShown's rules and options
+  TCubeState FNext;                  // FShown's state one generation on
+  std::string FText;
+};
+
+}  // namespace tevix
