@@ -9,7 +9,11 @@
 namespace tevix {
 
 TNetView::TNetView(TCubeLife& aCube, TCubePainter& aPainter, QColor aBackground, QWidget* aParent)
-    : QWidget(aParent), FCube(aCube), FNet(aPainter), FBackground(aBackground) {
+    : QWidget(aParent),
+      FCube(aCube),
+      FNet(aPainter),
+      FBackground(aBackground),
+      FPress(QApplication::startDragDistance()) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(64, 48);
@@ -68,20 +72,22 @@ void TNetView::paintEvent(QPaintEvent* /*anEvent*/) {
 }
 
 void TNetView::mousePressEvent(QMouseEvent* anEvent) {
-  if (anEvent->button() == Qt::LeftButton) FPressAt = anEvent->position().toPoint();
-  QWidget::mousePressEvent(anEvent);
+  FPress.Press(anEvent->position(), anEvent->button(), anEvent->modifiers());
+  anEvent->accept();
 }
 
 void TNetView::mouseReleaseEvent(QMouseEvent* anEvent) {
-  if (anEvent->button() != Qt::LeftButton || !FPressAt) return QWidget::mouseReleaseEvent(anEvent);
-  const QPoint pressAt = *FPressAt;
-  FPressAt.reset();
-  if ((anEvent->position().toPoint() - pressAt).manhattanLength() > QApplication::startDragDistance()) return;
-  if (const TCubeCell* cell = NetGeometry().CellAt(FCube, pressAt))
-    emit CellClicked(cell->Face(), cell->Panel(), cell->Cell(), anEvent->modifiers());
+  // A release far from the press ends a drag even when no move came first.
+  if (FPress.Pressed()) (void)FPress.Move(anEvent->position());
+  const auto click = FPress.Release(anEvent->position(), anEvent->button());
+  anEvent->accept();
+  if (!click) return;
+  if (const TCubeCell* cell = NetGeometry().CellAt(FCube, click->Point.toPoint()))
+    emit CellClicked(cell->Face(), cell->Panel(), cell->Cell(), click->Modifiers);
 }
 
 void TNetView::mouseMoveEvent(QMouseEvent* anEvent) {
+  (void)FPress.Move(anEvent->position());
   Hover(NetGeometry().CellAt(FCube, anEvent->position().toPoint()));
   QWidget::mouseMoveEvent(anEvent);
 }

@@ -4,9 +4,9 @@
 // and outlines a cell and its neighbours over the picture while the mouse
 // is on it (or while the window asks, when the mouse is on the 3D view).
 //
-// A press and a release no farther apart than the platform's drag distance
-// are a click on the cell under the press; anything longer is a drag, and
-// clicks nothing. The view changes no cell itself: it reports clicks and
+// Clicks and drags are told apart as on the 3D view (TPressTracker): a
+// release of a press that never became a drag is a click, with any button,
+// on the cell under the press; a drag clicks nothing. The view changes no cell itself: it reports clicks and
 // hovers, and the window flips, records undo and calls Refresh.
 
 #include <QColor>
@@ -15,9 +15,8 @@
 #include <QString>
 #include <QWidget>
 
-#include <optional>
-
 #include "cube_painter.h"
+#include "press_tracker.h"
 #include "readable_net.h"
 
 namespace tevix {
@@ -71,7 +70,7 @@ class TNetView : public QWidget {
   QImage FPicture;  // the net at FPicture's face side, or null to repaint
   const TCubeCell* FHighlight = nullptr;
   QString FNote;
-  std::optional<QPoint> FPressAt;
+  TPressTracker FPress;
 };
 
 }  // namespace tevix
