@@ -65,7 +65,7 @@ void TForm3DMain::BuildViews() {
 }
 
 void TForm3DMain::NetCellClicked(int aFace, int aPanel, int aCell, Qt::KeyboardModifiers aShift) {
-  FlipCell(FCube->Face(aFace)->Cell(aPanel, aCell), aShift);
+  FlipCell(FCube->Cell(aFace, aPanel, aCell), aShift);
 }
 
 void TForm3DMain::SetView(TViewKind aValue) { FViews->SetView(aValue); }

@@ -41,6 +41,7 @@ class TNetView : public QWidget {
   // A line written across the top, e.g. why the 3D view is missing; the
   // empty text for none.
   void SetNote(const QString& aNote);
+  [[nodiscard]] const QString& Note() const { return FNote; }
 
   // Where the net lies in the view at its current size.
   [[nodiscard]] TNetGeometry NetGeometry() const { return TNetGeometry::Centred(size()); }

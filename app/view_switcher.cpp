@@ -39,7 +39,7 @@ TViewSwitcher::TViewSwitcher(TCubeLife& aCube, TViewport3D* aCubeView, TNetView*
   if (!FGl) FNetView->SetNote(NoGlNote());
 
   connect(FNetView, &TNetView::CellHovered, this, [this](int aFace, int aPanel, int aCell) {
-    SetHighlight(FCube.Face(aFace)->Cell(aPanel, aCell));
+    SetHighlight(FCube.Cell(aFace, aPanel, aCell));
   });
   connect(FNetView, &TNetView::HoverCleared, this, [this] { SetHighlight(nullptr); });
   connect(FCubeView, &TViewport3D::FaceHovered, this,
