@@ -10,9 +10,11 @@
 
 #include "cube_painter.h"
 #include "gif_recorder.h"
+#include "help_overlay.h"
 #include "main_window.h"
 #include "net_view.h"
 #include "picture_export.h"
+#include "status_overlay.h"
 #include "viewport3d.h"
 
 namespace tevix {
@@ -32,6 +34,8 @@ void TForm3DMain::BuildViews() {
   FViews = new TViewSwitcher(*FCube, Viewport3D, FNetView, TViewport3D::OpenGLAvailable(), this);
   FViews->setObjectName(QStringLiteral("Views"));
   static_cast<QBoxLayout*>(layout())->addWidget(FViews, 1);
+  FStatus->MoveOver(FViews);
+  FHelp->MoveOver(FViews);
   if (focused) (Viewport3D->isVisibleTo(this) ? static_cast<QWidget*>(Viewport3D) : FNetView)->setFocus();
 
   FPictures = std::make_unique<TPictureExport>();

@@ -37,6 +37,15 @@ void TNetView::SetNote(const QString& aNote) {
   update();
 }
 
+int TNetView::NoteHeight() const { return FNote.isEmpty() ? 0 : fontMetrics().height() + 8; }
+
+TNetGeometry TNetView::NetGeometry() const {
+  const int note = NoteHeight();
+  TNetGeometry geometry = TNetGeometry::Centred(size() - QSize(0, note));
+  geometry.Origin.ry() += note;
+  return geometry;
+}
+
 const QImage& TNetView::NetPicture() {
   const int side = NetGeometry().FaceSide;
   if (side > 0 && FPicture.width() != 4 * side) {
@@ -66,8 +75,9 @@ void TNetView::paintEvent(QPaintEvent* /*anEvent*/) {
   painter.drawImage(geometry.Origin, NetPicture());
   if (FHighlight != nullptr) PaintNeighbourOutlines(painter, geometry, *FHighlight);
   if (!FNote.isEmpty()) {
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect().adjusted(8, 4, -8, -4), Qt::AlignTop | Qt::AlignLeft | Qt::TextSingleLine, FNote);
+    painter.setPen(NoteColour);
+    painter.drawText(QRect(8, 4, width() - 16, NoteHeight() - 4), Qt::AlignTop | Qt::AlignLeft | Qt::TextSingleLine,
+                     FNote);
   }
 }
 

@@ -38,13 +38,13 @@ class TNetView : public QWidget {
   void SetHighlight(const TCubeCell* aCell);
   [[nodiscard]] const TCubeCell* Highlight() const { return FHighlight; }
 
-  // A line written across the top, e.g. why the 3D view is missing; the
-  // empty text for none.
+  // A line written across the top, e.g. why the 3D view is missing, with
+  // the net below it; the empty text for none.
   void SetNote(const QString& aNote);
   [[nodiscard]] const QString& Note() const { return FNote; }
 
   // Where the net lies in the view at its current size.
-  [[nodiscard]] TNetGeometry NetGeometry() const { return TNetGeometry::Centred(size()); }
+  [[nodiscard]] TNetGeometry NetGeometry() const;
   // The view as shown, without outlines or note: for pictures and animations.
   [[nodiscard]] QImage Picture();
 
@@ -61,6 +61,9 @@ class TNetView : public QWidget {
   void leaveEvent(QEvent* anEvent) override;
 
  private:
+  // Light on the dark background, as the help panel writes.
+  static constexpr QRgb NoteColour = 0xFFE6E6E6;
+  [[nodiscard]] int NoteHeight() const;
   // The net picture for the current size, painted when it is missing.
   const QImage& NetPicture();
   void Hover(const TCubeCell* aCell);
