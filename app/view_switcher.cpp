@@ -67,13 +67,14 @@ void TViewSwitcher::Arrange() {
   const TViewKind shown = Shown();
   const bool cube = shown != TViewKind::Net;
   const bool net = shown != TViewKind::Cube;
+  const QWidget* focus = window()->focusWidget();
+  const bool focused = focus != nullptr && isAncestorOf(focus);
   FCubeView->setVisible(cube);
   FNetView->setVisible(net);
   SetHighlight(nullptr);
   if (net) FNetView->Refresh();
-  // Keys keep working: the focus goes to a view that is shown.
-  if (hasFocus() || (focusWidget() != nullptr && !focusWidget()->isVisibleTo(this)))
-    (cube ? static_cast<QWidget*>(FCubeView) : FNetView)->setFocus();
+  // A view that had the focus hands it to the one shown, not to the strip.
+  if (focused) (cube ? static_cast<QWidget*>(FCubeView) : FNetView)->setFocus();
 }
 
 void TViewSwitcher::CubeChanged() {

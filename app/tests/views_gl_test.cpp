@@ -64,6 +64,7 @@ TEST_F(ViewsGlTest, VCyclesTheCubeTheNetAndBothSideBySide) {
                          {TViewKind::Net, false, true}};
   EXPECT_EQ(w.View(), TViewKind::Cube);
   EXPECT_TRUE(w.NetView().Note().isEmpty());
+  w.Viewport3D->setFocus();
   for (const TStep& step : steps) {
     w.ViewActions().NextView->trigger();
     QCoreApplication::processEvents();
@@ -71,6 +72,8 @@ TEST_F(ViewsGlTest, VCyclesTheCubeTheNetAndBothSideBySide) {
     EXPECT_EQ(w.View(), step.View);
     EXPECT_EQ(w.Viewport3D->isVisible(), step.Cube);
     EXPECT_EQ(w.NetView().isVisible(), step.Net);
+    // The focus stays in the views, so the next key is not typed into a field.
+    EXPECT_EQ(w.focusWidget(), step.Cube ? static_cast<QWidget*>(w.Viewport3D) : &w.NetView());
     const QImage picture = w.Views().Picture();
     EXPECT_EQ(picture.size(), w.Views().size());
   }
