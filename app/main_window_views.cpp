@@ -29,14 +29,13 @@ void TForm3DMain::BuildViews() {
   FNetView = new TNetView(*FCube, *FPainter, QColor::fromRgba(TViewport3D::BackgroundColor));
   FNetView->setObjectName(QStringLiteral("NetView"));
   FNetView->setFocusPolicy(Qt::StrongFocus);
-  const bool focused = Viewport3D->hasFocus();
-  // The area takes the 3D view out of the window's layout and its place below the strip.
+  // The area takes the 3D view out of the window's layout, its place below
+  // the strip and, where the 3D view is not shown, its focus.
   FViews = new TViewSwitcher(*FCube, Viewport3D, FNetView, TViewport3D::OpenGLAvailable(), this);
   FViews->setObjectName(QStringLiteral("Views"));
   static_cast<QBoxLayout*>(layout())->addWidget(FViews, 1);
   FStatus->MoveOver(FViews);
   FHelp->MoveOver(FViews);
-  if (focused) (Viewport3D->isVisibleTo(this) ? static_cast<QWidget*>(Viewport3D) : FNetView)->setFocus();
 
   FPictures = std::make_unique<TPictureExport>();
   FRecorder = new TGifRecorder([this] { return FViews->Picture(); }, [this] { RecordingStep(); }, this);
