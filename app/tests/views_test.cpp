@@ -284,6 +284,7 @@ TEST_F(ViewsTest, AnAnimationRecordsTheGenerationsOfTheView) {
   const auto frames = testing::ReadGif(file);
   ASSERT_EQ(frames.size(), 4U);
   EXPECT_EQ(frames.front().Image.size(), Net().size());
+  for (const auto& frame : frames) EXPECT_EQ(frame.Delay, 10);  // a tenth of a second, in hundredths
   EXPECT_TRUE(W().TimerAnimation.isActive());
 
   // Cancelled: no file, and the timer runs again.
