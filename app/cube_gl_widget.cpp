@@ -2,7 +2,9 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
+#include <QPainter>
 #include <QSysInfo>
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -36,7 +38,8 @@ void main() {
 // The texture holds the QImage's bytes as they lie in memory: B, G, R, A on a
 // little-endian machine, A, R, G, B on a big-endian one. ES 2 has no BGRA
 // upload format, so the channels are put in order here. Premultiplied colour
-// is laid over the background colour.
+// is laid over the background colour; an overlay (uOverlay 1) keeps its
+// alpha and is blended over the face drawn before it.
 QByteArray FragmentShader() {
   const char* swizzle = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "bgra" : "gbar";
   return QByteArray(R"(
@@ -45,12 +48,13 @@ precision mediump float;
 #endif
 uniform sampler2D uTexture;
 uniform vec3 uBackground;
+uniform float uOverlay;
 varying vec2 vTexCoord;
 varying float vShade;
 void main() {
   vec4 texel = texture2D(uTexture, vTexCoord).)") +
          swizzle + R"(;
-  gl_FragColor = vec4(texel.rgb * vShade + (1.0 - texel.a) * uBackground, 1.0);
+  gl_FragColor = mix(vec4(texel.rgb * vShade + (1.0 - texel.a) * uBackground, 1.0), texel, uOverlay);
 }
 )";
 }
@@ -93,6 +97,33 @@ void TCubeGlWidget::SetCameraDistance(float aDistance) {
   update();
 }
 
+void TCubeGlWidget::SetOutlines(const std::vector<TFaceOutline>& anOutlines) {
+  for (int face = 0; face < CubeFaceCount; ++face) {
+    const auto f = static_cast<std::size_t>(face);
+    const bool any = std::any_of(anOutlines.begin(), anOutlines.end(),
+                                 [face](const TFaceOutline& anOutline) { return anOutline.Face == face; });
+    if (!any && !FHasOverlay[f]) continue;
+    FHasOverlay[f] = any;
+    if (!any) continue;
+    QImage& overlay = FOverlays[f];
+    if (overlay.isNull()) overlay = QImage(TextureSize, TextureSize, QImage::Format_ARGB32_Premultiplied);
+    overlay.fill(Qt::transparent);
+    QPainter painter(&overlay);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintFaceOutlines(painter, face, anOutlines);
+    FOverlayDirty[f] = true;
+  }
+  update();
+}
+
+QImage TCubeGlWidget::PictureWithoutOutlines() {
+  FHideOutlines = true;
+  QImage picture = grabFramebuffer();
+  FHideOutlines = false;
+  update();
+  return picture;
+}
+
 void TCubeGlWidget::initializeGL() {
   initializeOpenGLFunctions();
   // A context may be destroyed and made again (the widget moved to another
@@ -112,6 +143,7 @@ void TCubeGlWidget::initializeGL() {
   FMvpLocation = FProgram->uniformLocation("uModelViewProjection");
   FNormalLocation = FProgram->uniformLocation("uNormalToEye");
   FBackgroundLocation = FProgram->uniformLocation("uBackground");
+  FOverlayLocation = FProgram->uniformLocation("uOverlay");
   FProgram->release();
 
   const auto vertices = CubeVertices();
@@ -123,7 +155,11 @@ void TCubeGlWidget::initializeGL() {
   // Zero is fully transparent: a face without an image shows the background.
   const std::vector<unsigned char> clear(std::size_t{TextureSize} * TextureSize * 4, 0);
   glGenTextures(CubeFaceCount, FTextures.data());
-  for (const GLuint texture : FTextures) {
+  glGenTextures(CubeFaceCount, FOverlayTextures.data());
+  std::array<GLuint, 2 * CubeFaceCount> all{};
+  std::copy(FTextures.begin(), FTextures.end(), all.begin());
+  std::copy(FOverlayTextures.begin(), FOverlayTextures.end(), all.begin() + CubeFaceCount);
+  for (const GLuint texture : all) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -133,29 +169,47 @@ void TCubeGlWidget::initializeGL() {
                  clear.data());
   }
   glBindTexture(GL_TEXTURE_2D, 0);
-  for (std::size_t face = 0; face < FImages.size(); ++face) FDirty[face] = !FImages[face].isNull();
+  for (std::size_t face = 0; face < FImages.size(); ++face) {
+    FDirty[face] = !FImages[face].isNull();
+    FOverlayDirty[face] = FHasOverlay[face];
+  }
 }
 
 void TCubeGlWidget::FreeGl() {
   if (FProgram == nullptr) return;
   glDeleteTextures(CubeFaceCount, FTextures.data());
+  glDeleteTextures(CubeFaceCount, FOverlayTextures.data());
   FTextures.fill(0);
+  FOverlayTextures.fill(0);
   FVertices.destroy();
   FProgram.reset();
 }
 
 void TCubeGlWidget::UploadDirtyFaces() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  for (std::size_t face = 0; face < FImages.size(); ++face) {
-    if (!FDirty[face]) continue;
-    FDirty[face] = false;
-    const QImage& image = FImages[face];
-    if (image.isNull()) continue;
-    glBindTexture(GL_TEXTURE_2D, FTextures[face]);
+  const auto upload = [this](GLuint aTexture, const QImage& anImage) {
+    glBindTexture(GL_TEXTURE_2D, aTexture);
     // Row 0 (the bitmap's top) goes to texture row 0; the texture
     // coordinates account for that, so no flipped copy is needed.
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, TextureSize, TextureSize, GL_RGBA, GL_UNSIGNED_BYTE,
-                    image.constBits());
+                    anImage.constBits());
+  };
+  for (std::size_t face = 0; face < FImages.size(); ++face) {
+    if (FDirty[face] && !FImages[face].isNull()) upload(FTextures[face], FImages[face]);
+    FDirty[face] = false;
+    if (FOverlayDirty[face] && FHasOverlay[face]) upload(FOverlayTextures[face], FOverlays[face]);
+    FOverlayDirty[face] = false;
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void TCubeGlWidget::DrawFaces(const std::array<GLuint, CubeFaceCount>& aTextures,
+                              const std::array<bool, CubeFaceCount>& aDraw) {
+  for (int face = 0; face < CubeFaceCount; ++face) {
+    const auto f = static_cast<std::size_t>(face);
+    if (!aDraw[f]) continue;
+    glBindTexture(GL_TEXTURE_2D, aTextures[f]);
+    glDrawArrays(GL_TRIANGLES, face * VerticesPerFace, VerticesPerFace);
   }
   glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -190,11 +244,20 @@ void TCubeGlWidget::paintGL() {
   FProgram->setAttributeBuffer(NormalAttribute, GL_FLOAT, offsetof(TCubeVertex, Normal), 3, stride);
 
   glActiveTexture(GL_TEXTURE0);
-  for (int face = 0; face < CubeFaceCount; ++face) {
-    glBindTexture(GL_TEXTURE_2D, FTextures[static_cast<std::size_t>(face)]);
-    glDrawArrays(GL_TRIANGLES, face * VerticesPerFace, VerticesPerFace);
+  FProgram->setUniformValue(FOverlayLocation, 0.0F);
+  std::array<bool, CubeFaceCount> every{};
+  every.fill(true);
+  DrawFaces(FTextures, every);
+  if (!FHideOutlines && std::find(FHasOverlay.begin(), FHasOverlay.end(), true) != FHasOverlay.end()) {
+    // The outlines lie on the faces just drawn: same depth, blended over.
+    FProgram->setUniformValue(FOverlayLocation, 1.0F);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawFaces(FOverlayTextures, FHasOverlay);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LESS);
   }
-  glBindTexture(GL_TEXTURE_2D, 0);
 
   FProgram->disableAttributeArray(PositionAttribute);
   FProgram->disableAttributeArray(TexCoordAttribute);

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+#include "neighbour_outline.h"
 #include "scene_math.h"
 
 class QOpenGLShaderProgram;
@@ -28,6 +29,11 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
   // anImage must be 512 x 512, premultiplied ARGB32 (or RGB32), rows packed.
   void SetFaceImage(int aFace, const QImage& anImage);
   void SetCameraDistance(float aDistance);
+  // Outlines drawn over the faces (a transparent picture per face laid on
+  // top), in face picture pixels; empty for none.
+  void SetOutlines(const std::vector<TFaceOutline>& anOutlines);
+  // The frame as shown, drawn afresh without the outlines.
+  [[nodiscard]] QImage PictureWithoutOutlines();
 
  protected:
   void initializeGL() override;
@@ -38,6 +44,7 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
   void ReleaseGl();
   void FreeGl();
   void UploadDirtyFaces();
+  void DrawFaces(const std::array<GLuint, CubeFaceCount>& aTextures, const std::array<bool, CubeFaceCount>& aDraw);
 
   const TCubeView& FView;
   QColor FBackground;
@@ -47,6 +54,13 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
   std::unique_ptr<QOpenGLShaderProgram> FProgram;
   QOpenGLBuffer FVertices;
   std::array<GLuint, CubeFaceCount> FTextures{};
+  // The outlines: one picture and texture per face, drawn where it has any.
+  std::array<QImage, CubeFaceCount> FOverlays;
+  std::array<bool, CubeFaceCount> FHasOverlay{};
+  std::array<bool, CubeFaceCount> FOverlayDirty{};
+  std::array<GLuint, CubeFaceCount> FOverlayTextures{};
+  bool FHideOutlines = false;
+  int FOverlayLocation = -1;
   int FMvpLocation = -1;
   int FNormalLocation = -1;
   int FBackgroundLocation = -1;

@@ -46,6 +46,7 @@ TForm3DMain::TForm3DMain(const QString& anExeName, QWidget* aParent)
   TimerAnimation.setInterval(50);
   TimerAnimation.start();
   InitDefaults();  // the window's creation event
+  BuildViews();
 }
 
 TForm3DMain::~TForm3DMain() { FreeCube(); }
@@ -270,6 +271,7 @@ void TForm3DMain::PaintCube() {
     // faces it drew on go to the GPU again.
     if (bitmap.cacheKey() != before) Viewport3D->SetFaceImage(i, bitmap);
   }
+  if (FViews != nullptr) FViews->CubeChanged();
   UpdateStatus();
 }
 
@@ -323,18 +325,18 @@ void TForm3DMain::ClearCube() {
 
 void TForm3DMain::FaceMouseDown(int aFace, Qt::MouseButton /*aButton*/, Qt::KeyboardModifiers aShift,
                                 float X, float Y) {
-  const QImage& bitmap = FaceBitmap(aFace);
-  const int anX = SurfaceToPixel(X, bitmap.width());
-  const int anY = SurfaceToPixel(Y, bitmap.height());
-  TCubeCell* cell = FCube->MouseToFaceCell(aFace, anX, anY, TRect{0, 0, bitmap.width(), bitmap.height()});
-  if (cell == nullptr) return;  // on the rim, outside the bitmap
+  FlipCell(FaceCellAt(*FCube, aFace, X, Y), aShift);
+}
+
+void TForm3DMain::FlipCell(TCubeCell* aCell, Qt::KeyboardModifiers aShift) {
+  if (aCell == nullptr) return;  // on the rim, outside the bitmap
   if (aShift.testFlag(Qt::ControlModifier)) {
-    for (int i = 0; i < cell->NeighbourCount(); ++i) {
-      TCubeCell* neighbour = cell->Neighbour(i);
+    for (int i = 0; i < aCell->NeighbourCount(); ++i) {
+      TCubeCell* neighbour = aCell->Neighbour(i);
       neighbour->SetAlive(!neighbour->Alive());
     }
   } else {
-    cell->SetAlive(!cell->Alive());
+    aCell->SetAlive(!aCell->Alive());
   }
   PaintCube();
 }

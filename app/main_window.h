@@ -8,7 +8,8 @@
 // animation and the files each have a source file of their own
 // (main_window_layout.cpp, main_window_animation.cpp, main_window_files.cpp);
 // main_window_commands.cpp wires the keys, undo, the overlays and the rule
-// fields, which live in files of their own.
+// fields, which live in files of their own; main_window_views.cpp wires the
+// views (cube, net or both), pictures, animations and the palette.
 
 #include <QImage>
 #include <QString>
@@ -22,7 +23,11 @@
 
 #include "actions.h"
 #include "cube_life.h"
+#include "palette.h"
+#include "picture_export.h"
 #include "start_up.h"
+#include "view_actions.h"
+#include "view_switcher.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -37,7 +42,9 @@ class TCubePainter;
 class TCubeView;
 class TCycleStatus;
 class TFloatTrackBar;
+class TGifRecorder;
 class THelpOverlay;
+class TNetView;
 class TStatusOverlay;
 class TUndoHistory;
 class TViewport3D;
@@ -141,6 +148,25 @@ class TForm3DMain : public QWidget {
   // The face press: surface point (0..400 each way) of the plane of aFace.
   void FaceMouseDown(int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aShift, float X,
                      float Y);
+  // A click on a cell of the net: flips as a face press does.
+  void NetCellClicked(int aFace, int aPanel, int aCell, Qt::KeyboardModifiers aShift);
+
+  // ---- views, pictures, animations, palette (main_window_views.cpp) ----------
+  void SetView(TViewKind aValue);
+  [[nodiscard]] TViewKind View() const;
+  void SetPalette(TPalette aValue);
+  [[nodiscard]] TPalette Palette() const { return FPalette; }
+  [[nodiscard]] TViewSwitcher& Views() const { return *FViews; }
+  [[nodiscard]] TNetView& NetView() const { return *FNetView; }
+  [[nodiscard]] const TViewActions& ViewActions() const { return FViewActions; }
+  [[nodiscard]] TGifRecorder& Recorder() const { return *FRecorder; }
+  // The current view as shown into a PNG file; throws on a write error.
+  void SavePicture(const QString& aFileName);
+  void SavePictureDialog();
+  // The next aGenerations generations of the current view into a GIF, the
+  // cube turning as on screen; runs on through the event loop.
+  void RecordAnimation(const QString& aFileName, int aGenerations);
+  void RecordAnimationDialog();
 
   // ---- files ---------------------------------------------------------------
   [[nodiscard]] const QString& ExeName() const { return FExeName; }
@@ -199,6 +225,11 @@ class TForm3DMain : public QWidget {
   void BindHandlers();
   void BuildCommands();
   void BindCommands();
+  void BuildViews();
+  // Flips aCell's green state, or with Ctrl its neighbours', then repaints.
+  void FlipCell(TCubeCell* aCell, Qt::KeyboardModifiers aShift);
+  // One generation of a recording, with the turns the screen shows before it.
+  void RecordingStep();
   // Runs aChange as one step the user can undo.
   void Undoable(const QString& aText, const std::function<void()>& aChange);
   [[nodiscard]] TWindowSnapshot TakeSnapshot() const;
@@ -242,6 +273,12 @@ class TForm3DMain : public QWidget {
   TStatusOverlay* FStatus = nullptr;  // children of the viewport
   THelpOverlay* FHelp = nullptr;
   std::unique_ptr<TCycleStatus> FCycle;
+  TViewSwitcher* FViews = nullptr;  // children of the window
+  TNetView* FNetView = nullptr;
+  TGifRecorder* FRecorder = nullptr;
+  std::unique_ptr<TPictureExport> FPictures;
+  TViewActions FViewActions;
+  TPalette FPalette = TPalette::Standard;
   std::array<QImage, FaceCountOfCube> FFaceBitmaps;
   int FDecimation = 0;
   int FAniCounter = 0;

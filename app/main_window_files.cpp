@@ -50,6 +50,8 @@ void TForm3DMain::LoadIni() {
   // The INI keeps outer bounds; those that cannot be shown are mended.
   const QSize minimum = minimumSizeHint().expandedTo(minimumSize()) + (frame.size() - geometry().size());
   TOuterBoundsKeeper::Apply(*this, SaneBounds(left, top, width, height, minimum, AvailableScreenAreas()));
+  SetView(ViewKindFromNumber(ini.ReadInteger(IniSection, QStringLiteral("View"), ViewKindNumber(View()))));
+  SetPalette(PaletteFromNumber(ini.ReadInteger(IniSection, QStringLiteral("Palette"), PaletteNumber(FPalette))));
 
   LoadSettings(latestFile);
   PaintCube();
@@ -72,6 +74,8 @@ void TForm3DMain::SaveIni() {
   ini.WriteInteger(IniSection, QStringLiteral("Top"), frame.top());
   ini.WriteInteger(IniSection, QStringLiteral("Width"), frame.width());
   ini.WriteInteger(IniSection, QStringLiteral("Height"), frame.height());
+  ini.WriteInteger(IniSection, QStringLiteral("View"), ViewKindNumber(View()));
+  ini.WriteInteger(IniSection, QStringLiteral("Palette"), PaletteNumber(FPalette));
   ini.UpdateFile();
 }
 

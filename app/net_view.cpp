@@ -9,7 +9,11 @@
 namespace tevix {
 
 TNetView::TNetView(TCubeLife& aCube, TCubePainter& aPainter, QColor aBackground, QWidget* aParent)
-    : QWidget(aParent), FCube(aCube), FNet(aPainter), FBackground(aBackground) {
+    : QWidget(aParent),
+      FCube(aCube),
+      FNet(aPainter),
+      FBackground(aBackground),
+      FPress(QApplication::startDragDistance()) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(64, 48);
@@ -31,6 +35,15 @@ void TNetView::SetHighlight(const TCubeCell* aCell) {
 void TNetView::SetNote(const QString& aNote) {
   FNote = aNote;
   update();
+}
+
+int TNetView::NoteHeight() const { return FNote.isEmpty() ? 0 : fontMetrics().height() + 8; }
+
+TNetGeometry TNetView::NetGeometry() const {
+  const int note = NoteHeight();
+  TNetGeometry geometry = TNetGeometry::Centred(size() - QSize(0, note));
+  geometry.Origin.ry() += note;
+  return geometry;
 }
 
 const QImage& TNetView::NetPicture() {
@@ -62,26 +75,29 @@ void TNetView::paintEvent(QPaintEvent* /*anEvent*/) {
   painter.drawImage(geometry.Origin, NetPicture());
   if (FHighlight != nullptr) PaintNeighbourOutlines(painter, geometry, *FHighlight);
   if (!FNote.isEmpty()) {
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect().adjusted(8, 4, -8, -4), Qt::AlignTop | Qt::AlignLeft | Qt::TextSingleLine, FNote);
+    painter.setPen(NoteColour);
+    painter.drawText(QRect(8, 4, width() - 16, NoteHeight() - 4), Qt::AlignTop | Qt::AlignLeft | Qt::TextSingleLine,
+                     FNote);
   }
 }
 
 void TNetView::mousePressEvent(QMouseEvent* anEvent) {
-  if (anEvent->button() == Qt::LeftButton) FPressAt = anEvent->position().toPoint();
-  QWidget::mousePressEvent(anEvent);
+  FPress.Press(anEvent->position(), anEvent->button(), anEvent->modifiers());
+  anEvent->accept();
 }
 
 void TNetView::mouseReleaseEvent(QMouseEvent* anEvent) {
-  if (anEvent->button() != Qt::LeftButton || !FPressAt) return QWidget::mouseReleaseEvent(anEvent);
-  const QPoint pressAt = *FPressAt;
-  FPressAt.reset();
-  if ((anEvent->position().toPoint() - pressAt).manhattanLength() > QApplication::startDragDistance()) return;
-  if (const TCubeCell* cell = NetGeometry().CellAt(FCube, pressAt))
-    emit CellClicked(cell->Face(), cell->Panel(), cell->Cell(), anEvent->modifiers());
+  // A release far from the press ends a drag even when no move came first.
+  if (FPress.Pressed()) (void)FPress.Move(anEvent->position());
+  const auto click = FPress.Release(anEvent->position(), anEvent->button());
+  anEvent->accept();
+  if (!click) return;
+  if (const TCubeCell* cell = NetGeometry().CellAt(FCube, click->Point.toPoint()))
+    emit CellClicked(cell->Face(), cell->Panel(), cell->Cell(), click->Modifiers);
 }
 
 void TNetView::mouseMoveEvent(QMouseEvent* anEvent) {
+  (void)FPress.Move(anEvent->position());
   Hover(NetGeometry().CellAt(FCube, anEvent->position().toPoint()));
   QWidget::mouseMoveEvent(anEvent);
 }

@@ -4,9 +4,9 @@
 // and outlines a cell and its neighbours over the picture while the mouse
 // is on it (or while the window asks, when the mouse is on the 3D view).
 //
-// A press and a release no farther apart than the platform's drag distance
-// are a click on the cell under the press; anything longer is a drag, and
-// clicks nothing. The view changes no cell itself: it reports clicks and
+// Clicks and drags are told apart as on the 3D view (TPressTracker): a
+// release of a press that never became a drag is a click, with any button,
+// on the cell under the press; a drag clicks nothing. The view changes no cell itself: it reports clicks and
 // hovers, and the window flips, records undo and calls Refresh.
 
 #include <QColor>
@@ -15,9 +15,8 @@
 #include <QString>
 #include <QWidget>
 
-#include <optional>
-
 #include "cube_painter.h"
+#include "press_tracker.h"
 #include "readable_net.h"
 
 namespace tevix {
@@ -39,12 +38,13 @@ class TNetView : public QWidget {
   void SetHighlight(const TCubeCell* aCell);
   [[nodiscard]] const TCubeCell* Highlight() const { return FHighlight; }
 
-  // A line written across the top, e.g. why the 3D view is missing; the
-  // empty text for none.
+  // A line written across the top, e.g. why the 3D view is missing, with
+  // the net below it; the empty text for none.
   void SetNote(const QString& aNote);
+  [[nodiscard]] const QString& Note() const { return FNote; }
 
   // Where the net lies in the view at its current size.
-  [[nodiscard]] TNetGeometry NetGeometry() const { return TNetGeometry::Centred(size()); }
+  [[nodiscard]] TNetGeometry NetGeometry() const;
   // The view as shown, without outlines or note: for pictures and animations.
   [[nodiscard]] QImage Picture();
 
@@ -61,6 +61,9 @@ class TNetView : public QWidget {
   void leaveEvent(QEvent* anEvent) override;
 
  private:
+  // Light on the dark background, as the help panel writes.
+  static constexpr QRgb NoteColour = 0xFFE6E6E6;
+  [[nodiscard]] int NoteHeight() const;
   // The net picture for the current size, painted when it is missing.
   const QImage& NetPicture();
   void Hover(const TCubeCell* aCell);
@@ -71,7 +74,7 @@ class TNetView : public QWidget {
   QImage FPicture;  // the net at FPicture's face side, or null to repaint
   const TCubeCell* FHighlight = nullptr;
   QString FNote;
-  std::optional<QPoint> FPressAt;
+  TPressTracker FPress;
 };
 
 }  // namespace tevix

@@ -9,6 +9,16 @@ TOverlay::TOverlay(QWidget* aParent) : QWidget(aParent) {
   raise();
 }
 
+void TOverlay::MoveOver(QWidget* aParent) {
+  const bool shown = isVisibleTo(parentWidget());
+  parentWidget()->removeEventFilter(this);
+  setParent(aParent);
+  aParent->installEventFilter(this);
+  Place();
+  setVisible(shown);
+  raise();
+}
+
 void TOverlay::Place() { setGeometry(Placement(parentWidget()->size())); }
 
 bool TOverlay::eventFilter(QObject* aWatched, QEvent* anEvent) {

@@ -14,6 +14,10 @@ class TOverlay : public QWidget {
  public:
   explicit TOverlay(QWidget* aParent);
 
+  // Moves the overlay over another parent (the area that holds the 3D view
+  // and the net, so it shows whichever is on screen).
+  void MoveOver(QWidget* aParent);
+
  protected:
   [[nodiscard]] virtual QRect Placement(QSize aParentSize) const { return QRect(QPoint(0, 0), aParentSize); }
   // Places the overlay again; call it when what Placement depends on changes.

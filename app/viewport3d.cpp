@@ -92,6 +92,12 @@ void TViewport3D::DragTo(QPointF aPoint) {
 void TViewport3D::mouseMoveEvent(QMouseEvent* anEvent) {
   DragTo(anEvent->position());
   UpdateCursor(anEvent->position());
+  if (!FPress.Pressed()) {
+    if (const auto hit = PickFace(FCubeView, anEvent->position(), size(), FCameraDistance))
+      emit FaceHovered(hit->Face, hit->X, hit->Y);
+    else
+      emit HoverLeft();
+  }
   QWidget::mouseMoveEvent(anEvent);
 }
 
@@ -109,6 +115,27 @@ void TViewport3D::mouseReleaseEvent(QMouseEvent* anEvent) {
 void TViewport3D::wheelEvent(QWheelEvent* anEvent) {
   SetCameraDistance(ZoomedCameraDistance(FCameraDistance, anEvent->angleDelta().y()));
   anEvent->accept();
+}
+
+void TViewport3D::leaveEvent(QEvent* anEvent) {
+  emit HoverLeft();
+  QWidget::leaveEvent(anEvent);
+}
+
+void TViewport3D::SetHighlight(const TCubeCell* aCell) {
+  if (aCell == FHighlight) return;
+  FHighlight = aCell;
+  FOutlines = aCell != nullptr ? NeighbourFaceOutlines(*aCell, FaceImageSize) : std::vector<TFaceOutline>{};
+  if (FGlWidget != nullptr) FGlWidget->SetOutlines(FOutlines);
+}
+
+QImage TViewport3D::Picture() {
+  if (FGlWidget == nullptr || !FGlWidget->isVisible()) {
+    QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor::fromRgba(BackgroundColor));
+    return picture;
+  }
+  return FGlWidget->PictureWithoutOutlines();
 }
 
 void TViewport3D::UpdateCursor(QPointF aPoint) {

@@ -7,10 +7,15 @@
 //
 // A press that comes up within the platform's drag distance is a click on the
 // face under the press point, reported on release; a press that moves farther
-// is a drag and reports turns instead. The wheel zooms.
+// is a drag and reports turns instead. The wheel zooms. Moving without a
+// button reports the face point under the pointer, for the hover outlines,
+// which the GL child draws over the faces, never into their pictures.
 
 #include <QImage>
 #include <QWidget>
+#include <vector>
+
+#include "neighbour_outline.h"
 
 #include "press_tracker.h"
 #include "scene_math.h"
@@ -46,6 +51,14 @@ class TViewport3D : public QWidget {
   [[nodiscard]] float CameraDistance() const { return FCameraDistance; }
   void SetCameraDistance(float aDistance);
 
+  // Outlines aCell and its neighbours over the faces; null clears.
+  void SetHighlight(const TCubeCell* aCell);
+  // The outlines drawn, in face picture pixels (512 a side).
+  [[nodiscard]] const std::vector<TFaceOutline>& Outlines() const { return FOutlines; }
+
+  // The frame as shown, without outlines; the background alone without GL.
+  [[nodiscard]] QImage Picture();
+
   // The GL child, or null when this platform draws without GL.
   [[nodiscard]] QOpenGLWidget* GlWidget() const;
 
@@ -59,6 +72,10 @@ class TViewport3D : public QWidget {
   // A stretch of a drag as turns about the cube's own axes, in degrees, half
   // a degree a pixel.
   void DragTurned(float aDegreesX, float aDegreesY, float aDegreesZ);
+  // The pointer, no button down, is over a face at this surface point.
+  void FaceHovered(int aFace, float X, float Y);
+  // The pointer left the faces or the view.
+  void HoverLeft();
 
  protected:
   void paintEvent(QPaintEvent* anEvent) override;
@@ -67,6 +84,7 @@ class TViewport3D : public QWidget {
   void mouseMoveEvent(QMouseEvent* anEvent) override;
   void mouseReleaseEvent(QMouseEvent* anEvent) override;
   void wheelEvent(QWheelEvent* anEvent) override;
+  void leaveEvent(QEvent* anEvent) override;
 
  private:
   static constexpr float DegreesPerPixel = 0.5F;
@@ -77,6 +95,8 @@ class TViewport3D : public QWidget {
   TCubeView FCubeView;
   float FCameraDistance = tevix::CameraDistance;
   TPressTracker FPress;
+  const TCubeCell* FHighlight = nullptr;
+  std::vector<TFaceOutline> FOutlines;
   TCubeGlWidget* FGlWidget = nullptr;  // a child, owned through Qt's parent
 };
 

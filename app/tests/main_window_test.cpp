@@ -315,11 +315,11 @@ TEST_F(MainWindowTest, IniFileSitsBesideTheExecutableInAWritableFolder) {
   EXPECT_EQ(FWindow->IniFileName(), Path("tevix3d.ini"));
 }
 
-TEST_F(MainWindowTest, SaveIniWritesTheFourteenKeysInOrder) {
+TEST_F(MainWindowTest, SaveIniWritesTheFourteenKeysInOrderThenViewAndPalette) {
   FWindow->SaveIni();
   const QString text = QString::fromUtf8(ReadBytes(FWindow->IniFileName()));
   const QStringList lines = text.split(QStringLiteral("\r\n"));
-  ASSERT_EQ(lines.size(), 17) << text.toStdString();
+  ASSERT_EQ(lines.size(), 19) << text.toStdString();
   const QStringList expectedStart = {
       "[settings]",        "Running=0",      "LatestFile=",  "Speed=0.100000001490116",
       "Decimation=1",      "UseDecimation=1", "UseBackground=0", "UseRedRule=1",
@@ -327,8 +327,10 @@ TEST_F(MainWindowTest, SaveIniWritesTheFourteenKeysInOrder) {
   EXPECT_EQ(lines.mid(0, 11), expectedStart);
   EXPECT_TRUE(lines[11].startsWith("Left="));
   EXPECT_TRUE(lines[14].startsWith("Height="));
-  EXPECT_EQ(lines[15], "");
-  EXPECT_EQ(lines[16], "");
+  EXPECT_EQ(lines[15], "View=0");
+  EXPECT_EQ(lines[16], "Palette=0");
+  EXPECT_EQ(lines[17], "");
+  EXPECT_EQ(lines[18], "");
 }
 
 TEST_F(MainWindowTest, LoadIniRestoresTheOptionsAndTheLatestFile) {

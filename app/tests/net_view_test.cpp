@@ -75,7 +75,8 @@ TEST_F(NetViewTest, AClickOnEachFacesCellsReportsThatCell) {
 TEST_F(NetViewTest, DragsAndPointsOutsideTheNetClickNothing) {
   const TNetGeometry geometry = FView.NetGeometry();
   const QPoint centre = geometry.CellRect(2, 0, 0).center();
-  const int far = QApplication::startDragDistance() + 1;
+  // The 3D view's rule: a drag from the drag distance on.
+  const int far = QApplication::startDragDistance();
   Click(centre, centre + QPoint(far, 0));                                 // a drag
   Click(geometry.Origin + QPoint(10, 10), geometry.Origin + QPoint(10, 10));  // empty square of the net
   Click(QPoint(2, 2), QPoint(2, 2));                                      // margin beside the net

@@ -26,6 +26,7 @@
 #include "folder_test.h"
 #include "help_overlay.h"
 #include "main_window.h"
+#include "net_view.h"
 #include "rule_field.h"
 #include "rule_number.h"
 #include "scene_math.h"
@@ -50,11 +51,15 @@ class WindowCommandsTest : public TFolderTest {
     FWindow->show();
     FWindow->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(FWindow.get()));
-    FWindow->Viewport3D->setFocus();
+    ShownView()->setFocus();
   }
   void TearDown() override { EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString(); }
 
   [[nodiscard]] TForm3DMain& W() const { return *FWindow; }
+  // The 3D view, or the net that stands in for it where there is no GL.
+  [[nodiscard]] QWidget* ShownView() const {
+    return W().Viewport3D->isVisible() ? static_cast<QWidget*>(W().Viewport3D) : &W().NetView();
+  }
   [[nodiscard]] TCubeState State() const { return StateOf(*FWindow->Cube()); }
   // The status line's verdict, after the generation and the two counts.
   [[nodiscard]] QString Verdict() const {
@@ -244,7 +249,7 @@ TEST_F(WindowCommandsTest, TheHelpPanelClosesOnAnyKeyOrClickAndDoesNothingElse) 
   Key(Qt::Key_N);
   EXPECT_FALSE(W().HelpOverlay().isVisible());
   EXPECT_EQ(W().Generations(), 0u) << "the key only closed the panel";
-  EXPECT_EQ(QApplication::focusWidget(), W().Viewport3D);
+  EXPECT_EQ(QApplication::focusWidget(), ShownView());
 
   Key(Qt::Key_F1);
   const TCubeState before = State();
@@ -433,7 +438,7 @@ TEST_F(WindowCommandsTest, ARuleFieldTranslatesTheNotationOnEnterAndTheChangeCan
   edit->setFocus();
   edit->selectAll();
   QTest::keyClicks(edit, QStringLiteral("B2/S"));
-  w.Viewport3D->setFocus();
+  ShownView()->setFocus();
   EXPECT_EQ(w.RuleStrRed(), TForm3DMain::DefaultRuleRed);
   EXPECT_EQ(w.RuleStrGreen(), "0,2,1; 1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0");
 }
