@@ -2,6 +2,7 @@
 // face's image shows where the scene math says it is, upright and unmirrored,
 // on the viewport's background. Skips where the platform gives no GL.
 
+#include <dlfcn.h>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <gtest/gtest.h>
@@ -220,6 +221,12 @@ TEST(ViewportXEvents, ADragTurnsAndAClickFlips) {
 }  // namespace tevix
 
 int main(int argc, char** argv) {
+  // Mesa's GLX driver is unloaded when Qt closes the display at exit, and
+  // LeakSanitizer then finds the driver's per-display memory unreachable and
+  // reports it without frames to suppress it by. Kept loaded, it stays
+  // reachable; a leak of our own is still reported.
+  for (const char* driver : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(driver, RTLD_NOW | RTLD_NODELETE);
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
