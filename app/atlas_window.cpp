@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "atlas_map.h"
+#include "text_utils.h"
 
 namespace tevix {
 

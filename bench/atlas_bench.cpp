@@ -20,6 +20,7 @@
 
 #include "atlas.h"
 #include "cube_life.h"
+#include "text_utils.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "atlas_csv.h"
 #include "command.h"
 #include "start_options.h"
+#include "text_utils.h"
 
 #ifdef TEVIX_CLI_PAINT
 #include "atlas_map.h"

@@ -4,6 +4,7 @@
 
 #include "cube_life.h"
 #include "start_up.h"
+#include "text_utils.h"
 
 namespace tevix {
 
@@ -69,16 +70,6 @@ TAtlasClass ClassOf(const TLaneCycle& aCycle) {
   if (aCycle.State.Empty()) return TAtlasClass::Empty;
   if (aCycle.Period == 1) return TAtlasClass::StillLife;
   return aCycle.Period == 2 ? TAtlasClass::Period2 : TAtlasClass::LongerPeriod;
-}
-
-std::string GroupedNumber(long long aValue) {
-  const std::string digits = std::to_string(aValue < 0 ? -aValue : aValue);
-  std::string text = aValue < 0 ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  return text;
 }
 
 std::string VerdictText(const TLaneCycle& aCycle, int aMaxGenerations) {

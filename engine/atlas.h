@@ -59,7 +59,5 @@ struct TAtlasRun {
 // "empty from generation 7", "no cycle within 100,000 generations",
 // "not computed".
 [[nodiscard]] std::string VerdictText(const TLaneCycle& aCycle, int aMaxGenerations);
-// 42321 -> "42,321".
-[[nodiscard]] std::string GroupedNumber(long long aValue);
 
 }  // namespace tevix

@@ -3,18 +3,9 @@
 #include <algorithm>
 
 #include "symmetry.h"
+#include "text_utils.h"
 
 namespace tevix {
-
-std::string GroupedDigits(std::uint64_t aValue) {
-  const std::string digits = std::to_string(aValue);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
 
 std::string VerdictText(const TCycleVerdict& aVerdict) {
   const std::string since = "since generation " + GroupedDigits(aVerdict.Since);

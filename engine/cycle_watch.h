@@ -31,9 +31,6 @@ struct TCycleVerdict {
   bool Empty = false;        // the state is the empty cube
 };
 
-// "42,321": the digits in groups of three, joined by ",".
-[[nodiscard]] std::string GroupedDigits(std::uint64_t aValue);
-
 // The verdict for a user: "empty since generation 12", "still life since
 // generation 42,321", "period 2 since generation 118", "period 4, a quarter
 // turn, since generation 7".

@@ -87,4 +87,20 @@ int StrToIntDef(std::string_view aText, int aDefault) {
   return static_cast<int>(negative ? -value : value);
 }
 
+std::string GroupedDigits(std::uint64_t aValue) {
+  const std::string digits = std::to_string(aValue);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+std::string GroupedNumber(long long aValue) {
+  // The magnitude as unsigned, so the smallest value has one too.
+  const auto magnitude = aValue < 0 ? 0ULL - static_cast<unsigned long long>(aValue) : static_cast<unsigned long long>(aValue);
+  return (aValue < 0 ? "-" : "") + GroupedDigits(magnitude);
+}
+
 }  // namespace tevix

@@ -2,6 +2,7 @@
 // Text helpers shared by every parser of the engine: the splitter, trimming
 // and the integer conversion with a default.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,5 +23,10 @@ namespace tevix {
 // the number and the value must fit a signed 32-bit integer; anything else
 // gives aDefault.
 [[nodiscard]] int StrToIntDef(std::string_view aText, int aDefault);
+
+// Digits in groups of three joined by ",": 42321 -> "42,321", -1234567 ->
+// "-1,234,567". For the texts people read (verdicts, progress, counts).
+[[nodiscard]] std::string GroupedDigits(std::uint64_t aValue);
+[[nodiscard]] std::string GroupedNumber(long long aValue);
 
 }  // namespace tevix

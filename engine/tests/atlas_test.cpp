@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "atlas.h"
+#include "text_utils.h"
 
 namespace tevix {
 namespace {

@@ -10,6 +10,7 @@
 #include "cycle_watch.h"
 #include "random_setup.h"
 #include "symmetry.h"
+#include "text_utils.h"
 
 namespace tevix::testing {
 namespace {
