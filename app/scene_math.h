@@ -16,13 +16,14 @@
 #include <array>
 #include <optional>
 
+#include "cube_geometry.h"
+
 namespace tevix {
 
-inline constexpr int CubeFaceCount = 6;
+inline constexpr int CubeFaceCount = FaceCountOfCube;
 inline constexpr float PlaneHalfSize = 4.0F;
-// Surface coordinates run 0..400 along each side of a plane, 50 per unit.
-inline constexpr float SurfaceSize = 400.0F;
-inline constexpr float SurfacePerUnit = SurfaceSize / (2.0F * PlaneHalfSize);
+// Surface coordinates run 0..SurfaceSize along each side of a plane.
+inline constexpr float SurfacePerUnit = static_cast<float>(SurfaceSize) / (2.0F * PlaneHalfSize);
 
 struct TIntVector3 {
   int X;

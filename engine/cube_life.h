@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "cube_cell.h"
+#include "cube_geometry.h"
 #include "cube_history.h"
 #include "rect.h"
 #include "rule.h"
@@ -22,19 +23,6 @@ namespace tevix {
 
 class TCubeFace;
 class TCubeLife;
-
-inline constexpr int FaceCountOfCube = 6;
-inline constexpr int PanelsPerFace = 4;
-inline constexpr int CellsPerPanel = 4;
-inline constexpr int CellCountOfCube = FaceCountOfCube * PanelsPerFace * CellsPerPanel;
-
-// Column and row of each face in the cross net, 4 columns by 3 rows.
-struct TNetPosition {
-  int Column;
-  int Row;
-};
-inline constexpr std::array<TNetPosition, FaceCountOfCube> NetPositions{
-    {{1, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {1, 2}}};
 
 // Called with the cube as sender; answers the background image's file name,
 // or the empty text for none.

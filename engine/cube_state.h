@@ -9,11 +9,11 @@
 #include <optional>
 #include <string_view>
 
+#include "cube_geometry.h"
+
 namespace tevix {
 
 class TCubeLife;
-
-[[nodiscard]] constexpr int CellIndex(int aFace, int aPanel, int aCell) { return aFace * 16 + aPanel * 4 + aCell; }
 
 struct TCubeState {
   std::uint64_t GreenLow = 0;   // cells 0 to 63

@@ -13,19 +13,12 @@ namespace tevix {
 
 namespace {
 
-using TVec = TVec3;
-
-constexpr TVec operator+(TVec a, TVec b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
-constexpr TVec operator*(int k, TVec a) { return {k * a.X, k * a.Y, k * a.Z}; }
-
-std::array<TVec, 4> Corners(const TCubeCell& aCell) {
-  const TFaceFrame& frame = FaceFrames[static_cast<std::size_t>(aCell.Face())];
+std::array<TVec3, 4> Corners(const TCubeCell& aCell) {
   const int row = FaceRow(aCell.Panel(), aCell.Cell());
   const int column = FaceColumn(aCell.Panel(), aCell.Cell());
-  std::array<TVec, 4> corners{};
+  std::array<TVec3, 4> corners{};
   for (int k = 0; k < 4; ++k)
-    corners[static_cast<std::size_t>(k)] =
-        frame.O + (column + k % 2) * frame.U + (row + k / 2) * frame.V;
+    corners[static_cast<std::size_t>(k)] = CornerPoint(DefaultCubeSize, aCell.Face(), row + k / 2, column + k % 2);
   return corners;
 }
 
@@ -33,7 +26,7 @@ bool Touch(const TCubeCell& a, const TCubeCell& b) {
   const auto ca = Corners(a);
   const auto cb = Corners(b);
   return std::any_of(ca.begin(), ca.end(),
-                     [&](const TVec& p) { return std::find(cb.begin(), cb.end(), p) != cb.end(); });
+                     [&](const TVec3& p) { return std::find(cb.begin(), cb.end(), p) != cb.end(); });
 }
 
 }  // namespace

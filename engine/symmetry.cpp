@@ -21,7 +21,7 @@ using TMatrix = std::array<std::array<int, 3>, 3>;
 TVec Centre(int aFace, double aRow, double aColumn) {
   const TFaceFrame& frame = FaceFrames[static_cast<std::size_t>(aFace)];
   const auto coordinate = [&](int anO, int anU, int aV) {
-    return static_cast<int>(2 * anO + (2 * aColumn + 1) * anU + (2 * aRow + 1) * aV) - 4;
+    return static_cast<int>(2 * DefaultCubeSize * anO + (2 * aColumn + 1) * anU + (2 * aRow + 1) * aV) - 4;
   };
   return {coordinate(frame.O.X, frame.U.X, frame.V.X), coordinate(frame.O.Y, frame.U.Y, frame.V.Y),
           coordinate(frame.O.Z, frame.U.Z, frame.V.Z)};
