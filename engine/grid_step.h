@@ -1,0 +1,131 @@
+#pragma once
+// The generation step of a cube of any size, on bit-packed rows: 64 cells
+// a word, a vector register's worth of words at a time. The living
+// neighbours are counted with bitwise adders over the row above, the row
+// and the row below, each shifted one column either way; the next values
+// come from the rules' next-value tables (cube_rules.h) through a tree of
+// bitwise selections on the count's bits.
+//
+// Each face is kept padded: a row above and below it and a column either
+// side, holding the cells just across its edges. The padding is gathered
+// once per step from links worked out from CellAcross when the step is
+// made, so the counting never asks which face a row belongs to. A place
+// beyond a cube corner (next to the corner cell of a face, diagonally) is
+// off, or on with "1 for missing": that gives the 24 corner cells their
+// living eighth neighbour and nothing else.
+//
+// The kernels are one source compiled for three instruction sets (as the
+// lanes are: cube_lanes.h) and chosen at run time; large cubes are shared
+// out among the threads of the shared worker pool.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "cube_grid.h"
+#include "cube_lanes.h"
+#include "cube_rules.h"
+#include "grid_kernels.h"
+
+namespace tevix {
+
+struct TGridStepOptions {
+  TLaneKernel Kernel = BestLaneKernel();
+  // Threads a step may use: 0 for every one of the shared pool, 1 for the
+  // calling thread alone. Small cubes use one whatever this says.
+  int Threads = 0;
+};
+
+class TGridStep {
+ public:
+  // An empty cube of size aSize under rules that change nothing.
+  explicit TGridStep(int aSize, const TGridStepOptions& aOptions = {});
+
+  [[nodiscard]] int Size() const { return FSize; }
+  [[nodiscard]] TLaneKernel Kernel() const { return FOptions.Kernel; }
+  [[nodiscard]] const TCubeRules& Rules() const { return FRules; }
+  void SetRules(const TCubeRules& aRules);
+
+  // The state to step from; aGrid has this size.
+  void Load(const TCubeGrid& aGrid);
+  // The green layer from aGreen (a plane in TCubeGrid's layout), red off.
+  void LoadGreen(std::span<const std::uint64_t> aGreen);
+  [[nodiscard]] TCubeGrid State() const;
+  void Store(TCubeGrid& aGrid) const;
+  // The green plane in TCubeGrid's layout.
+  void StoreGreen(std::span<std::uint64_t> aGreen) const;
+
+  // The compute phase: every cell's next values, beside the current ones.
+  void Compute();
+  // The commit phase: the next values become the current ones.
+  void Proceed();
+  void Step() {
+    Compute();
+    Proceed();
+  }
+  void Advance(std::uint64_t aCount);
+
+  [[nodiscard]] bool SameState(const TGridStep& anOther) const;
+  [[nodiscard]] std::int64_t GreenCount() const;
+  [[nodiscard]] std::int64_t RedCount() const;
+
+  // Words a plane of one face takes, padding included.
+  [[nodiscard]] std::size_t FaceWords() const { return FFaceWords; }
+
+ private:
+  // 64 bytes, so that the planes start on a cache line.
+  struct alignas(64) TLine {
+    std::uint64_t Words[8];
+  };
+  // A padding bit and the cell bit it copies, as word indices into a plane.
+  struct TPadLink {
+    std::uint32_t To;
+    std::uint32_t From;
+    std::uint8_t ToBit;
+    std::uint8_t FromBit;
+  };
+  struct TChunk {
+    std::size_t Begin;
+    std::size_t End;
+    std::size_t MaskPhase;
+  };
+
+  [[nodiscard]] std::size_t RowStart(int aFace, int aRow) const {
+    return static_cast<std::size_t>(aFace) * FFaceWords + FLead +
+           static_cast<std::size_t>(aRow + 1) * FStride;
+  }
+  // Where cell (aRow, aColumn) of aFace lies; aRow and aColumn from -1 to
+  // the size: column -1 is the top bit of the word before the row's first.
+  void Place(int aFace, int aRow, int aColumn, std::uint32_t& aWord, std::uint8_t& aBit) const;
+  void BuildPadding();
+  void BuildChunks();
+  // Padding and everything past the rows made afresh for the state in
+  // plane aIndex (the kernels leave the words beyond the last row dirty).
+  void Pad(int anIndex);
+  [[nodiscard]] std::uint64_t* Green(int anIndex) { return FGreen[anIndex].front().Words; }
+  [[nodiscard]] std::uint64_t* Red(int anIndex) { return FRed[anIndex].front().Words; }
+  [[nodiscard]] const std::uint64_t* Green(int anIndex) const { return FGreen[anIndex].front().Words; }
+  [[nodiscard]] const std::uint64_t* Red(int anIndex) const { return FRed[anIndex].front().Words; }
+  [[nodiscard]] std::int64_t Count(const std::uint64_t* aPlane) const;
+
+  int FSize;
+  TGridStepOptions FOptions;
+  TCubeRules FRules;
+  int FWordsPerRow;
+  std::size_t FStride;     // words from one padded row to the next
+  std::size_t FLead;       // words before row -1 of a face
+  std::size_t FFaceWords;  // a multiple of 8
+  std::uint64_t FLastWordMask;
+  std::vector<TLine> FGreen[2];
+  std::vector<TLine> FRed[2];
+  int FCurrent = 0;
+  bool FComputed = false;
+  std::vector<TPadLink> FLinks;
+  std::vector<TPadLink> FCorners;  // From unused: set with "1 for missing"
+  std::vector<std::uint64_t> FMasks;  // the valid bits of each word, a period of lcm(stride, 8) words
+  TGridLeaves FLeaves{};
+  std::vector<TChunk> FChunks;
+};
+
+}  // namespace tevix
