@@ -23,10 +23,11 @@ namespace tevix {
 namespace {
 
 constexpr std::size_t LineWords = 8;
-// Pieces of a step handed to threads: whole lines, a few thousand words.
-constexpr std::size_t ChunkWords = 4096;
-// Below this many words a step stays on one thread: waking others costs more.
-constexpr std::size_t ThreadedWords = 4096;
+// Pieces of a step handed to threads: whole lines, a thousand words.
+constexpr std::size_t ChunkWords = 1024;
+// Below this many words (size 256 and smaller) a step stays on one thread:
+// it takes some 20 us, and waking other threads costs about as much.
+constexpr std::size_t ThreadedWords = 16384;
 
 std::size_t RoundUp(std::size_t aValue, std::size_t aStep) { return (aValue + aStep - 1) / aStep * aStep; }
 
@@ -198,7 +199,7 @@ void TGridStep::Compute() {
   const TGridKernelArgs args{Green(FCurrent), Red(FCurrent), Green(next), Red(next), FStride,
                              FMasks.data(),   FMasks.size(), &FLeaves};
   const std::size_t words = static_cast<std::size_t>(FSize) * FStride * FaceCountOfCube;
-  const int threads = words < ThreadedWords ? 1 : FOptions.Threads;
+  const int threads = FOptions.Threads > 0 ? FOptions.Threads : words < ThreadedWords ? 1 : 0;
   TWorkerPool::Shared().Run(static_cast<int>(FChunks.size()), threads, [&](int aChunk) {
     const TChunk& chunk = FChunks[static_cast<std::size_t>(aChunk)];
     kernel(args, chunk.Begin, chunk.End, chunk.MaskPhase);

@@ -32,8 +32,9 @@ namespace tevix {
 
 struct TGridStepOptions {
   TLaneKernel Kernel = BestLaneKernel();
-  // Threads a step may use: 0 for every one of the shared pool, 1 for the
-  // calling thread alone. Small cubes use one whatever this says.
+  // Threads a step may use, the calling thread's included: 1 for that
+  // alone; 0 for every one of the shared pool, but only for sizes above 256,
+  // whose steps take long enough to be worth sharing out.
   int Threads = 0;
 };
 

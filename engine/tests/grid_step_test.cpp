@@ -82,7 +82,7 @@ TEST(GridStepTest, AllThreadsStepAsOne) {
   const TCubeRules rules{*RuleNumberFromBirthSurvival("B3/S23"), 0x0404, true, true, false};
   TCubeGrid grid = RandomGrid(256, random, 0.35, 0.3);
   TGridStep one(256, {BestLaneKernel(), 1});
-  TGridStep all(256, {BestLaneKernel(), 0});
+  TGridStep all(256, {BestLaneKernel(), 2});
   for (TGridStep* step : {&one, &all}) {
     step->SetRules(rules);
     step->Load(grid);
