@@ -220,6 +220,8 @@ std::string EncodingHex(const TCubeGrid& aGrid) {
   return text;
 }
 
+THash128 EncodingHash(const TCubeGrid& aGrid) { return MurmurHash3x64(Encoding(aGrid)); }
+
 bool EncodingLess(const TCubeGrid& aLeft, const TCubeGrid& aRight) {
   for (const bool green : {true, false}) {
     const auto left = green ? aLeft.GreenWords() : aLeft.RedWords();

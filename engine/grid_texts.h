@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cube_grid.h"
+#include "murmur_hash.h"
 
 namespace tevix {
 
@@ -58,6 +59,9 @@ class TGridTextError : public std::runtime_error {
 [[nodiscard]] TCubeGrid GridFromEncoding(const std::vector<std::uint8_t>& aBytes, int aSize);
 // The encoding as hex digits, two a byte, lower case.
 [[nodiscard]] std::string EncodingHex(const TCubeGrid& aGrid);
+// MurmurHash3 (x64, 128 bits, seed 0) of the encoding: the name of a state
+// too large to be named by its hex.
+[[nodiscard]] THash128 EncodingHash(const TCubeGrid& aGrid);
 // Whether aLeft's encoding comes before aRight's (same size): at the first
 // cell where they differ, aLeft's bit is off.
 [[nodiscard]] bool EncodingLess(const TCubeGrid& aLeft, const TCubeGrid& aRight);

@@ -112,6 +112,25 @@ TEST(GridEncodingTest, ReadsBackAndOrdersAsItsHex) {
   EXPECT_THROW(static_cast<void>(GridFromEncoding(std::vector<std::uint8_t>(23), 4)), std::invalid_argument);
 }
 
+TEST(GridEncodingTest, HashesWithMurmurHash3) {
+  // The hash's own check: keys 0, 01, 012, ... of 0 to 255 bytes, each
+  // hashed with seed 256 - length; the hash of all 256 results, seed 0,
+  // begins with 0x6384BA69 (little-endian).
+  std::vector<std::uint8_t> key;
+  std::vector<std::uint8_t> all;
+  for (int length = 0; length < 256; ++length) {
+    const THash128 hash = MurmurHash3x64(key, static_cast<std::uint32_t>(256 - length));
+    for (const std::uint64_t half : {hash.Low, hash.High})
+      for (int i = 0; i < 8; ++i) all.push_back(static_cast<std::uint8_t>(half >> (8 * i)));
+    key.push_back(static_cast<std::uint8_t>(length));
+  }
+  EXPECT_EQ(static_cast<std::uint32_t>(MurmurHash3x64(all).Low), 0x6384BA69U);
+  EXPECT_EQ(MurmurHash3x64({}).Hex(), std::string(32, '0'));
+  const TCubeGrid soup = RandomSoup(20, 1, 0, 0.5);
+  EXPECT_EQ(EncodingHash(soup), MurmurHash3x64(Encoding(soup)));
+  EXPECT_EQ(EncodingHash(soup).Hex().size(), 32U);
+}
+
 TEST(CompactGridTextTest, ReadsWhatItWritesAtEverySize) {
   std::mt19937_64 random(12);
   for (const int size : {4, 6, 64, 130}) {
