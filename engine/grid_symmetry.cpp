@@ -1,6 +1,7 @@
 #include "grid_symmetry.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "symmetry.h"
@@ -83,6 +84,14 @@ void Transpose64(std::array<std::uint64_t, 64>& aRows) {
 // A face's rows (aSize of them, aWords words each) turned over the diagonal.
 void TransposeFace(const std::uint64_t* aFrom, std::uint64_t* aTo, int aSize, std::size_t aWords) {
   const auto size = static_cast<std::size_t>(aSize);
+  if (aSize <= 16) {
+    // Small faces bit by bit: a block of 64 would be mostly empty.
+    std::fill(aTo, aTo + size, 0);
+    for (std::size_t r = 0; r < size; ++r)
+      for (std::uint64_t bits = aFrom[r]; bits != 0; bits &= bits - 1)
+        aTo[std::countr_zero(bits)] |= std::uint64_t{1} << r;
+    return;
+  }
   std::array<std::uint64_t, 64> block{};
   for (std::size_t across = 0; across < aWords; ++across)
     for (std::size_t down = 0; down < aWords; ++down) {
@@ -113,30 +122,38 @@ TCellAddress SymmetryImage(int aSize, int aSymmetry, const TCellAddress& aCell) 
                         Times(CubeSymmetries()[static_cast<std::size_t>(aSymmetry)].Matrix, DoubledCentre(aSize, aCell)));
 }
 
-TGridImages::TGridImages(const TCubeGrid& aGrid)
-    : FSize(aGrid.Size()), FWordsPerRow(static_cast<std::size_t>(aGrid.WordsPerRow())) {
-  const int n = FSize;
-  for (int s = 0; s < SymmetryCount; ++s)
-    for (int f = 0; f < FaceCountOfCube; ++f) {
-      // The symmetry lays face f onto a face as an affine map of rows and
-      // columns; three cells tell which.
-      const TCellAddress origin = SymmetryImage(n, s, {f, 0, 0});
-      const TCellAddress down = SymmetryImage(n, s, {f, 1, 0});
-      const TCellAddress right = SymmetryImage(n, s, {f, 0, 1});
-      const int rowStep = down.Row - origin.Row;        // rows of f along the image's rows
-      const int columnStep = right.Column - origin.Column;
-      TRowSource& source = FSources[static_cast<std::size_t>(s)][static_cast<std::size_t>(origin.Face)];
-      source.Face = f;
-      if (right.Row == origin.Row) {
-        source.Copy = columnStep < 0 ? 1 : 0;
-        source.Upward = rowStep < 0;
-      } else {
-        // The image's rows are f's columns: rows of f turned over.
-        source.Copy = 2 + (down.Column < origin.Column ? 1 : 0);
-        source.Upward = right.Row < origin.Row;
+const std::array<std::array<TGridImages::TRowSource, FaceCountOfCube>, SymmetryCount>& TGridImages::Sources() {
+  // How a symmetry lays one face onto another does not depend on the size:
+  // worked out once, at size 4.
+  static const auto sources = [] {
+    constexpr int Size = DefaultCubeSize;
+    std::array<std::array<TRowSource, FaceCountOfCube>, SymmetryCount> all{};
+    for (int s = 0; s < SymmetryCount; ++s)
+      for (int f = 0; f < FaceCountOfCube; ++f) {
+        // The symmetry lays face f onto a face as an affine map of rows and
+        // columns; three cells tell which.
+        const TCellAddress origin = SymmetryImage(Size, s, {f, 0, 0});
+        const TCellAddress down = SymmetryImage(Size, s, {f, 1, 0});
+        const TCellAddress right = SymmetryImage(Size, s, {f, 0, 1});
+        TRowSource& source = all[static_cast<std::size_t>(s)][static_cast<std::size_t>(origin.Face)];
+        source.Face = f;
+        if (right.Row == origin.Row) {
+          source.Copy = right.Column < origin.Column ? 1 : 0;
+          source.Upward = down.Row < origin.Row;
+        } else {
+          // The image's rows are f's columns: rows of f turned over.
+          source.Copy = 2 + (down.Column < origin.Column ? 1 : 0);
+          source.Upward = right.Row < origin.Row;
+        }
       }
-    }
+    return all;
+  }();
+  return sources;
+}
 
+TGridImages::TGridImages(const TCubeGrid& aGrid)
+    : FSize(aGrid.Size()), FWordsPerRow(static_cast<std::size_t>(aGrid.WordsPerRow())), FSources(Sources()) {
+  const int n = FSize;
   const std::size_t faceWords = static_cast<std::size_t>(n) * FWordsPerRow;
   for (int red = 0; red < 2; ++red) {
     const auto plane = red != 0 ? aGrid.RedWords() : aGrid.GreenWords();

@@ -16,6 +16,7 @@
 
 #include "cube_geometry.h"
 #include "cube_grid.h"
+#include "symmetry.h"
 
 namespace tevix {
 
@@ -43,10 +44,12 @@ class TGridImages {
     bool Upward;   // rows from the bottom
   };
   [[nodiscard]] const std::uint64_t* Row(int aSymmetry, bool aGreen, int aFace, int aRow) const;
+  // For each symmetry and each face of an image, where its rows come from.
+  static const std::array<std::array<TRowSource, FaceCountOfCube>, SymmetryCount>& Sources();
 
   int FSize;
   std::size_t FWordsPerRow;
-  std::array<std::array<TRowSource, FaceCountOfCube>, 48> FSources{};
+  const std::array<std::array<TRowSource, FaceCountOfCube>, SymmetryCount>& FSources;
   std::array<std::vector<std::uint64_t>, 8> FCopies;  // copy * 2 + (red ? 1 : 0), TCubeGrid's layout
 };
 

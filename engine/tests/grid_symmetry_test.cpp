@@ -30,7 +30,7 @@ TEST(GridSymmetryTest, AtSizeFourTheyAreTheCubesPermutations) {
 
 TEST(GridSymmetryTest, ImagesMoveEveryCellToItsImage) {
   std::mt19937_64 random(21);
-  for (const int size : {4, 6, 10, 66, 128, 130}) {
+  for (const int size : {4, 6, 10, 40, 64, 66, 128, 130}) {
     const TCubeGrid grid = RandomGrid(size, random, 0.3, 0.3);
     const TGridImages images(grid);
     // Every cell at small sizes, a sample at large ones.
