@@ -6,6 +6,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "bit_rows.h"
 #include "grid_kernels.h"
 #include "worker_pool.h"
 
@@ -23,8 +24,6 @@ namespace tevix {
 namespace {
 
 constexpr std::size_t LineWords = 8;
-// Pieces of a step handed to threads: whole lines, a thousand words.
-constexpr std::size_t ChunkWords = 1024;
 // Below this many words (size 256 and smaller) a step stays on one thread:
 // it takes some 20 us, and waking other threads costs about as much.
 constexpr std::size_t ThreadedWords = 16384;
@@ -60,43 +59,62 @@ TGridStep::TGridStep(int aSize, const TGridStepOptions& aOptions)
   SetRules({});
 }
 
-void TGridStep::Place(int aFace, int aRow, int aColumn, std::uint32_t& aWord, std::uint8_t& aBit) const {
-  if (aColumn < 0) {
-    aWord = static_cast<std::uint32_t>(RowStart(aFace, aRow) - 1);
-    aBit = 63;
-  } else {
-    aWord = static_cast<std::uint32_t>(RowStart(aFace, aRow) + static_cast<std::size_t>(aColumn / 64));
-    aBit = static_cast<std::uint8_t>(aColumn % 64);
-  }
-}
-
 void TGridStep::BuildPadding() {
+  // Each side of a face's padding lies along an edge of another face; the
+  // cells just across tell which edge and which way round.
   const int n = FSize;
+  const auto edgeCell = [n](TEdge anEdge, int anIndex) -> TFaceCell {
+    switch (anEdge) {
+      case FirstRow:
+        return {0, anIndex};
+      case LastRow:
+        return {n - 1, anIndex};
+      case FirstColumn:
+        return {anIndex, 0};
+      case LastColumn:
+        return {anIndex, n - 1};
+    }
+    return {};
+  };
   for (int f = 0; f < FaceCountOfCube; ++f)
-    for (int r = -1; r <= n; ++r)
-      for (int c = -1; c <= n; ++c) {
-        const bool rowOut = r < 0 || r == n;
-        const bool columnOut = c < 0 || c == n;
-        if (!rowOut && !columnOut) continue;
-        TPadLink link{};
-        Place(f, r, c, link.To, link.ToBit);
-        if (rowOut && columnOut) {
-          FCorners.push_back(link);
-          continue;
+    for (int side = 0; side < 4; ++side) {
+      const auto outside = [&](int anIndex) {
+        const int r = side == 0 ? -1 : side == 1 ? n : anIndex;
+        const int c = side == 2 ? -1 : side == 3 ? n : anIndex;
+        return CellAcross(n, f, r, c);
+      };
+      const auto first = outside(0);
+      if (!first) throw std::logic_error("a face edge with nothing across it");
+      bool found = false;
+      for (const TEdge edge : {FirstRow, LastRow, FirstColumn, LastColumn})
+        for (const bool reversed : {false, true}) {
+          bool fits = !found;
+          for (int i = 0; i < n && fits; ++i) {
+            const TFaceCell cell = edgeCell(edge, reversed ? n - 1 - i : i);
+            fits = outside(i) == TCellAddress{first->Face, cell.Row, cell.Column};
+          }
+          if (fits) {
+            FSides[static_cast<std::size_t>(f)][static_cast<std::size_t>(side)] = {first->Face, edge, reversed};
+            found = true;
+          }
         }
-        const auto across = CellAcross(n, f, r, c);
-        if (!across) throw std::logic_error("a face edge with nothing across it");
-        Place(across->Face, across->Row, across->Column, link.From, link.FromBit);
-        FLinks.push_back(link);
-      }
+      if (!found) throw std::logic_error("a face edge across from no edge");
+    }
+  FEdges.resize(static_cast<std::size_t>(FaceCountOfCube) * 4 * static_cast<std::size_t>(FWordsPerRow));
 }
 
 void TGridStep::BuildChunks() {
-  const std::size_t rows = RoundUp(static_cast<std::size_t>(FSize) * FStride, LineWords);
+  // 64 rows a chunk: each writes whole words of the column edges. A chunk's
+  // word count is a multiple of 8 but for the last of a face, which writes
+  // on into the padding below.
   const std::size_t period = FMasks.size();
   for (int f = 0; f < FaceCountOfCube; ++f)
-    for (std::size_t at = 0; at < rows; at += ChunkWords)
-      FChunks.push_back({RowStart(f, 0) + at, RowStart(f, 0) + std::min(rows, at + ChunkWords), at % period});
+    for (int r = 0; r < FSize; r += 64) {
+      const int end = std::min(FSize, r + 64);
+      const std::size_t begin = static_cast<std::size_t>(r) * FStride;
+      const std::size_t words = RoundUp(static_cast<std::size_t>(end - r) * FStride, LineWords);
+      FChunks.push_back({f, r, end, RowStart(f, r), RowStart(f, r) + words, begin % period});
+    }
 }
 
 void TGridStep::SetRules(const TCubeRules& aRules) {
@@ -117,22 +135,88 @@ void TGridStep::SetRules(const TCubeRules& aRules) {
 }
 
 void TGridStep::Pad(int anIndex) {
+  for (const TChunk& chunk : FChunks) ReadEdges(anIndex, chunk);
+  for (int f = 0; f < FaceCountOfCube; ++f) PadFace(anIndex, f);
+}
+
+void TGridStep::ReadEdges(int anIndex, const TChunk& aChunk) {
+  const std::uint64_t* green = Green(anIndex);
+  const auto words = static_cast<std::size_t>(FWordsPerRow);
+  const int n = FSize;
+  const auto edge = [&](TEdge anEdge) {
+    return FEdges.data() + (static_cast<std::size_t>(aChunk.Face) * 4 + static_cast<std::size_t>(anEdge)) * words;
+  };
+  for (const TEdge row : {FirstRow, LastRow}) {
+    const int at = row == FirstRow ? 0 : n - 1;
+    if (at < aChunk.FirstRow || at >= aChunk.EndRow) continue;
+    std::copy_n(green + RowStart(aChunk.Face, at), words, edge(row));
+    edge(row)[words - 1] &= FLastWordMask;  // the padding that shares the word
+  }
+  std::uint64_t left = 0;
+  std::uint64_t right = 0;
+  for (int r = aChunk.FirstRow; r < aChunk.EndRow; ++r) {
+    const std::uint64_t* row = green + RowStart(aChunk.Face, r);
+    left |= (row[0] & 1U) << (r % 64);
+    right |= ((row[words - 1] >> ((n - 1) % 64)) & 1U) << (r % 64);
+  }
+  const auto word = static_cast<std::size_t>(aChunk.FirstRow / 64);
+  edge(FirstColumn)[word] = left;
+  edge(LastColumn)[word] = right;
+}
+
+void TGridStep::PadFace(int anIndex, int aFace) {
   std::uint64_t* green = Green(anIndex);
   std::uint64_t* red = Red(anIndex);
-  for (int f = 0; f < FaceCountOfCube; ++f) {
-    const std::size_t face = static_cast<std::size_t>(f) * FFaceWords;
-    std::fill(green + face, green + RowStart(f, 0), 0);
-    std::fill(green + RowStart(f, FSize), green + face + FFaceWords, 0);
-    std::fill(red + face, red + RowStart(f, 0), 0);
-    std::fill(red + RowStart(f, FSize), red + face + FFaceWords, 0);
-  }
-  for (const TPadLink& link : FLinks) {
-    const std::uint64_t bit = (green[link.From] >> link.FromBit) & 1U;
-    green[link.To] = (green[link.To] & ~(std::uint64_t{1} << link.ToBit)) | (bit << link.ToBit);
-  }
+  const auto words = static_cast<std::size_t>(FWordsPerRow);
+  const int n = FSize;
+  const int f = aFace;
   const std::uint64_t missing = FRules.Use1ForMissing ? 1 : 0;
-  for (const TPadLink& corner : FCorners)
-    green[corner.To] = (green[corner.To] & ~(std::uint64_t{1} << corner.ToBit)) | (missing << corner.ToBit);
+  // Where the padding shares a word with cells, which bits are cells.
+  const std::uint64_t keep = FStride == words ? FLastWordMask : 0;
+  const auto& sides = FSides[static_cast<std::size_t>(f)];
+  const std::size_t face = static_cast<std::size_t>(f) * FFaceWords;
+  std::fill(green + face, green + RowStart(f, 0), 0);
+  std::fill(green + RowStart(f, n), green + face + FFaceWords, 0);
+  std::fill(red + face, red + RowStart(f, 0), 0);
+  std::fill(red + RowStart(f, n), red + face + FFaceWords, 0);
+  for (const int side : {0, 1}) {
+    const TSide& from = sides[static_cast<std::size_t>(side)];
+    const std::uint64_t* edge = EdgeOf(from.Face, from.Edge);
+    std::uint64_t* to = green + RowStart(f, side == 0 ? -1 : n);
+    if (from.Reversed)
+      MirrorRow(edge, to, n, words);
+    else
+      std::copy_n(edge, words, to);
+  }
+  // The places beyond the cube's corners: left of row -1, right of row N,
+  // and below in the words between rows.
+  green[RowStart(f, -1) - 1] = missing << 63;
+  green[RowStart(f, n) + static_cast<std::size_t>(n / 64)] |= missing << (n % 64);
+  // The word after each row holds the row's right padding in bit N and the
+  // next row's left padding in its top bit. The sides' bits first in row
+  // order, the left side's with the place beyond the corner below it.
+  std::array<std::uint64_t, MaxCubeSize / 64 + 1> left{};
+  std::array<std::uint64_t, MaxCubeSize / 64 + 1> right{};
+  for (const int side : {2, 3}) {
+    const TSide& from = sides[static_cast<std::size_t>(side)];
+    std::uint64_t* bits = side == 2 ? left.data() : right.data();
+    if (from.Reversed)
+      MirrorRow(EdgeOf(from.Face, from.Edge), bits, n, words);
+    else
+      std::copy_n(EdgeOf(from.Face, from.Edge), words, bits);
+  }
+  left[static_cast<std::size_t>(n / 64)] |= missing << (n % 64);
+  const auto bitOf = [](const std::array<std::uint64_t, MaxCubeSize / 64 + 1>& aBits, unsigned aRow) {
+    return (aBits[aRow / 64] >> (aRow % 64)) & 1U;
+  };
+  const auto shift = static_cast<unsigned>(n % 64);
+  std::uint64_t* word = green + RowStart(f, -1) + static_cast<std::size_t>(n / 64);
+  // (A word of padding alone is written without being read: the rows are
+  // far apart, and each read would wait for memory.)
+  for (unsigned r = 0; r <= static_cast<unsigned>(n); ++r, word += FStride) {
+    const std::uint64_t padding = ((r == 0 ? missing : bitOf(right, r - 1)) << shift) | (bitOf(left, r) << 63);
+    *word = keep == 0 ? padding : (*word & keep) | padding;
+  }
 }
 
 void TGridStep::Load(const TCubeGrid& aGrid) {
@@ -203,8 +287,9 @@ void TGridStep::Compute() {
   TWorkerPool::Shared().Run(static_cast<int>(FChunks.size()), threads, [&](int aChunk) {
     const TChunk& chunk = FChunks[static_cast<std::size_t>(aChunk)];
     kernel(args, chunk.Begin, chunk.End, chunk.MaskPhase);
+    ReadEdges(next, chunk);
   });
-  Pad(next);
+  TWorkerPool::Shared().Run(FaceCountOfCube, threads, [&](int aFace) { PadFace(next, aFace); });
   FComputed = true;
 }
 

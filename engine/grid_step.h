@@ -18,6 +18,7 @@
 // lanes are: cube_lanes.h) and chosen at run time; large cubes are shared
 // out among the threads of the shared worker pool.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -79,15 +80,22 @@ class TGridStep {
   struct alignas(64) TLine {
     std::uint64_t Words[8];
   };
-  // A padding bit and the cell bit it copies, as word indices into a plane.
-  struct TPadLink {
-    std::uint32_t To;
-    std::uint32_t From;
-    std::uint8_t ToBit;
-    std::uint8_t FromBit;
+  // The edges of a face, as the cells along them: rows 0 and N - 1 from
+  // column 0, columns 0 and N - 1 from row 0.
+  enum TEdge { FirstRow, LastRow, FirstColumn, LastColumn };
+  // The edge of another face that a side of the padding copies: the row
+  // above a face (side 0), the row below (1), the column left (2), right (3).
+  struct TSide {
+    int Face;
+    TEdge Edge;
+    bool Reversed;  // the edge's last cell comes first
   };
+  // A piece of a step: 64 rows of a face (fewer at its end).
   struct TChunk {
-    std::size_t Begin;
+    int Face;
+    int FirstRow;
+    int EndRow;
+    std::size_t Begin;  // the words the kernel writes
     std::size_t End;
     std::size_t MaskPhase;
   };
@@ -96,14 +104,20 @@ class TGridStep {
     return static_cast<std::size_t>(aFace) * FFaceWords + FLead +
            static_cast<std::size_t>(aRow + 1) * FStride;
   }
-  // Where cell (aRow, aColumn) of aFace lies; aRow and aColumn from -1 to
-  // the size: column -1 is the top bit of the word before the row's first.
-  void Place(int aFace, int aRow, int aColumn, std::uint32_t& aWord, std::uint8_t& aBit) const;
   void BuildPadding();
+  [[nodiscard]] const std::uint64_t* EdgeOf(int aFace, TEdge anEdge) const {
+    return FEdges.data() + (static_cast<std::size_t>(aFace) * 4 + static_cast<std::size_t>(anEdge)) *
+                               static_cast<std::size_t>(FWordsPerRow);
+  }
+
   void BuildChunks();
-  // Padding and everything past the rows made afresh for the state in
-  // plane aIndex (the kernels leave the words beyond the last row dirty).
+  // The padding of the state in plane anIndex made afresh, and everything
+  // past the rows (the kernels leave the words beyond the last row dirty):
+  // the edges of each chunk's rows are read (while the kernel's output is
+  // at hand), then each face's padding is written from them.
   void Pad(int anIndex);
+  void ReadEdges(int anIndex, const TChunk& aChunk);
+  void PadFace(int anIndex, int aFace);
   [[nodiscard]] std::uint64_t* Green(int anIndex) { return FGreen[anIndex].front().Words; }
   [[nodiscard]] std::uint64_t* Red(int anIndex) { return FRed[anIndex].front().Words; }
   [[nodiscard]] const std::uint64_t* Green(int anIndex) const { return FGreen[anIndex].front().Words; }
@@ -122,8 +136,8 @@ class TGridStep {
   std::vector<TLine> FRed[2];
   int FCurrent = 0;
   bool FComputed = false;
-  std::vector<TPadLink> FLinks;
-  std::vector<TPadLink> FCorners;  // From unused: set with "1 for missing"
+  std::array<std::array<TSide, 4>, FaceCountOfCube> FSides{};
+  std::vector<std::uint64_t> FEdges;  // the edges of every face, FWordsPerRow words each
   std::vector<std::uint64_t> FMasks;  // the valid bits of each word, a period of lcm(stride, 8) words
   TGridLeaves FLeaves{};
   std::vector<TChunk> FChunks;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <stdexcept>
 
+#include "bit_rows.h"
 #include "symmetry.h"
 
 namespace tevix {
@@ -51,23 +52,6 @@ TCellAddress CellWithCentre(int aSize, const TVec& aCentre) {
     if (IsInCube(aSize, cell)) return cell;
   }
   throw std::logic_error("a symmetry took a cell off the cube");
-}
-
-std::uint64_t Reversed(std::uint64_t aWord) {
-  aWord = ((aWord >> 1) & 0x5555555555555555U) | ((aWord & 0x5555555555555555U) << 1);
-  aWord = ((aWord >> 2) & 0x3333333333333333U) | ((aWord & 0x3333333333333333U) << 2);
-  aWord = ((aWord >> 4) & 0x0F0F0F0F0F0F0F0FU) | ((aWord & 0x0F0F0F0F0F0F0F0FU) << 4);
-  return __builtin_bswap64(aWord);
-}
-
-// A row of aSize cells in aWords words, mirrored: cell c goes to aSize - 1 - c.
-void MirrorRow(const std::uint64_t* aFrom, std::uint64_t* aTo, int aSize, std::size_t aWords) {
-  const auto shift = static_cast<unsigned>(64 * aWords - static_cast<std::size_t>(aSize));
-  for (std::size_t w = 0; w < aWords; ++w) {
-    const std::uint64_t low = Reversed(aFrom[aWords - 1 - w]);
-    const std::uint64_t high = w + 1 < aWords ? Reversed(aFrom[aWords - 2 - w]) : 0;
-    aTo[w] = shift == 0 ? low : (low >> shift) | (high << (64 - shift));
-  }
 }
 
 // 64 rows of 64 cells turned over the diagonal: bit c of row r to bit r of row c.
