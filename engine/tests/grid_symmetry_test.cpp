@@ -35,7 +35,7 @@ TEST(GridSymmetryTest, ImagesMoveEveryCellToItsImage) {
     const TGridImages images(grid);
     // Every cell at small sizes, a sample at large ones.
     const std::int64_t cells = grid.CellCount();
-    const std::int64_t checked = std::min<std::int64_t>(cells, 3000);
+    const std::int64_t checked = std::min<std::int64_t>(cells, Cases(3000));
     for (int s = 0; s < SymmetryCount; ++s) {
       const TCubeGrid image = images.Image(s);
       ASSERT_EQ(image.GreenCount(), grid.GreenCount());
