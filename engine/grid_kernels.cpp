@@ -72,10 +72,17 @@ template <typename V, bool UseRed>
     redOff[n] = Splat<V>(anArgs.Leaves->RedOff[n]);
     redOn[n] = Splat<V>(anArgs.Leaves->RedOn[n]);
   }
+  // Locals, so that the stores are not taken to change the arguments.
+  const std::uint64_t* const green = anArgs.Green;
+  const std::uint64_t* const red = anArgs.Red;
+  std::uint64_t* const nextGreen = anArgs.NextGreen;
+  std::uint64_t* const nextRed = anArgs.NextRed;
+  const std::uint64_t* const masks = anArgs.Masks;
+  const std::size_t period = anArgs.MaskPeriod;
   const std::size_t stride = anArgs.Stride;
   std::size_t phase = aMaskPhase;
   for (std::size_t i = aBegin; i < anEnd; i += Words) {
-    const std::uint64_t* mid = anArgs.Green + i;
+    const std::uint64_t* mid = green + i;
     V u, uL, uR, m, mL, mR, d, dL, dR;
     Sides(mid - stride, u, uL, uR);
     Sides(mid, m, mL, mR);
@@ -90,14 +97,14 @@ template <typename V, bool UseRed>
     const V q1 = u1 ^ m1, q = q1 ^ d1, k = (u1 & m1) | (q1 & d1);
     const V b1 = q ^ c, k2 = q & c, b2 = k ^ k2, b3 = k & k2;
 
-    const V mask = Load<V>(anArgs.Masks + phase);
-    Store(anArgs.NextGreen + i, Next(m, b0, b1, b2, b3, greenOff, greenOn) & mask);
+    const V mask = Load<V>(masks + phase);
+    Store(nextGreen + i, Next(m, b0, b1, b2, b3, greenOff, greenOn) & mask);
     if constexpr (UseRed)
-      Store(anArgs.NextRed + i, Next(Load<V>(anArgs.Red + i), b0, b1, b2, b3, redOff, redOn) & mask);
+      Store(nextRed + i, Next(Load<V>(red + i), b0, b1, b2, b3, redOff, redOn) & mask);
     else
-      Store(anArgs.NextRed + i, V{});
+      Store(nextRed + i, V{});
     phase += Words;
-    if (phase == anArgs.MaskPeriod) phase = 0;
+    if (phase == period) phase = 0;
   }
 }
 
