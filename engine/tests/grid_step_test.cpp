@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 #include "cube_life.h"
@@ -96,6 +97,40 @@ TEST(GridStepTest, AllThreadsStepAsOne) {
   const TCubeGrid before = one.State();
   one.Step();
   EXPECT_EQ(one.State(), plain(before, rules));
+}
+
+TEST(GridStepTest, GlidersCrossEdgesUnchanged) {
+  // Conway's rule at size 16; a glider on face 2 heads for the face beside
+  // it in the cross net (3, to the right; 0, above), where rows and columns
+  // run on the same way. After 16 generations it has moved 4 cells
+  // diagonally, over the edge.
+  struct TCase {
+    const char* Name;
+    std::array<TCellAddress, 5> Start;
+    std::array<TCellAddress, 5> After16;
+  };
+  const TCase cases[] = {
+      {"right, onto face 3",
+       {{{2, 5, 13}, {2, 6, 14}, {2, 7, 12}, {2, 7, 13}, {2, 7, 14}}},
+       {{{3, 9, 1}, {3, 10, 2}, {3, 11, 0}, {3, 11, 1}, {3, 11, 2}}}},
+      {"up, onto face 0",
+       {{{2, 1, 5}, {2, 1, 6}, {2, 1, 7}, {2, 2, 5}, {2, 3, 6}}},
+       {{{0, 13, 1}, {0, 13, 2}, {0, 13, 3}, {0, 14, 1}, {0, 15, 2}}}},
+  };
+  for (const TCase& c : cases) {
+    TCubeGrid grid(16);
+    for (const TCellAddress& cell : c.Start) grid.SetGreen(cell, true);
+    TGridStep step(16);
+    step.SetRules({*RuleNumberFromBirthSurvival("B3/S23"), 0, false, false, false});
+    step.Load(grid);
+    for (int generation = 1; generation <= 16; ++generation) {
+      step.Step();
+      ASSERT_EQ(step.GreenCount(), 5) << c.Name << ", generation " << generation;
+    }
+    TCubeGrid expected(16);
+    for (const TCellAddress& cell : c.After16) expected.SetGreen(cell, true);
+    EXPECT_EQ(step.State(), expected) << c.Name;
+  }
 }
 
 TEST(GridStepTest, ComputeLeavesTheStateUntilProceed) {
