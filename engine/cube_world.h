@@ -7,6 +7,8 @@
 // layer, and Unprocess brings the latest kept one back with every red value
 // off. What is kept is bounded both in steps and in bytes, so a cube of size
 // 1024 (768 KB a layer) keeps only a few.
+//
+// One thread at a time: even Grid() fills a cache.
 
 #include <cstddef>
 #include <cstdint>

@@ -7,9 +7,10 @@
 // bitwise selections on the count's bits.
 //
 // Each face is kept padded: a row above and below it and a column either
-// side, holding the cells just across its edges. The padding is gathered
-// once per step from links worked out from CellAcross when the step is
-// made, so the counting never asks which face a row belongs to. A place
+// side, holding the cells just across its edges. The padding is copied
+// once per step from the edges of the faces around (which edge, which way
+// round: worked out from CellAcross when the step is made), so the
+// counting never asks which face a row belongs to. A place
 // beyond a cube corner (next to the corner cell of a face, diagonally) is
 // off, or on with "1 for missing": that gives the 24 corner cells their
 // living eighth neighbour and nothing else.
@@ -34,14 +35,15 @@ namespace tevix {
 struct TGridStepOptions {
   TLaneKernel Kernel = BestLaneKernel();
   // Threads a step may use, the calling thread's included: 1 for that
-  // alone; 0 for every one of the shared pool, but only for sizes above 256,
-  // whose steps take long enough to be worth sharing out.
+  // alone; 0 for every one of the shared pool, but only from size 400 or
+  // so on, whose steps take long enough to be worth sharing out.
   int Threads = 0;
 };
 
 class TGridStep {
  public:
-  // An empty cube of size aSize under rules that change nothing.
+  // An empty cube of size aSize under the default rules (rule 0 both: no
+  // birth, no death; the red rule off).
   explicit TGridStep(int aSize, const TGridStepOptions& aOptions = {});
 
   [[nodiscard]] int Size() const { return FSize; }
@@ -58,7 +60,8 @@ class TGridStep {
   // The green plane in TCubeGrid's layout.
   void StoreGreen(std::span<std::uint64_t> aGreen) const;
 
-  // The compute phase: every cell's next values, beside the current ones.
+  // The compute phase: every cell's next values, beside the current ones
+  // (dropped by a Load or SetRules before Proceed).
   void Compute();
   // The commit phase: the next values become the current ones.
   void Proceed();
@@ -68,12 +71,10 @@ class TGridStep {
   }
   void Advance(std::uint64_t aCount);
 
+  // Both layers of every cell alike (rules and options aside).
   [[nodiscard]] bool SameState(const TGridStep& anOther) const;
   [[nodiscard]] std::int64_t GreenCount() const;
   [[nodiscard]] std::int64_t RedCount() const;
-
-  // Words a plane of one face takes, padding included.
-  [[nodiscard]] std::size_t FaceWords() const { return FFaceWords; }
 
  private:
   // 64 bytes, so that the planes start on a cache line.

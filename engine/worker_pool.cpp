@@ -24,11 +24,12 @@ TWorkerPool& TWorkerPool::Shared() {
 
 void TWorkerPool::Run(int aCount, int aThreads, const std::function<void(int)>& aPiece) {
   const int threads = aThreads <= 0 ? ThreadCount() : std::min(aThreads, ThreadCount());
-  std::unique_lock busy(FBusy, std::try_to_lock);
-  if (threads <= 1 || aCount <= 1 || !busy.owns_lock()) {
+  const auto alone = [&] {
     for (int i = 0; i < aCount; ++i) aPiece(i);
-    return;
-  }
+  };
+  if (threads <= 1 || aCount <= 1) return alone();
+  const std::unique_lock busy(FBusy, std::try_to_lock);
+  if (!busy.owns_lock()) return alone();
   {
     const std::lock_guard lock(FMutex);
     FPiece = &aPiece;
