@@ -24,8 +24,13 @@ class TGridTable {
   std::unordered_map<TCubeGrid, std::uint64_t, TCubeGridHash> FSeen;
 };
 
+// A table that would hold fewer states than this saves too few steps to
+// pay for itself: Brent's algorithm alone runs then.
+constexpr std::size_t FewestTableStates = 1024;
+
 std::size_t TableSize(const TGridSetup& aSetup, const TCycleLimits& aLimits) {
-  return std::min(aLimits.TableSize, GridCycleTableBytes / aSetup.Grid.Bytes());
+  const std::size_t fits = GridCycleTableBytes / aSetup.Grid.Bytes();
+  return fits < FewestTableStates ? 0 : std::min(aLimits.TableSize, fits);
 }
 
 // One step of the grid per call, through a step made once.

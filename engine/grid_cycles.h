@@ -6,7 +6,8 @@
 // possible.
 //
 // Memory stays within a few states for large cubes: states are kept in a
-// table only while it stays under TableBytes (small cubes), past that
+// table only while it stays under GridCycleTableBytes and only for cubes
+// small enough to keep a thousand of them (up to size 84); past that
 // Brent's algorithm holds two. The symmetric finder steps canonical images
 // (grid_symmetry.h), since the symmetries commute with the step.
 

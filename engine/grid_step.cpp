@@ -76,25 +76,25 @@ void TGridStep::BuildPadding() {
     }
     return {};
   };
+  std::vector<TCellAddress> across(static_cast<std::size_t>(n));
   for (int f = 0; f < FaceCountOfCube; ++f)
     for (int side = 0; side < 4; ++side) {
-      const auto outside = [&](int anIndex) {
-        const int r = side == 0 ? -1 : side == 1 ? n : anIndex;
-        const int c = side == 2 ? -1 : side == 3 ? n : anIndex;
-        return CellAcross(n, f, r, c);
-      };
-      const auto first = outside(0);
-      if (!first) throw std::logic_error("a face edge with nothing across it");
+      for (int i = 0; i < n; ++i) {
+        const auto cell = CellAcross(n, f, side == 0 ? -1 : side == 1 ? n : i, side == 2 ? -1 : side == 3 ? n : i);
+        if (!cell) throw std::logic_error("a face edge with nothing across it");
+        across[static_cast<std::size_t>(i)] = *cell;
+      }
+      const int face = across.front().Face;
       bool found = false;
       for (const TEdge edge : {FirstRow, LastRow, FirstColumn, LastColumn})
         for (const bool reversed : {false, true}) {
           bool fits = !found;
           for (int i = 0; i < n && fits; ++i) {
             const TFaceCell cell = edgeCell(edge, reversed ? n - 1 - i : i);
-            fits = outside(i) == TCellAddress{first->Face, cell.Row, cell.Column};
+            fits = across[static_cast<std::size_t>(i)] == TCellAddress{face, cell.Row, cell.Column};
           }
           if (fits) {
-            FSides[static_cast<std::size_t>(f)][static_cast<std::size_t>(side)] = {first->Face, edge, reversed};
+            FSides[static_cast<std::size_t>(f)][static_cast<std::size_t>(side)] = {face, edge, reversed};
             found = true;
           }
         }
