@@ -1,0 +1,96 @@
+#pragma once
+// Text forms of a cube of any size:
+// - the grid text, for people and files: six blocks, faces 0 to 5, each N
+//   lines of N characters (row 0 first, column 0 first): "." neither layer,
+//   "G" green only, "R" red only, "Y" both; an empty line after each block;
+// - the encoding: both layers as one string of bits, the green plane then
+//   the red, each in flat order, eight cells a byte with the first in the
+//   top bit. It orders states (the least of them stands for its
+//   symmetries) and, as hex, names small ones;
+// - the compact text of settings files: the encoding in base64, runs of a
+//   character written as the character and the count in braces ("A{40}");
+// - random soups that anyone can make again from their seed, index, size
+//   and density.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cube_grid.h"
+#include "murmur_hash.h"
+
+namespace tevix {
+
+// ---- the grid text ---------------------------------------------------------
+
+[[nodiscard]] std::string GridText(const TCubeGrid& aGrid);
+
+// An error in a grid text at a line and column (both from 1): what() is
+// "line 3, column 7: <reason>"; the reader of a file puts its name in front.
+class TGridTextError : public std::runtime_error {
+ public:
+  TGridTextError(int aLine, int aColumn, const std::string& aReason);
+  [[nodiscard]] int Line() const { return FLine; }
+  [[nodiscard]] int Column() const { return FColumn; }
+
+ private:
+  int FLine;
+  int FColumn;
+};
+
+// Reads a grid text of a cube of size aSize; lines may end in CR LF, and
+// the empty line after the last block may be missing. Anything else (a
+// wrong count of rows or columns, another character, text after the sixth
+// block) throws TGridTextError.
+[[nodiscard]] TCubeGrid GridFromText(std::string_view aText, int aSize);
+// The size a grid text is written for: the length of its first line, when
+// that is a cube size.
+[[nodiscard]] std::optional<int> GridTextSize(std::string_view aText);
+
+// ---- the encoding ----------------------------------------------------------
+
+// 3 N^2 / 2 bytes: N^2 * 6 cells a plane, two planes, 8 cells a byte.
+[[nodiscard]] std::size_t EncodingSize(int aSize);
+[[nodiscard]] std::vector<std::uint8_t> Encoding(const TCubeGrid& aGrid);
+// Throws std::invalid_argument when aBytes is not EncodingSize(aSize) long.
+[[nodiscard]] TCubeGrid GridFromEncoding(const std::vector<std::uint8_t>& aBytes, int aSize);
+// The encoding as hex digits, two a byte, lower case.
+[[nodiscard]] std::string EncodingHex(const TCubeGrid& aGrid);
+// MurmurHash3 (x64, 128 bits, seed 0) of the encoding: the name of a state
+// too large to be named by its hex.
+[[nodiscard]] THash128 EncodingHash(const TCubeGrid& aGrid);
+// Whether aLeft's encoding comes before aRight's (same size): at the first
+// cell where they differ, aLeft's bit is off.
+[[nodiscard]] bool EncodingLess(const TCubeGrid& aLeft, const TCubeGrid& aRight);
+
+// ---- the compact text ------------------------------------------------------
+
+[[nodiscard]] std::string CompactGridText(const TCubeGrid& aGrid);
+// Throws std::invalid_argument, with a message for the user, for a text
+// that is not a compact text or holds the cells of another size.
+[[nodiscard]] TCubeGrid GridFromCompactText(std::string_view aText, int aSize);
+
+// ---- random soups ----------------------------------------------------------
+
+// SplitMix64: the state advances by 0x9E3779B97F4A7C15 and is mixed into
+// each value.
+class TSplitMix64 {
+ public:
+  explicit TSplitMix64(std::uint64_t aState) : FState(aState) {}
+  std::uint64_t Next();
+
+ private:
+  std::uint64_t FState;
+};
+
+// Soup anIndex of seed aSeed at size aSize and density aDensity (0 to 1):
+// the generator starts at aSeed * 2^32 + anIndex (mod 2^64) and gives one
+// value z a cell in flat order; the green layer lives where z is below
+// floor(aDensity * 2^64) worked out in double precision (every cell at
+// density 1). The red layer stays off.
+[[nodiscard]] TCubeGrid RandomSoup(int aSize, std::uint64_t aSeed, std::uint64_t anIndex, double aDensity);
+
+}  // namespace tevix
