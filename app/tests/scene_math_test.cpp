@@ -94,16 +94,16 @@ TEST(SceneCubeView, BuiltOrientationShowsFace2InFrontUprightWithFace0Above) {
   EXPECT_EQ(view.RotationAngleY(), 90.0F);
   EXPECT_EQ(view.RotationAngleZ(), 90.0F);
 
-  const QVector3D normals[CubeFaceCount] = {{0, -1, 0}, {-1, 0, 0}, {0, 0, -1},
+  const QVector3D normals[FaceCountOfCube] = {{0, -1, 0}, {-1, 0, 0}, {0, 0, -1},
                                             {1, 0, 0},  {0, 0, 1},  {0, 1, 0}};
-  for (int face = 0; face < CubeFaceCount; ++face) {
+  for (int face = 0; face < FaceCountOfCube; ++face) {
     SCOPED_TRACE(face);
     ExpectNear(NormalInScene(view, face), normals[face], "normal in the scene");
   }
 
   int nearest = -1;
   float nearestDistance = std::numeric_limits<float>::max();
-  for (int face = 0; face < CubeFaceCount; ++face) {
+  for (int face = 0; face < FaceCountOfCube; ++face) {
     const float distance = (view.Matrix().map(SurfaceInCube(face, {200, 200})) - CameraPosition()).length();
     if (distance < nearestDistance) {
       nearestDistance = distance;
@@ -231,7 +231,7 @@ TEST(ScenePicking, FindsTheSurfacePointWhereItIsDrawn) {
   views[2].SetRotationAngleY(300.0F);
   const QPointF points[] = {{1, 1}, {200, 200}, {399, 1}, {25, 380}, {399, 399}};
   for (std::size_t v = 0; v < views.size(); ++v) {
-    for (int face = 0; face < CubeFaceCount; ++face) {
+    for (int face = 0; face < FaceCountOfCube; ++face) {
       const QVector3D centre = views[v].Matrix().map(SurfaceInCube(face, {200, 200}));
       if (QVector3D::dotProduct(NormalInScene(views[v], face), centre - CameraPosition()) >= -0.5F) continue;
       for (const QPointF& point : points) {
@@ -251,7 +251,7 @@ TEST(ScenePicking, FindsTheSurfacePointWhereItIsDrawn) {
 
 TEST(SceneGeometry, VerticesMatchTheSurfaceAndWindCounterClockwiseFromTheFront) {
   const auto vertices = CubeVertices();
-  for (int face = 0; face < CubeFaceCount; ++face) {
+  for (int face = 0; face < FaceCountOfCube; ++face) {
     for (int i = 0; i < VerticesPerFace; ++i) {
       const TCubeVertex& vertex = vertices[static_cast<std::size_t>(face * VerticesPerFace + i)];
       const QPointF surface(vertex.TexCoord[0] * SurfaceSize, vertex.TexCoord[1] * SurfaceSize);
@@ -267,7 +267,7 @@ TEST(SceneGeometry, VerticesMatchTheSurfaceAndWindCounterClockwiseFromTheFront) 
   turned.SetRotationAngleZ(45.0F);
   for (const TCubeView& view : {TCubeView(), turned}) {
     const QMatrix4x4 toClip = ProjectionMatrix(ViewportSize) * ViewMatrix() * view.Matrix();
-    for (int face = 0; face < CubeFaceCount; ++face) {
+    for (int face = 0; face < FaceCountOfCube; ++face) {
       const QVector3D centre = view.Matrix().map(SurfaceInCube(face, {200, 200}));
       const float facing = QVector3D::dotProduct(NormalInScene(view, face), centre - CameraPosition());
       if (std::abs(facing) < 0.5F) continue;  // seen edge-on
