@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cube_life.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -358,6 +360,25 @@ TEST(SceneZoom, TheWheelMovesTheCameraWithinItsRange) {
   EXPECT_EQ(hit->Face, 2);
   EXPECT_NEAR(hit->X, 20.0F, 0.5F);
   EXPECT_NEAR(hit->Y, 20.0F, 0.5F);
+}
+
+// A click's cell is the cell tree's face picking at the pixel of the click,
+// point for point over every face, the rims included.
+TEST(SceneCellPicking, CellAtSurfaceIsTheTreesFacePicking) {
+  const TCubeLife cube(1);
+  const TRect bounds{0, 0, FacePictureSize, FacePictureSize};
+  const float points[] = {0.0F, 25.0F / 64.0F, 75.0F / 64.0F, 99.609375F, 100.0F, 199.9F, 200.0F, 312.3F,
+                          399.0F, 400.0F - 25.0F / 64.0F, 399.8F, 400.0F, -0.2F, -1.0F};
+  for (int face = -1; face <= FaceCountOfCube; ++face)
+    for (const float x : points)
+      for (const float y : points) {
+        const TCubeCell* expected = cube.MouseToFaceCell(face, SurfaceToPixel(x), SurfaceToPixel(y), bounds);
+        const auto cell = CellAtSurface(4, face, x, y);
+        ASSERT_EQ(cell.has_value(), expected != nullptr) << face << ": " << x << ", " << y;
+        if (!cell) continue;
+        EXPECT_EQ(*cell, AddressOfCell(expected->Face(), expected->Panel(), expected->Cell()))
+            << face << ": " << x << ", " << y;
+      }
 }
 
 }  // namespace

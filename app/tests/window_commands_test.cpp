@@ -407,6 +407,52 @@ TEST_F(WindowCommandsTest, UndoAndRedoWalkAMixedSequenceExactly) {
   EXPECT_EQ(Probe(w).Cube()->HistoryCount(), 2) << "the engine's own history is left as it is";
 }
 
+// The pieces read the model, never the window: after every kind of change
+// it must show the automaton as it is.
+TEST_F(WindowCommandsTest, TheModelShowsTheAutomatonAfterEveryKindOfChange) {
+  TForm3DMain& w = W();
+  const QString settings = Path("model.cubesettings");
+  WriteBytes(settings, "[settings]\r\nRuleStrRed=0,1,1\r\nLatestPattern=3,1,2;3,2,2\r\nUse1ForMissing=1\r\n");
+  struct TChange {
+    const char* Name;
+    std::function<void()> Do;
+  };
+  const TChange changes[] = {
+      {"start-up", [] {}},
+      {"key N", [this] { Key(Qt::Key_N); }},
+      {"a click", [this] { PressMoveRelease({1, 0}); }},
+      {"a Ctrl-click", [this] { PressMoveRelease({0, 1}, Qt::LeftButton, Qt::ControlModifier); }},
+      {"a tick", [&w] {
+         w.SetRunning(true);
+         w.Animate();
+         w.SetRunning(false);
+       }},
+      {"a green rule", [&w] { Probe(w).ChangeRuleString(false, QStringLiteral("B36/S23")); }},
+      {"use red rule", [&w] { Probe(w).CheckBoxUseRedRule()->click(); }},
+      {"1 for missing", [&w] { Probe(w).CheckBoxUse1()->click(); }},
+      {"undo", [this] { Key(Qt::Key_Z, Qt::ControlModifier); }},
+      {"redo", [this] { Key(Qt::Key_Y, Qt::ControlModifier); }},
+      {"clear", [this] { Key(Qt::Key_Delete); }},
+      {"a settings file", [&] { w.LoadSettings(settings); }},
+      {"a count", [&w] { w.SetGenerations(7); }},
+      {"reset", [&w] { Probe(w).ButtonReset()->click(); }},
+  };
+  for (const TChange& change : changes) {
+    SCOPED_TRACE(change.Name);
+    change.Do();
+    const TCubeModel& model = Probe(w).Model();
+    const TCubeLife& cube = *Probe(w).Cube();
+    EXPECT_EQ(model.Grid(), GridOf(cube));
+    EXPECT_EQ(model.Generations(), w.Generations());
+    EXPECT_EQ(model.RuleStrGreen(), w.RuleStrGreen());
+    EXPECT_EQ(model.RuleStrRed(), w.RuleStrRed());
+    EXPECT_EQ(model.Rules(), (TCubeRules{RuleNumberOf(cube.RuleGreen()), RuleNumberOf(cube.RuleRed()), w.UseRedRule(),
+                                         w.Use1ForMissing(), false}));
+    EXPECT_EQ(model.LatestFile(), w.LatestFile());
+  }
+  EXPECT_EQ(Probe(w).Model().Grid().GreenCount(), 2) << "the file's pattern";
+}
+
 TEST_F(WindowCommandsTest, UndoWhileTurningStopsFirst) {
   TForm3DMain& w = W();
   w.SetRunning(true);
