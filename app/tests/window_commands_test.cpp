@@ -1,6 +1,7 @@
 // The window as a user drives it, without a display: every key and mouse
 // action sent as events, undo and redo across a mixed sequence, the rule
-// fields, the status line and the help panel.
+// fields, the status line and the help panel (rule_field_test.cpp has the
+// rule field on its own).
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,6 @@
 #include "main_window.h"
 #include "window_probe.h"
 #include "net_view.h"
-#include "rule_field.h"
 #include "rule_number.h"
 #include "scene_math.h"
 #include "status_overlay.h"
@@ -488,43 +488,6 @@ TEST_F(WindowCommandsTest, ARuleFieldTranslatesTheNotationOnEnterAndTheChangeCan
   ShownView()->setFocus();
   EXPECT_EQ(w.RuleStrRed(), TForm3DMain::DefaultRuleRed);
   EXPECT_EQ(w.RuleStrGreen(), "0,2,1; 1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0");
-}
-
-TEST(RuleField, MarksWhatHasNoEffectAndLeavesTheTextAlone) {
-  struct TCase {
-    const char* Typed;
-    const char* AfterEnter;
-    bool Marked;             // before Enter
-    const char* InToolTip;   // before Enter
-  };
-  const TCase cases[] = {
-      {"B3/S23", "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "Rule B3/S238"},
-      {"b36/s23", "0,3,1; 0,6,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "0,3,1; 0,6,1;"},
-      {"B33/S3223", "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "Rule B3/S238"},
-      {"B/S", "1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "Rule B/S8"},
-      {"B8/S", "1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "A count of 8 has no entry"},
-      {"B3/S012345678", "0,3,1", false, "A count of 8 has no entry"},
-      {"B3/S2 3", "B3/S2 3", true, "\"B3/S2 3\": no effect: not three numbers"},
-      {"B3/S9", "B3/S9", true, "no effect"},
-      {"0,3,1; 1,5,1", "0,3,1; 1,5,1", true, "\"1,5,1\": no effect: from and to are the same"},
-      {"0,3,1; 1,8,0", "0,3,1; 1,8,0", true, "A count of 8 has no entry"},
-      {"0,3,1; 0,3,1", "0,3,1; 0,3,1", true, "\"0,3,1\": no effect: an earlier entry gives the same"},
-      {"0,3,2", "0,3,2", true, "must be 0 and 1 or 1 and 0"},
-      {"0,a,1", "0,a,1", true, "counts as 0"},
-      {"0,3,1; 1,2,0", "0,3,1; 1,2,0", false, "Rule B3/S01345678"},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Typed);
-    QLineEdit edit;
-    new TRuleField(&edit);
-    const QColor normal = edit.palette().color(QPalette::Text);
-    QTest::keyClicks(&edit, QString::fromLatin1(c.Typed));
-    EXPECT_EQ(edit.text(), c.Typed) << "typing leaves the text alone";
-    EXPECT_EQ(edit.palette().color(QPalette::Text) != normal, c.Marked);
-    EXPECT_TRUE(edit.toolTip().contains(QString::fromLatin1(c.InToolTip))) << edit.toolTip().toStdString();
-    QTest::keyClick(&edit, Qt::Key_Return);
-    EXPECT_EQ(edit.text(), c.AfterEnter);
-  }
 }
 
 TEST_F(WindowCommandsTest, TheStatusLineCountsAndShowsAVerdict) {
