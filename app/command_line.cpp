@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "main_window.h"
-
 namespace tevix {
 
 TCommandLine ParseCommandLine(const QStringList& anArgs, const QString& aCurrentFolder) {
@@ -54,9 +52,9 @@ QString CommandLineUsage() {
       "      --version  print the program's name and version\n");
 }
 
-bool QueueStartFile(TForm3DMain& aWindow, const QString& aFile) {
+bool QueueStartFile(QObject& aWindow, const QString& aFile, std::function<void(const QString&)> aLoad) {
   if (!QFileInfo(aFile).isFile()) return false;
-  QTimer::singleShot(0, &aWindow, [&aWindow, aFile] { aWindow.LoadSettings(aFile); });
+  QTimer::singleShot(0, &aWindow, [aLoad = std::move(aLoad), aFile] { aLoad(aFile); });
   return true;
 }
 

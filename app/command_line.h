@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+
 namespace tevix {
 
 struct TCommandLine {
@@ -24,12 +28,10 @@ struct TCommandLine {
 
 [[nodiscard]] QString CommandLineUsage();
 
-class TForm3DMain;
-
-// Queues the loading of aFile into aWindow for the event loop, so that it
-// comes after the application INI file that the first showing reads, and an
-// error reaches the application's boundary as a message. False, with
-// nothing queued, when aFile is not a file.
-bool QueueStartFile(TForm3DMain& aWindow, const QString& aFile);
+// Queues aLoad(aFile) for the event loop, run in aWindow's thread while it
+// lives, so that it comes after the application INI file that the first
+// showing reads, and an error reaches the application's boundary as a
+// message. False, with nothing queued, when aFile is not a file.
+bool QueueStartFile(QObject& aWindow, const QString& aFile, std::function<void(const QString&)> aLoad);
 
 }  // namespace tevix

@@ -12,7 +12,7 @@ namespace tevix {
 
 namespace {
 
-constexpr int TextureSize = 512;
+constexpr int TextureSize = FacePictureSize;
 constexpr int PositionAttribute = 0;
 constexpr int TexCoordAttribute = 1;
 constexpr int NormalAttribute = 2;
@@ -85,7 +85,7 @@ void TCubeGlWidget::ReleaseGl() {
 }
 
 void TCubeGlWidget::SetFaceImage(int aFace, const QImage& anImage) {
-  if (aFace < 0 || aFace >= CubeFaceCount) return;
+  if (aFace < 0 || aFace >= FaceCountOfCube) return;
   const auto face = static_cast<std::size_t>(aFace);
   FImages[face] = anImage;
   FDirty[face] = true;
@@ -98,7 +98,7 @@ void TCubeGlWidget::SetCameraDistance(float aDistance) {
 }
 
 void TCubeGlWidget::SetOutlines(const std::vector<TFaceOutline>& anOutlines) {
-  for (int face = 0; face < CubeFaceCount; ++face) {
+  for (int face = 0; face < FaceCountOfCube; ++face) {
     const auto f = static_cast<std::size_t>(face);
     const bool any = std::any_of(anOutlines.begin(), anOutlines.end(),
                                  [face](const TFaceOutline& anOutline) { return anOutline.Face == face; });
@@ -154,11 +154,11 @@ void TCubeGlWidget::initializeGL() {
 
   // Zero is fully transparent: a face without an image shows the background.
   const std::vector<unsigned char> clear(std::size_t{TextureSize} * TextureSize * 4, 0);
-  glGenTextures(CubeFaceCount, FTextures.data());
-  glGenTextures(CubeFaceCount, FOverlayTextures.data());
-  std::array<GLuint, 2 * CubeFaceCount> all{};
+  glGenTextures(FaceCountOfCube, FTextures.data());
+  glGenTextures(FaceCountOfCube, FOverlayTextures.data());
+  std::array<GLuint, 2 * FaceCountOfCube> all{};
   std::copy(FTextures.begin(), FTextures.end(), all.begin());
-  std::copy(FOverlayTextures.begin(), FOverlayTextures.end(), all.begin() + CubeFaceCount);
+  std::copy(FOverlayTextures.begin(), FOverlayTextures.end(), all.begin() + FaceCountOfCube);
   for (const GLuint texture : all) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -177,8 +177,8 @@ void TCubeGlWidget::initializeGL() {
 
 void TCubeGlWidget::FreeGl() {
   if (FProgram == nullptr) return;
-  glDeleteTextures(CubeFaceCount, FTextures.data());
-  glDeleteTextures(CubeFaceCount, FOverlayTextures.data());
+  glDeleteTextures(FaceCountOfCube, FTextures.data());
+  glDeleteTextures(FaceCountOfCube, FOverlayTextures.data());
   FTextures.fill(0);
   FOverlayTextures.fill(0);
   FVertices.destroy();
@@ -203,9 +203,9 @@ void TCubeGlWidget::UploadDirtyFaces() {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void TCubeGlWidget::DrawFaces(const std::array<GLuint, CubeFaceCount>& aTextures,
-                              const std::array<bool, CubeFaceCount>& aDraw) {
-  for (int face = 0; face < CubeFaceCount; ++face) {
+void TCubeGlWidget::DrawFaces(const std::array<GLuint, FaceCountOfCube>& aTextures,
+                              const std::array<bool, FaceCountOfCube>& aDraw) {
+  for (int face = 0; face < FaceCountOfCube; ++face) {
     const auto f = static_cast<std::size_t>(face);
     if (!aDraw[f]) continue;
     glBindTexture(GL_TEXTURE_2D, aTextures[f]);
@@ -245,7 +245,7 @@ void TCubeGlWidget::paintGL() {
 
   glActiveTexture(GL_TEXTURE0);
   FProgram->setUniformValue(FOverlayLocation, 0.0F);
-  std::array<bool, CubeFaceCount> every{};
+  std::array<bool, FaceCountOfCube> every{};
   every.fill(true);
   DrawFaces(FTextures, every);
   if (!FHideOutlines && std::find(FHasOverlay.begin(), FHasOverlay.end(), true) != FHasOverlay.end()) {

@@ -26,7 +26,8 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
   TCubeGlWidget(const TCubeView& aView, QColor aBackground, QWidget* aParent);
   ~TCubeGlWidget() override;
 
-  // anImage must be 512 x 512, premultiplied ARGB32 (or RGB32), rows packed.
+  // anImage must be FacePictureSize square, premultiplied ARGB32 (or RGB32),
+  // rows packed.
   void SetFaceImage(int aFace, const QImage& anImage);
   void SetCameraDistance(float aDistance);
   // Outlines drawn over the faces (a transparent picture per face laid on
@@ -44,21 +45,21 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
   void ReleaseGl();
   void FreeGl();
   void UploadDirtyFaces();
-  void DrawFaces(const std::array<GLuint, CubeFaceCount>& aTextures, const std::array<bool, CubeFaceCount>& aDraw);
+  void DrawFaces(const std::array<GLuint, FaceCountOfCube>& aTextures, const std::array<bool, FaceCountOfCube>& aDraw);
 
   const TCubeView& FView;
   QColor FBackground;
   float FCameraDistance = CameraDistance;
-  std::array<QImage, CubeFaceCount> FImages;
-  std::array<bool, CubeFaceCount> FDirty{};
+  std::array<QImage, FaceCountOfCube> FImages;
+  std::array<bool, FaceCountOfCube> FDirty{};
   std::unique_ptr<QOpenGLShaderProgram> FProgram;
   QOpenGLBuffer FVertices;
-  std::array<GLuint, CubeFaceCount> FTextures{};
+  std::array<GLuint, FaceCountOfCube> FTextures{};
   // The outlines: one picture and texture per face, drawn where it has any.
-  std::array<QImage, CubeFaceCount> FOverlays;
-  std::array<bool, CubeFaceCount> FHasOverlay{};
-  std::array<bool, CubeFaceCount> FOverlayDirty{};
-  std::array<GLuint, CubeFaceCount> FOverlayTextures{};
+  std::array<QImage, FaceCountOfCube> FOverlays;
+  std::array<bool, FaceCountOfCube> FHasOverlay{};
+  std::array<bool, FaceCountOfCube> FOverlayDirty{};
+  std::array<GLuint, FaceCountOfCube> FOverlayTextures{};
   bool FHideOutlines = false;
   int FOverlayLocation = -1;
   int FMvpLocation = -1;

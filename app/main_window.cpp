@@ -12,8 +12,8 @@
 #include <limits>
 
 #include "cube_painter.h"
-#include "cycle_status.h"
 #include "float_track_bar.h"
+#include "rule_number.h"
 #include "scene_math.h"
 #include "undo_history.h"
 #include "viewport3d.h"
@@ -28,64 +28,29 @@ bool SameFloat(float a, float b) { return static_cast<double>(a) == static_cast<
 
 }  // namespace
 
-int SurfaceToPixel(float aSurface, int aBitmapSize) {
-  // The default rounding mode sends halves to the even neighbour.
-  return static_cast<int>(std::nearbyint(static_cast<double>(aSurface) * aBitmapSize / 400.0));
-}
-
 TForm3DMain::TForm3DMain(const QString& anExeName, QWidget* aParent)
     : QWidget(aParent), FExeName(anExeName) {
   for (QImage& bitmap : FFaceBitmaps) {
-    bitmap = QImage(FaceBitmapSize, FaceBitmapSize, QImage::Format_ARGB32_Premultiplied);
+    bitmap = QImage(FacePictureSize, FacePictureSize, QImage::Format_ARGB32_Premultiplied);
     bitmap.fill(Qt::transparent);
   }
+  TimerAnimation.setParent(this);
+  TimerAnimation.setObjectName(QStringLiteral("TimerAnimation"));
   BuildLayout();
-  BuildCommands();
-  BindHandlers();
+  BuildPieces();
+  BindControls();
   BindCommands();
   TimerAnimation.setInterval(50);
   TimerAnimation.start();
   InitDefaults();  // the window's creation event
-  BuildViews();
+  BindViews();     // the net paints with the automaton's painter
 }
 
-TForm3DMain::~TForm3DMain() { FreeCube(); }
-
-void TForm3DMain::BindHandlers() {
-  const auto guard = [this](auto aHandler) { return GuardedSlot(aHandler); };
-  connect(EditRuleStrGreen, &QLineEdit::editingFinished, this, guard([this] { EditRuleStrGreenChange(); }));
-  connect(EditRuleStrRed, &QLineEdit::editingFinished, this, guard([this] { EditRuleStrRedChange(); }));
-  connect(SpinBoxDecimation, &QDoubleSpinBox::valueChanged, this,
-          guard([this](double) { SpinBoxDecimationChange(); }));
-  // A decimation read from the INI beyond the box's range shows clamped; a
-  // value confirmed in the box then takes effect though the box's value
-  // itself did not change.
-  connect(SpinBoxDecimation, &QDoubleSpinBox::editingFinished, this, guard([this] { SpinBoxDecimationChange(); }));
-  connect(TrackBarSpeed, &TFloatTrackBar::ValueChanged, this, guard([this](float v) { SetSpeed(v); }));
-  connect(TrackBarX, &TFloatTrackBar::ValueChanged, this, guard([this](float v) { SetRotX(v); }));
-  connect(TrackBarY, &TFloatTrackBar::ValueChanged, this, guard([this](float v) { SetRotY(v); }));
-  connect(TrackBarZ, &TFloatTrackBar::ValueChanged, this, guard([this](float v) { SetRotZ(v); }));
-  connect(CheckBoxShowNumbers, &QCheckBox::toggled, this, guard([this](bool v) { SetShowNumbers(v); }));
-  connect(CheckBoxUseBackground, &QCheckBox::toggled, this, guard([this](bool v) { SetUseBackground(v); }));
-  connect(CheckBoxUseRedRule, &QCheckBox::toggled, this,
-          guard([this](bool v) { Undoable(tr("Use red rule"), [&] { SetUseRedRule(v); }); }));
-  connect(CheckBoxUse1, &QCheckBox::toggled, this,
-          guard([this](bool v) { Undoable(tr("1 for missing"), [&] { SetUse1ForMissing(v); }); }));
-  connect(CheckBoxUseDecimation, &QCheckBox::toggled, this, guard([this](bool v) { SetUseDecimation(v); }));
-  connect(ButtonRunStop, &QPushButton::clicked, this, guard([this](bool) { SetRunning(!FRunning); }));
-  connect(ButtonClear, &QPushButton::clicked, this,
-          guard([this](bool) { Undoable(tr("Clear"), [this] { ClearCube(); }); }));
-  connect(ButtonLoad, &QPushButton::clicked, this,
-          guard([this](bool) { Undoable(tr("Load"), [this] { LoadSettingsDialog(); }); }));
-  connect(ButtonSave, &QPushButton::clicked, this, guard([this](bool) { SaveSettingsDialog(); }));
-  connect(ButtonReset, &QPushButton::clicked, this,
-          guard([this](bool) { Undoable(tr("Reset"), [this] { ResetToLatestFile(); }); }));
-  connect(ButtonExit, &QPushButton::clicked, this, [this] { close(); });
-  connect(&TimerAnimation, &QTimer::timeout, this, guard([this] { TimerAnimationTimer(); }));
-  connect(Viewport3D, &TViewport3D::FaceClicked, this,
-          guard([this](int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aShift, float X, float Y) {
-            Undoable(tr("Flip"), [&] { FaceMouseDown(aFace, aButton, aShift, X, Y); });
-          }));
+TForm3DMain::~TForm3DMain() {
+  // Hidden while it is whole: a field that loses the focus then reports its
+  // text to handlers whose pieces still live.
+  hide();
+  FreeCube();
 }
 
 void TForm3DMain::Guarded(const std::function<void()>& aHandler, bool aDeferred) {
@@ -140,14 +105,14 @@ void TForm3DMain::SetGenerations(std::uint64_t aValue) {
   if (aValue == std::numeric_limits<std::uint64_t>::max()) aValue = 0;
   if (aValue == FGenerations) return;
   FGenerations = aValue;
-  LabelGenerations->setText(QString::number(FGenerations));
-  UpdateStatus();
+  FStrip.LabelGenerations->setText(QString::number(FGenerations));
+  FModel.SetGenerations(FGenerations);
 }
 
 void TForm3DMain::SetShowNumbers(bool aValue) {
   if (aValue == FShowNumbers) return;
   FShowNumbers = aValue;
-  CheckBoxShowNumbers->setChecked(aValue);
+  FStrip.CheckBoxShowNumbers->setChecked(aValue);
   if (FCube) FCube->SetShowNumbers(aValue);
   PaintCube();
 }
@@ -155,66 +120,69 @@ void TForm3DMain::SetShowNumbers(bool aValue) {
 void TForm3DMain::SetUseBackground(bool aValue) {
   if (aValue == FUseBackground) return;
   FUseBackground = aValue;
-  CheckBoxUseBackground->setChecked(aValue);
+  FStrip.CheckBoxUseBackground->setChecked(aValue);
   PaintCube();
 }
 
 void TForm3DMain::SetUseRedRule(bool aValue) {
   if (aValue == FUseRedRule) return;
   FUseRedRule = aValue;
-  CheckBoxUseRedRule->setChecked(aValue);
+  FStrip.CheckBoxUseRedRule->setChecked(aValue);
   if (FCube) FCube->SetUseRedRule(aValue);
+  PublishRules();
   PaintCube();
 }
 
 void TForm3DMain::SetUse1ForMissing(bool aValue) {
   if (aValue == FUse1ForMissing) return;
   FUse1ForMissing = aValue;
-  CheckBoxUse1->setChecked(aValue);
+  FStrip.CheckBoxUse1->setChecked(aValue);
   if (FCube) FCube->SetUse1ForMissing(aValue);
+  PublishRules();
   PaintCube();
 }
 
 void TForm3DMain::SetUseDecimation(bool aValue) {
   if (aValue == FUseDecimation) return;
   FUseDecimation = aValue;
-  CheckBoxUseDecimation->setChecked(aValue);
+  FStrip.CheckBoxUseDecimation->setChecked(aValue);
   PaintCube();
 }
 
 void TForm3DMain::SetRuleStrGreen(const QString& aValue) {
   if (aValue == FRuleStrGreen) return;
   FRuleStrGreen = aValue;
-  EditRuleStrGreen->setText(aValue);
+  FStrip.EditRuleStrGreen->setText(aValue);
   if (FCube) FCube->SetRuleStrGreen(aValue.toStdString());
-  UpdateStatus();  // a verdict holds for the rules it was found under
+  PublishRules();
 }
 
 void TForm3DMain::SetRuleStrRed(const QString& aValue) {
   if (aValue == FRuleStrRed) return;
   FRuleStrRed = aValue;
-  EditRuleStrRed->setText(aValue);
+  FStrip.EditRuleStrRed->setText(aValue);
   if (FCube) FCube->SetRuleStrRed(aValue.toStdString());
-  UpdateStatus();  // a verdict holds for the rules it was found under
+  PublishRules();
 }
 
 void TForm3DMain::SetLatestFile(const QString& aValue) {
   if (aValue == FLatestFile) return;
   FLatestFile = aValue;
   setWindowTitle(LiteralTitle(QStringLiteral("Tevix 3D: ") + aValue));
+  FModel.SetLatestFile(aValue);
 }
 
 void TForm3DMain::SetDecimation(int aValue) {
   if (aValue == FDecimation) return;
   FDecimation = aValue;
-  const QSignalBlocker blocker(SpinBoxDecimation);
-  SpinBoxDecimation->setValue(aValue);
+  const QSignalBlocker blocker(FStrip.SpinBoxDecimation);
+  FStrip.SpinBoxDecimation->setValue(aValue);
 }
 
 void TForm3DMain::SetSpeed(float aValue) {
   if (SameFloat(aValue, FSpeed)) return;
   FSpeed = aValue;
-  TrackBarSpeed->SetValue(aValue);
+  FStrip.TrackBarSpeed->SetValue(aValue);
 }
 
 void TForm3DMain::SetRunning(bool aValue) {
@@ -222,17 +190,17 @@ void TForm3DMain::SetRunning(bool aValue) {
   FRunning = aValue;
   if (aValue) {
     SetSpeed(FSavedSpeed);
-    ButtonRunStop->setText(QStringLiteral("Stop (&R)"));
+    FStrip.ButtonRunStop->setText(QStringLiteral("Stop (&R)"));
   } else {
     FSavedSpeed = FSpeed;
-    ButtonRunStop->setText(QStringLiteral("&Rotate"));
+    FStrip.ButtonRunStop->setText(QStringLiteral("&Rotate"));
   }
 }
 
 void TForm3DMain::SetRotX(float aValue) {
   if (SameFloat(aValue, FRotX)) return;
   FRotX = aValue;
-  TrackBarX->SetValue(aValue);
+  FStrip.TrackBarX->SetValue(aValue);
   CubeView().SetRotationAngleX(aValue);
   Viewport3D->update();
 }
@@ -240,7 +208,7 @@ void TForm3DMain::SetRotX(float aValue) {
 void TForm3DMain::SetRotY(float aValue) {
   if (SameFloat(aValue, FRotY)) return;
   FRotY = aValue;
-  TrackBarY->SetValue(aValue);
+  FStrip.TrackBarY->SetValue(aValue);
   CubeView().SetRotationAngleY(aValue);
   Viewport3D->update();
 }
@@ -248,16 +216,23 @@ void TForm3DMain::SetRotY(float aValue) {
 void TForm3DMain::SetRotZ(float aValue) {
   if (SameFloat(aValue, FRotZ)) return;
   FRotZ = aValue;
-  TrackBarZ->SetValue(aValue);
+  FStrip.TrackBarZ->SetValue(aValue);
   CubeView().SetRotationAngleZ(aValue);
   Viewport3D->update();
 }
 
-// ---- painting and start-up -----------------------------------------------------------
+void TForm3DMain::SetView(TViewKind aValue) { FViews->SetView(aValue); }
 
-const QImage& TForm3DMain::FaceBitmap(int aFace) const {
-  return FFaceBitmaps.at(static_cast<std::size_t>(aFace));
+TViewKind TForm3DMain::View() const { return FViews->View(); }
+
+void TForm3DMain::SetPalette(TPalette aValue) {
+  if (aValue == FPalette) return;
+  FPalette = aValue;
+  if (FPainter) FPainter->SetPalette(aValue);
+  PaintCube();
 }
+
+// ---- painting, the model and start-up ------------------------------------------------
 
 TCubeView& TForm3DMain::CubeView() const { return Viewport3D->CubeView(); }
 
@@ -271,8 +246,21 @@ void TForm3DMain::PaintCube() {
     // faces it drew on go to the GPU again.
     if (bitmap.cacheKey() != before) Viewport3D->SetFaceImage(i, bitmap);
   }
-  if (FViews != nullptr) FViews->CubeChanged();
-  UpdateStatus();
+  PublishCells();
+}
+
+void TForm3DMain::PublishCells() {
+  if (FCube) FModel.SetCells(GridOf(*FCube));
+}
+
+void TForm3DMain::PublishRules() {
+  if (!FCube) return;
+  TCubeRules rules;
+  rules.Green = RuleNumberOf(FCube->RuleGreen());
+  rules.Red = RuleNumberOf(FCube->RuleRed());
+  rules.UseRedRule = FUseRedRule;
+  rules.Use1ForMissing = FUse1ForMissing;
+  FModel.SetRules(FRuleStrGreen, FRuleStrRed, rules);
 }
 
 void TForm3DMain::InitDefaults() {
@@ -290,6 +278,7 @@ void TForm3DMain::InitDefaults() {
   FCube = std::make_unique<TCubeLife>(HistorySize);
   FCube->SetOnGetbackgroundName([this](TCubeLife* aSender) { return DoGetBackgroundName(aSender); });
   FPainter = std::make_unique<TCubePainter>(*FCube);
+  FPainter->SetPalette(FPalette);
   SetUseRedRule(true);
   FUse1ForMissing = true;
   SetUse1ForMissing(false);
@@ -298,47 +287,14 @@ void TForm3DMain::InitDefaults() {
   FCube->SetPattern(DefaultPattern.toStdString());
   SetRuleStrGreen(DefaultRuleGreen);
   SetRuleStrRed(DefaultRuleRed);
+  // Not a repaint: the faces show the pattern from the first paint on, but
+  // the pieces read the cube as it now stands.
+  PublishCells();
 }
 
 void TForm3DMain::FreeCube() {
   FPainter.reset();
   FCube.reset();
-}
-
-// ---- animation -------------------------------------------------------------------
-// ---- commands --------------------------------------------------------------------
-
-void TForm3DMain::EditRuleStrGreenChange() { ChangeRuleString(false, EditRuleStrGreen->text()); }
-
-void TForm3DMain::EditRuleStrRedChange() { ChangeRuleString(true, EditRuleStrRed->text()); }
-
-void TForm3DMain::SpinBoxDecimationChange() {
-  // The default rounding mode sends halves to the even neighbour.
-  SetDecimation(static_cast<int>(std::nearbyint(SpinBoxDecimation->value())));
-}
-
-void TForm3DMain::ClearCube() {
-  FCube->Clear();
-  SetGenerations(0);
-  PaintCube();
-}
-
-void TForm3DMain::FaceMouseDown(int aFace, Qt::MouseButton /*aButton*/, Qt::KeyboardModifiers aShift,
-                                float X, float Y) {
-  FlipCell(FaceCellAt(*FCube, aFace, X, Y), aShift);
-}
-
-void TForm3DMain::FlipCell(TCubeCell* aCell, Qt::KeyboardModifiers aShift) {
-  if (aCell == nullptr) return;  // on the rim, outside the bitmap
-  if (aShift.testFlag(Qt::ControlModifier)) {
-    for (int i = 0; i < aCell->NeighbourCount(); ++i) {
-      TCubeCell* neighbour = aCell->Neighbour(i);
-      neighbour->SetAlive(!neighbour->Alive());
-    }
-  } else {
-    aCell->SetAlive(!aCell->Alive());
-  }
-  PaintCube();
 }
 
 }  // namespace tevix

@@ -4,12 +4,17 @@
 // compares, stores, brings its control in line, pushes the value into the
 // cube and repaints the faces, so field, control and cube stay in step.
 //
-// main_window.cpp holds the setters, events and commands; the layout, the
-// animation and the files each have a source file of their own
-// (main_window_layout.cpp, main_window_animation.cpp, main_window_files.cpp);
-// main_window_commands.cpp wires the keys, undo, the overlays and the rule
-// fields, which live in files of their own; main_window_views.cpp wires the
-// views (cube, net or both), pictures, animations and the palette.
+// Beyond that the window builds the layout, creates the pieces and connects
+// them; it holds no capability of its own. What the automaton is after each
+// change it publishes to its model (cube_model.h), whose signals the pieces
+// (status line, views, undo, atlas) bind to; they read the model, never the
+// window, and no piece includes this header.
+//
+// main_window.cpp holds the setters, the window's events and start-up;
+// main_window_wiring.cpp the layout and every connection;
+// main_window_animation.cpp the tick; main_window_commands.cpp the commands
+// (face presses, clear, one generation, rules, undo); main_window_files.cpp
+// the INI file, settings files and the background image.
 
 #include <QImage>
 #include <QString>
@@ -19,50 +24,39 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "actions.h"
+#include "control_strip.h"
+#include "cube_geometry.h"
 #include "cube_life.h"
+#include "cube_model.h"
 #include "palette.h"
-#include "picture_export.h"
 #include "start_up.h"
 #include "view_actions.h"
 #include "view_switcher.h"
 
-class QCheckBox;
-class QDoubleSpinBox;
-class QFileDialog;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace tevix {
 
 class TCubePainter;
+class TCubeStatus;
 class TCubeView;
-class TCycleStatus;
-class TFloatTrackBar;
-class TGifRecorder;
 class THelpOverlay;
 class TNetView;
 class TStatusOverlay;
 class TUndoHistory;
+class TViewCapture;
 class TViewport3D;
-struct TWindowSnapshot;
-
-// A plane's surface coordinate (0 to 400 along a side) as a pixel of a
-// bitmap aBitmapSize wide, a half going to the even neighbour.
-[[nodiscard]] int SurfaceToPixel(float aSurface, int aBitmapSize);
+struct TCubeSnapshot;
 
 class TForm3DMain : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int HistorySize = 2;
-  static constexpr int FaceBitmapSize = 512;
   static constexpr int ClientWidth = 719;
   static constexpr int ClientHeight = 638;
-  static constexpr int PanelHeight = 124;
   static inline const QString DefaultPattern = QString::fromUtf8(StartUpPattern);
   static inline const QString DefaultRuleGreen = QString::fromUtf8(StartUpRuleGreen);
   static inline const QString DefaultRuleRed = QString::fromUtf8(StartUpRuleRed);
@@ -88,6 +82,9 @@ class TForm3DMain : public QWidget {
   void SetRotX(float aValue);
   void SetRotY(float aValue);
   void SetRotZ(float aValue);
+  // The options kept in the INI file beside those above.
+  void SetView(TViewKind aValue);
+  void SetPalette(TPalette aValue);
 
   // ---- state, read only ----------------------------------------------------
   [[nodiscard]] std::uint64_t Generations() const { return FGenerations; }
@@ -107,9 +104,8 @@ class TForm3DMain : public QWidget {
   [[nodiscard]] float RotX() const { return FRotX; }
   [[nodiscard]] float RotY() const { return FRotY; }
   [[nodiscard]] float RotZ() const { return FRotZ; }
-  [[nodiscard]] TCubeLife* Cube() const { return FCube.get(); }
-  [[nodiscard]] const QImage& FaceBitmap(int aFace) const;
-  [[nodiscard]] TCubeView& CubeView() const;
+  [[nodiscard]] TViewKind View() const;
+  [[nodiscard]] TPalette Palette() const { return FPalette; }
 
   // ---- operations ----------------------------------------------------------
   void PaintCube();
@@ -122,51 +118,8 @@ class TForm3DMain : public QWidget {
   void RotateZ(float aDegrees);
   void NextGeneration();
   void ClearCube();
-
-  // ---- commands the user can undo (main_window_commands.cpp) -----------------
-  // One generation with its count: key N, running or not.
-  void StepGeneration();
-  // A new rule string for one layer, as typed in its field or chosen
-  // elsewhere (a "B…/S…" text is turned into its rule string first).
-  void ChangeRuleString(bool aRed, const QString& aText);
-  // Both stop the turning first, so the animation does not step on.
-  void Undo();
-  void Redo();
-  [[nodiscard]] TUndoHistory& UndoHistory() const { return *FUndo; }
-  // ---- other commands --------------------------------------------------------
-  // The speed by aStep, kept within the speed bar's range.
-  void ChangeSpeedBy(float aStep);
-  // The cube view's start-up orientation, with its angles through the setters.
-  void ShowStartUpView();
-  // A window of its own with the atlas of one layer's rules for the cube as
-  // it stands; a rule clicked there becomes the layer's rule, undoably.
-  void OpenAtlas(bool aRedLayer);
-  [[nodiscard]] const TWindowActions& Actions() const { return FActions; }
-  [[nodiscard]] TStatusOverlay& StatusOverlay() const { return *FStatus; }
-  [[nodiscard]] THelpOverlay& HelpOverlay() const { return *FHelp; }
-
-  // The face press: surface point (0..400 each way) of the plane of aFace.
-  void FaceMouseDown(int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aShift, float X,
-                     float Y);
-  // A click on a cell of the net: flips as a face press does.
-  void NetCellClicked(int aFace, int aPanel, int aCell, Qt::KeyboardModifiers aShift);
-
-  // ---- views, pictures, animations, palette (main_window_views.cpp) ----------
-  void SetView(TViewKind aValue);
-  [[nodiscard]] TViewKind View() const;
-  void SetPalette(TPalette aValue);
-  [[nodiscard]] TPalette Palette() const { return FPalette; }
-  [[nodiscard]] TViewSwitcher& Views() const { return *FViews; }
-  [[nodiscard]] TNetView& NetView() const { return *FNetView; }
-  [[nodiscard]] const TViewActions& ViewActions() const { return FViewActions; }
-  [[nodiscard]] TGifRecorder& Recorder() const { return *FRecorder; }
-  // The current view as shown into a PNG file; throws on a write error.
-  void SavePicture(const QString& aFileName);
-  void SavePictureDialog();
-  // The next aGenerations generations of the current view into a GIF, the
-  // cube turning as on screen; runs on through the event loop.
-  void RecordAnimation(const QString& aFileName, int aGenerations);
-  void RecordAnimationDialog();
+  // The face press: surface point (0..SurfaceSize each way) of the plane of aFace.
+  void FaceMouseDown(int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aShift, float X, float Y);
 
   // ---- files ---------------------------------------------------------------
   [[nodiscard]] const QString& ExeName() const { return FExeName; }
@@ -181,37 +134,6 @@ class TForm3DMain : public QWidget {
   void SaveSettingsDialog();
   void ResetToLatestFile();
 
-  // ---- controls, named as the layout names them ------------------------------
-  QWidget* Panel1 = nullptr;
-  QLabel* Label7 = nullptr;
-  QLineEdit* EditRuleStrGreen = nullptr;
-  QLabel* Label8 = nullptr;
-  QLineEdit* EditRuleStrRed = nullptr;
-  QLabel* Label4 = nullptr;
-  TFloatTrackBar* TrackBarX = nullptr;
-  QLabel* Label5 = nullptr;
-  TFloatTrackBar* TrackBarY = nullptr;
-  QLabel* Label6 = nullptr;
-  TFloatTrackBar* TrackBarZ = nullptr;
-  QCheckBox* CheckBoxShowNumbers = nullptr;
-  QCheckBox* CheckBoxUseBackground = nullptr;
-  QCheckBox* CheckBoxUseRedRule = nullptr;
-  QCheckBox* CheckBoxUse1 = nullptr;
-  QLabel* Label3 = nullptr;
-  QDoubleSpinBox* SpinBoxDecimation = nullptr;
-  QCheckBox* CheckBoxUseDecimation = nullptr;
-  QLabel* LabelGenerations = nullptr;
-  QLabel* Label2 = nullptr;
-  TFloatTrackBar* TrackBarSpeed = nullptr;
-  QPushButton* ButtonExit = nullptr;
-  QPushButton* ButtonLoad = nullptr;
-  QPushButton* ButtonSave = nullptr;
-  QPushButton* ButtonReset = nullptr;
-  QPushButton* ButtonRunStop = nullptr;
-  QPushButton* ButtonClear = nullptr;
-  TViewport3D* Viewport3D = nullptr;
-  QTimer TimerAnimation;
-
   // Shows an error to the user; the program keeps running. Tests replace it.
   std::function<void(const QString& aMessage)> OnReportError;
 
@@ -221,20 +143,46 @@ class TForm3DMain : public QWidget {
   void closeEvent(QCloseEvent* anEvent) override;
 
  private:
+  // Tests reach the pieces through it (app/tests/window_probe.h).
+  friend struct TWindowProbe;
+
+  // ---- wiring (main_window_wiring.cpp) ---------------------------------------
   void BuildLayout();
-  void BindHandlers();
-  void BuildCommands();
+  void BuildPieces();
+  void BindControls();
   void BindCommands();
-  void BuildViews();
+  void BindViews();
+
+  // ---- the model ---------------------------------------------------------------
+  // What the automaton's cells and rules are now, for the pieces.
+  void PublishCells();
+  void PublishRules();
+
+  // ---- commands (main_window_commands.cpp) -------------------------------------
+  // The one handler of clicks on a cell in either view, undoably.
+  void CellClicked(const TCellAddress& aCell, Qt::KeyboardModifiers aShift);
   // Flips aCell's green state, or with Ctrl its neighbours', then repaints.
-  void FlipCell(TCubeCell* aCell, Qt::KeyboardModifiers aShift);
-  // One generation of a recording, with the turns the screen shows before it.
-  void RecordingStep();
+  void FlipCell(const TCellAddress& aCell, Qt::KeyboardModifiers aShift);
+  // One generation with its count: key N, running or not.
+  void StepGeneration();
+  // A new rule string for one layer, as typed in its field or chosen
+  // elsewhere (a "B…/S…" text is turned into its rule string first).
+  void ChangeRuleString(bool aRed, const QString& aText);
+  // Both stop the turning first, so the animation does not step on.
+  void Undo();
+  void Redo();
   // Runs aChange as one step the user can undo.
   void Undoable(const QString& aText, const std::function<void()>& aChange);
-  [[nodiscard]] TWindowSnapshot TakeSnapshot() const;
-  void RestoreSnapshot(const TWindowSnapshot& aSnapshot);
-  void UpdateStatus();
+  void RestoreSnapshot(const TCubeSnapshot& aSnapshot);
+  // The speed by aStep, kept within the speed bar's range.
+  void ChangeSpeedBy(float aStep);
+  // The cube view's start-up orientation, with its angles through the setters.
+  void ShowStartUpView();
+  // One generation of a recording, with the turns the screen shows before it.
+  void RecordingStep();
+  [[nodiscard]] TCubeView& CubeView() const;
+
+  // ---- the error boundary --------------------------------------------------------
   // A slot that runs aHandler at the event boundary, whatever the signal's
   // arguments it takes.
   template <typename THandler>
@@ -259,27 +207,34 @@ class TForm3DMain : public QWidget {
   void RotateAxis(float aDegrees, float (TCubeView::*aGet)() const, void (TCubeView::*aSet)(float),
                   TSetter aSetter);
 
-  // Handlers bound by the layout.
+  // ---- handlers bound by the layout ------------------------------------------------
   void EditRuleStrGreenChange();
   void EditRuleStrRedChange();
   void SpinBoxDecimationChange();
   void TimerAnimationTimer();
 
-  QString FExeName;
-  std::unique_ptr<TCubeLife> FCube;
+  // ---- controls and scene, named as the layout names them --------------------------
+  TControlStrip FStrip;
+  TViewport3D* Viewport3D = nullptr;
+  QTimer TimerAnimation;
+  std::array<QImage, FaceCountOfCube> FFaceBitmaps;
+
+  // ---- pieces ----------------------------------------------------------------------
+  TCubeModel FModel;
   std::unique_ptr<TCubePainter> FPainter;
   std::unique_ptr<TUndoHistory> FUndo;
   TWindowActions FActions;
-  TStatusOverlay* FStatus = nullptr;  // children of the viewport
-  THelpOverlay* FHelp = nullptr;
-  std::unique_ptr<TCycleStatus> FCycle;
-  TViewSwitcher* FViews = nullptr;  // children of the window
-  TNetView* FNetView = nullptr;
-  TGifRecorder* FRecorder = nullptr;
-  std::unique_ptr<TPictureExport> FPictures;
   TViewActions FViewActions;
-  TPalette FPalette = TPalette::Standard;
-  std::array<QImage, FaceCountOfCube> FFaceBitmaps;
+  TStatusOverlay* FStatus = nullptr;  // children of the view area
+  THelpOverlay* FHelp = nullptr;
+  TCubeStatus* FCubeStatus = nullptr;  // children of the window
+  TNetView* FNetView = nullptr;
+  TViewSwitcher* FViews = nullptr;
+  TViewCapture* FCapture = nullptr;
+
+  // ---- the window's state ------------------------------------------------------------
+  QString FExeName;
+  std::unique_ptr<TCubeLife> FCube;
   int FDecimation = 0;
   int FAniCounter = 0;
   float FSpeed = 0.0f;
@@ -297,6 +252,7 @@ class TForm3DMain : public QWidget {
   float FRotX = 0.0f;
   float FRotY = 0.0f;
   float FRotZ = 0.0f;
+  TPalette FPalette = TPalette::Standard;
   bool FShown = false;
   bool FIniSaved = false;
 };

@@ -2,11 +2,11 @@
 // dialogs, and the background image (settings_location.h says where the INI
 // file and the image are found).
 
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "main_window.h"
 #include "mem_ini_file.h"
+#include "settings_dialogs.h"
 #include "settings_file.h"
 #include "settings_location.h"
 #include "window_bounds.h"
@@ -104,30 +104,13 @@ void TForm3DMain::SaveSettings(const QString& aFileName) {
                                 QString::fromStdString(FCube->State()), FUse1ForMissing});
 }
 
-namespace {
-
-QString RunSettingsDialog(QWidget* aParent, const QString& aTitle, QFileDialog::AcceptMode aMode) {
-  QFileDialog dialog(aParent, aTitle);
-  dialog.setAcceptMode(aMode);
-  dialog.setFileMode(QFileDialog::AnyFile);  // a missing file is checked when loading
-  dialog.setDefaultSuffix(QStringLiteral("cubesettings"));
-  dialog.setNameFilters({QStringLiteral("Settings file (*.cubesettings)"), QStringLiteral("Text files (*.txt)"),
-                         QStringLiteral("All files (*)")});
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  dialog.setSizeGripEnabled(true);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().constFirst();
-}
-
-}  // namespace
-
 void TForm3DMain::LoadSettingsDialog() {
-  const QString name = RunSettingsDialog(this, QStringLiteral("Load settings"), QFileDialog::AcceptOpen);
+  const QString name = AskSettingsFileToLoad(this);
   if (!name.isEmpty()) LoadSettings(name);
 }
 
 void TForm3DMain::SaveSettingsDialog() {
-  const QString name = RunSettingsDialog(this, QStringLiteral("Save settings"), QFileDialog::AcceptSave);
+  const QString name = AskSettingsFileToSave(this);
   if (!name.isEmpty()) SaveSettings(name);
 }
 

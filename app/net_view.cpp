@@ -8,9 +8,8 @@
 
 namespace tevix {
 
-TNetView::TNetView(TCubeLife& aCube, TCubePainter& aPainter, QColor aBackground, QWidget* aParent)
+TNetView::TNetView(TCubePainter& aPainter, QColor aBackground, QWidget* aParent)
     : QWidget(aParent),
-      FCube(aCube),
       FNet(aPainter),
       FBackground(aBackground),
       FPress(QApplication::startDragDistance()) {
@@ -26,7 +25,7 @@ void TNetView::Refresh() {
   update();
 }
 
-void TNetView::SetHighlight(const TCubeCell* aCell) {
+void TNetView::SetHighlight(const std::optional<TCellAddress>& aCell) {
   if (aCell == FHighlight) return;
   FHighlight = aCell;
   update();
@@ -73,7 +72,7 @@ void TNetView::paintEvent(QPaintEvent* /*anEvent*/) {
   painter.fillRect(rect(), FBackground);
   const TNetGeometry geometry = NetGeometry();
   painter.drawImage(geometry.Origin, NetPicture());
-  if (FHighlight != nullptr) PaintNeighbourOutlines(painter, geometry, *FHighlight);
+  if (FHighlight) PaintNeighbourOutlines(painter, geometry, *FHighlight);
   if (!FNote.isEmpty()) {
     painter.setPen(NoteColour);
     painter.drawText(QRect(8, 4, width() - 16, NoteHeight() - 4), Qt::AlignTop | Qt::AlignLeft | Qt::TextSingleLine,
@@ -92,26 +91,25 @@ void TNetView::mouseReleaseEvent(QMouseEvent* anEvent) {
   const auto click = FPress.Release(anEvent->position(), anEvent->button());
   anEvent->accept();
   if (!click) return;
-  if (const TCubeCell* cell = NetGeometry().CellAt(FCube, click->Point.toPoint()))
-    emit CellClicked(cell->Face(), cell->Panel(), cell->Cell(), click->Modifiers);
+  if (const auto cell = NetGeometry().CellAt(click->Point.toPoint())) emit CellClicked(*cell, click->Modifiers);
 }
 
 void TNetView::mouseMoveEvent(QMouseEvent* anEvent) {
   (void)FPress.Move(anEvent->position());
-  Hover(NetGeometry().CellAt(FCube, anEvent->position().toPoint()));
+  Hover(NetGeometry().CellAt(anEvent->position().toPoint()));
   QWidget::mouseMoveEvent(anEvent);
 }
 
 void TNetView::leaveEvent(QEvent* anEvent) {
-  Hover(nullptr);
+  Hover(std::nullopt);
   QWidget::leaveEvent(anEvent);
 }
 
-void TNetView::Hover(const TCubeCell* aCell) {
+void TNetView::Hover(const std::optional<TCellAddress>& aCell) {
   if (aCell == FHighlight) return;
   SetHighlight(aCell);
-  if (aCell != nullptr)
-    emit CellHovered(aCell->Face(), aCell->Panel(), aCell->Cell());
+  if (aCell)
+    emit CellHovered(*aCell);
   else
     emit HoverCleared();
 }

@@ -6,8 +6,9 @@
 //
 // Clicks and drags are told apart as on the 3D view (TPressTracker): a
 // release of a press that never became a drag is a click, with any button,
-// on the cell under the press; a drag clicks nothing. The view changes no cell itself: it reports clicks and
-// hovers, and the window flips, records undo and calls Refresh.
+// on the cell under the press; a drag clicks nothing. The view changes no
+// cell itself: it reports clicks and hovers in the 3D view's terms, and the
+// window flips, records undo and calls Refresh.
 
 #include <QColor>
 #include <QImage>
@@ -15,6 +16,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
+#include "cube_geometry.h"
 #include "cube_painter.h"
 #include "press_tracker.h"
 #include "readable_net.h"
@@ -25,18 +29,18 @@ class TNetView : public QWidget {
   Q_OBJECT
 
  public:
-  // aCube and aPainter (the window's, so palette and backgrounds are the
-  // faces') must outlive the view.
-  TNetView(TCubeLife& aCube, TCubePainter& aPainter, QColor aBackground, QWidget* aParent = nullptr);
+  // aPainter (the window's, so palette and backgrounds are the faces') must
+  // outlive the view.
+  TNetView(TCubePainter& aPainter, QColor aBackground, QWidget* aParent = nullptr);
 
   // Paints the net afresh from the cube; call after every change of the
   // cube or the painter's palette. Throws EBitmapLoadError as the painter
   // does, for the window's event boundary to report.
   void Refresh();
 
-  // Outlines aCell and its neighbours; null clears. Emits nothing.
-  void SetHighlight(const TCubeCell* aCell);
-  [[nodiscard]] const TCubeCell* Highlight() const { return FHighlight; }
+  // Outlines aCell and its neighbours; none clears. Emits nothing.
+  void SetHighlight(const std::optional<TCellAddress>& aCell);
+  [[nodiscard]] const std::optional<TCellAddress>& Highlight() const { return FHighlight; }
 
   // A line written across the top, e.g. why the 3D view is missing, with
   // the net below it; the empty text for none.
@@ -49,8 +53,8 @@ class TNetView : public QWidget {
   [[nodiscard]] QImage Picture();
 
  signals:
-  void CellClicked(int aFace, int aPanel, int aCell, Qt::KeyboardModifiers aModifiers);
-  void CellHovered(int aFace, int aPanel, int aCell);
+  void CellClicked(const TCellAddress& aCell, Qt::KeyboardModifiers aModifiers);
+  void CellHovered(const TCellAddress& aCell);
   void HoverCleared();
 
  protected:
@@ -66,13 +70,12 @@ class TNetView : public QWidget {
   [[nodiscard]] int NoteHeight() const;
   // The net picture for the current size, painted when it is missing.
   const QImage& NetPicture();
-  void Hover(const TCubeCell* aCell);
+  void Hover(const std::optional<TCellAddress>& aCell);
 
-  TCubeLife& FCube;
   TReadableNet FNet;
   QColor FBackground;
   QImage FPicture;  // the net at FPicture's face side, or null to repaint
-  const TCubeCell* FHighlight = nullptr;
+  std::optional<TCellAddress> FHighlight;
   QString FNote;
   TPressTracker FPress;
 };

@@ -53,7 +53,7 @@ QVector3D ToVector(const TIntVector3& aVector) {
 
 QMatrix4x4 PlaneMatrix(int aFace) {
   QMatrix4x4 matrix;
-  if (aFace < 0 || aFace >= CubeFaceCount) return matrix;
+  if (aFace < 0 || aFace >= FaceCountOfCube) return matrix;
   const TCubePlane& plane = CubePlanes[static_cast<std::size_t>(aFace)];
   matrix.translate(ToVector(plane.Centre));
   // Each turn about the plane's own, already turned axes: post-multiplied.
@@ -66,6 +66,18 @@ QMatrix4x4 PlaneMatrix(int aFace) {
 QVector3D SurfaceToPlane(QPointF aSurfacePoint) {
   return {static_cast<float>(aSurfacePoint.x()) / SurfacePerUnit - PlaneHalfSize,
           static_cast<float>(aSurfacePoint.y()) / SurfacePerUnit - PlaneHalfSize, 0.0F};
+}
+
+int SurfaceToPixel(float aSurface, int aPictureSize) {
+  // The default rounding mode sends halves to the even neighbour.
+  return static_cast<int>(std::nearbyint(static_cast<double>(aSurface) * aPictureSize / double{SurfaceSize}));
+}
+
+std::optional<TCellAddress> CellAtSurface(int aCubeSize, int aFace, float X, float Y) {
+  if (aFace < 0 || aFace >= FaceCountOfCube) return std::nullopt;
+  const auto cell = CellAtPixel(aCubeSize, FacePictureSize, SurfaceToPixel(X), SurfaceToPixel(Y));
+  if (!cell) return std::nullopt;
+  return TCellAddress{aFace, cell->Row, cell->Column};
 }
 
 float WrapAngle(float aDegrees) {
@@ -148,7 +160,7 @@ std::optional<TFaceHit> PickFace(const TCubeView& aView, QPointF aPoint, QSize a
   std::optional<TFaceHit> best;
   float bestDistance = std::numeric_limits<float>::max();
   const QMatrix4x4 cube = aView.Matrix();
-  for (int face = 0; face < CubeFaceCount; ++face) {
+  for (int face = 0; face < FaceCountOfCube; ++face) {
     const QMatrix4x4 toPlane = (cube * PlaneMatrix(face)).inverted();
     const QVector3D origin = toPlane.map(nearPoint);
     const QVector3D direction = toPlane.map(farPoint) - origin;
@@ -167,7 +179,7 @@ std::optional<TFaceHit> PickFace(const TCubeView& aView, QPointF aPoint, QSize a
 
 std::optional<QPointF> SurfaceToViewport(const TCubeView& aView, int aFace, QPointF aSurfacePoint,
                                          QSize aViewportSize, float aCameraDistance) {
-  if (aFace < 0 || aFace >= CubeFaceCount) return std::nullopt;
+  if (aFace < 0 || aFace >= FaceCountOfCube) return std::nullopt;
   const QVector4D clip = ViewProjection(aViewportSize, aCameraDistance) * aView.Matrix() * PlaneMatrix(aFace) *
                          QVector4D(SurfaceToPlane(aSurfacePoint), 1.0F);
   if (clip.w() <= 0.0F) return std::nullopt;
@@ -176,14 +188,14 @@ std::optional<QPointF> SurfaceToViewport(const TCubeView& aView, int aFace, QPoi
   return QPointF((ndcX + 1.0) / 2.0 * aViewportSize.width(), (1.0 - ndcY) / 2.0 * aViewportSize.height());
 }
 
-std::array<TCubeVertex, CubeFaceCount * VerticesPerFace> CubeVertices() {
+std::array<TCubeVertex, FaceCountOfCube * VerticesPerFace> CubeVertices() {
   // Bottom-left, bottom-right, top-right, then bottom-left, top-right,
   // top-left of the bitmap: counter-clockwise on a y-up screen.
   constexpr std::array<std::array<float, 2>, VerticesPerFace> corners{
       {{-1, 1}, {1, 1}, {1, -1}, {-1, 1}, {1, -1}, {-1, -1}}};
-  std::array<TCubeVertex, CubeFaceCount * VerticesPerFace> vertices{};
+  std::array<TCubeVertex, FaceCountOfCube * VerticesPerFace> vertices{};
   std::size_t index = 0;
-  for (int face = 0; face < CubeFaceCount; ++face) {
+  for (int face = 0; face < FaceCountOfCube; ++face) {
     const QMatrix4x4 plane = PlaneMatrix(face);
     const QVector3D normal = ToVector(CubePlanes[static_cast<std::size_t>(face)].Normal);
     for (const auto& corner : corners) {

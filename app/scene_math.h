@@ -20,7 +20,6 @@
 
 namespace tevix {
 
-inline constexpr int CubeFaceCount = FaceCountOfCube;
 inline constexpr float PlaneHalfSize = 4.0F;
 // Surface coordinates run 0..SurfaceSize along each side of a plane.
 inline constexpr float SurfacePerUnit = static_cast<float>(SurfaceSize) / (2.0F * PlaneHalfSize);
@@ -44,7 +43,7 @@ struct TCubePlane {
 
 // Folded so that every bitmap reads unmirrored from outside and the faces meet
 // as in the cross net.
-inline constexpr std::array<TCubePlane, CubeFaceCount> CubePlanes{{
+inline constexpr std::array<TCubePlane, FaceCountOfCube> CubePlanes{{
     {0, {0, 0, -4}, {0, 0, 270}, {0, 0, -1}, {0, -1, 0}, {1, 0, 0}},
     {1, {0, 4, 0}, {90, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
     {2, {4, 0, 0}, {0, 270, 270}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
@@ -58,8 +57,17 @@ inline constexpr std::array<TCubePlane, CubeFaceCount> CubePlanes{{
 // Plane frame -> cube view frame for face aFace (0..5); identity for a bad index.
 [[nodiscard]] QMatrix4x4 PlaneMatrix(int aFace);
 
-// Maps a surface point (0..400) of a plane to the plane's own frame (z = 0).
+// Maps a surface point (0..SurfaceSize) of a plane to the plane's own frame (z = 0).
 [[nodiscard]] QVector3D SurfaceToPlane(QPointF aSurfacePoint);
+
+// A plane's surface coordinate (0 to SurfaceSize along a side) as a pixel
+// of its face picture of aPictureSize pixels, a half going to the even
+// neighbour.
+[[nodiscard]] int SurfaceToPixel(float aSurface, int aPictureSize = FacePictureSize);
+
+// The cell of a cube of aCubeSize under surface point (X, Y) of face aFace,
+// as picking its face picture at that pixel finds it; none on the rim.
+[[nodiscard]] std::optional<TCellAddress> CellAtSurface(int aCubeSize, int aFace, float X, float Y);
 
 // Brings an angle in degrees into [0, 360); values already there stay as they are.
 [[nodiscard]] float WrapAngle(float aDegrees);
@@ -146,6 +154,6 @@ struct TCubeVertex {
   std::array<float, 3> Normal;
 };
 inline constexpr int VerticesPerFace = 6;
-[[nodiscard]] std::array<TCubeVertex, CubeFaceCount * VerticesPerFace> CubeVertices();
+[[nodiscard]] std::array<TCubeVertex, FaceCountOfCube * VerticesPerFace> CubeVertices();
 
 }  // namespace tevix

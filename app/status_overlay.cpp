@@ -17,7 +17,7 @@ TStatusOverlay::TStatusOverlay(QWidget* aParent) : TOverlay(aParent) {
   UpdateText();
 }
 
-void TStatusOverlay::SetCounts(std::uint64_t aGeneration, int aGreen, int aRed) {
+void TStatusOverlay::SetCounts(std::uint64_t aGeneration, std::int64_t aGreen, std::int64_t aRed) {
   if (aGeneration == FGeneration && aGreen == FGreen && aRed == FRed) return;
   FGeneration = aGeneration;
   FGreen = aGreen;

@@ -16,7 +16,7 @@ class TStatusOverlay : public TOverlay {
  public:
   explicit TStatusOverlay(QWidget* aParent);
 
-  void SetCounts(std::uint64_t aGeneration, int aGreen, int aRed);
+  void SetCounts(std::uint64_t aGeneration, std::int64_t aGreen, std::int64_t aRed);
   // An empty text shows no verdict.
   void SetVerdict(const QString& aVerdict);
 
@@ -31,8 +31,8 @@ class TStatusOverlay : public TOverlay {
   void UpdateText();
 
   std::uint64_t FGeneration = 0;
-  int FGreen = 0;
-  int FRed = 0;
+  std::int64_t FGreen = 0;
+  std::int64_t FRed = 0;
   QString FVerdict;
   QString FText;
 };

@@ -2,12 +2,23 @@
 
 #include <QUndoCommand>
 
+#include <algorithm>
+
 namespace tevix {
 
 class TSnapshotCommand : public QUndoCommand {
  public:
-  TSnapshotCommand(TUndoHistory& aHistory, const QString& aText, TWindowSnapshot aBefore, TWindowSnapshot anAfter)
-      : QUndoCommand(aText), FHistory(aHistory), FBefore(std::move(aBefore)), FAfter(std::move(anAfter)) {}
+  TSnapshotCommand(TUndoHistory& aHistory, const QString& aText, TCubeSnapshot aBefore, TCubeSnapshot anAfter)
+      : QUndoCommand(aText),
+        FHistory(aHistory),
+        FBefore(std::move(aBefore)),
+        FAfter(std::move(anAfter)),
+        FBytes(FBefore.Bytes() + FAfter.Bytes()) {
+    FHistory.FBytes += FBytes;
+  }
+  ~TSnapshotCommand() override { FHistory.FBytes -= FBytes; }
+  TSnapshotCommand(const TSnapshotCommand&) = delete;
+  TSnapshotCommand& operator=(const TSnapshotCommand&) = delete;
 
   void undo() override { FHistory.Restore(FBefore); }
   void redo() override {
@@ -18,14 +29,20 @@ class TSnapshotCommand : public QUndoCommand {
 
  private:
   TUndoHistory& FHistory;
-  TWindowSnapshot FBefore;
-  TWindowSnapshot FAfter;
+  TCubeSnapshot FBefore;
+  TCubeSnapshot FAfter;
+  std::size_t FBytes;
   bool FDone = false;
 };
 
-TUndoHistory::TUndoHistory(TTake aTake, TRestore aRestore, QObject* aParent)
-    : QObject(aParent), FTake(std::move(aTake)), FRestore(std::move(aRestore)) {
+TUndoHistory::TUndoHistory(TTake aTake, TRestore aRestore, std::size_t aByteBudget, QObject* aParent)
+    : QObject(aParent), FTake(std::move(aTake)), FRestore(std::move(aRestore)), FByteBudget(aByteBudget) {
   FStack.setUndoLimit(Depth);
+}
+
+int TUndoHistory::DepthFor(std::size_t aSnapshotBytes, std::size_t aByteBudget) {
+  const std::size_t step = std::max<std::size_t>(1, 2 * aSnapshotBytes);
+  return static_cast<int>(std::clamp<std::size_t>(aByteBudget / step, 1, Depth));
 }
 
 void TUndoHistory::Record(const QString& aText, const std::function<void()>& aChange) {
@@ -34,9 +51,11 @@ void TUndoHistory::Record(const QString& aText, const std::function<void()>& aCh
     return;
   }
   FBusy = true;
-  const TWindowSnapshot before = FTake();
+  const TCubeSnapshot before = FTake();
+  // Qt takes a new limit only while the stack is empty.
+  if (FStack.count() == 0) FStack.setUndoLimit(DepthFor(before.Bytes(), FByteBudget));
   const auto keep = [&] {
-    TWindowSnapshot after = FTake();
+    TCubeSnapshot after = FTake();
     FBusy = false;
     if (after != before) FStack.push(new TSnapshotCommand(*this, aText, before, std::move(after)));
   };
@@ -49,7 +68,7 @@ void TUndoHistory::Record(const QString& aText, const std::function<void()>& aCh
   keep();
 }
 
-void TUndoHistory::Restore(const TWindowSnapshot& aSnapshot) {
+void TUndoHistory::Restore(const TCubeSnapshot& aSnapshot) {
   FBusy = true;
   try {
     FRestore(aSnapshot);

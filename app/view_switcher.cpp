@@ -3,8 +3,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-#include "cube_life.h"
-#include "main_window.h"
 #include "net_view.h"
 #include "viewport3d.h"
 
@@ -23,14 +21,8 @@ TViewKind ViewKindFromNumber(int aNumber) {
 
 int ViewKindNumber(TViewKind aKind) { return static_cast<int>(aKind); }
 
-TCubeCell* FaceCellAt(const TCubeLife& aCube, int aFace, float X, float Y) {
-  constexpr int side = TForm3DMain::FaceBitmapSize;
-  return aCube.MouseToFaceCell(aFace, SurfaceToPixel(X, side), SurfaceToPixel(Y, side), TRect{0, 0, side, side});
-}
-
-TViewSwitcher::TViewSwitcher(TCubeLife& aCube, TViewport3D* aCubeView, TNetView* aNetView, bool aGlAvailable,
-                             QWidget* aParent)
-    : QWidget(aParent), FCube(aCube), FCubeView(aCubeView), FNetView(aNetView), FGl(aGlAvailable) {
+TViewSwitcher::TViewSwitcher(TViewport3D* aCubeView, TNetView* aNetView, bool aGlAvailable, QWidget* aParent)
+    : QWidget(aParent), FCubeView(aCubeView), FNetView(aNetView), FGl(aGlAvailable) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -38,13 +30,13 @@ TViewSwitcher::TViewSwitcher(TCubeLife& aCube, TViewport3D* aCubeView, TNetView*
   layout->addWidget(FNetView, 1);
   if (!FGl) FNetView->SetNote(NoGlNote());
 
-  connect(FNetView, &TNetView::CellHovered, this, [this](int aFace, int aPanel, int aCell) {
-    SetHighlight(FCube.Cell(aFace, aPanel, aCell));
-  });
-  connect(FNetView, &TNetView::HoverCleared, this, [this] { SetHighlight(nullptr); });
-  connect(FCubeView, &TViewport3D::FaceHovered, this,
-          [this](int aFace, float X, float Y) { SetHighlight(FaceCellAt(FCube, aFace, X, Y)); });
-  connect(FCubeView, &TViewport3D::HoverLeft, this, [this] { SetHighlight(nullptr); });
+  // The two views point at cells alike: a hover in either outlines in both.
+  const auto highlight = [this](const TCellAddress& aCell) { SetHighlight(aCell); };
+  const auto clear = [this] { SetHighlight(std::nullopt); };
+  connect(FNetView, &TNetView::CellHovered, this, highlight);
+  connect(FNetView, &TNetView::HoverCleared, this, clear);
+  connect(FCubeView, &TViewport3D::CellHovered, this, highlight);
+  connect(FCubeView, &TViewport3D::HoverCleared, this, clear);
   Arrange();
 }
 
@@ -71,7 +63,7 @@ void TViewSwitcher::Arrange() {
   const bool focused = focus != nullptr && isAncestorOf(focus);
   FCubeView->setVisible(cube);
   FNetView->setVisible(net);
-  SetHighlight(nullptr);
+  SetHighlight(std::nullopt);
   if (net) FNetView->Refresh();
   // A view that had the focus hands it to the one shown, not to the strip.
   if (focused) (cube ? static_cast<QWidget*>(FCubeView) : FNetView)->setFocus();
@@ -81,7 +73,7 @@ void TViewSwitcher::CubeChanged() {
   if (FNetView->isVisibleTo(this)) FNetView->Refresh();
 }
 
-void TViewSwitcher::SetHighlight(const TCubeCell* aCell) {
+void TViewSwitcher::SetHighlight(const std::optional<TCellAddress>& aCell) {
   FNetView->SetHighlight(aCell);
   FCubeView->SetHighlight(aCell);
 }

@@ -12,10 +12,12 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
+
+#include "cube_geometry.h"
+
 namespace tevix {
 
-class TCubeCell;
-class TCubeLife;
 class TNetView;
 class TViewport3D;
 
@@ -26,17 +28,12 @@ enum class TViewKind { Cube = 0, Net = 1, Both = 2 };
 [[nodiscard]] TViewKind ViewKindFromNumber(int aNumber);
 [[nodiscard]] int ViewKindNumber(TViewKind aKind);
 
-// The face cell under a surface point of face aFace (0..400 each way, as the
-// 3D view reports presses), or null on the rim.
-[[nodiscard]] TCubeCell* FaceCellAt(const TCubeLife& aCube, int aFace, float X, float Y);
-
 class TViewSwitcher : public QWidget {
   Q_OBJECT
 
  public:
   // Takes both views as children. aGlAvailable false shows the net only.
-  TViewSwitcher(TCubeLife& aCube, TViewport3D* aCubeView, TNetView* aNetView, bool aGlAvailable,
-                QWidget* aParent = nullptr);
+  TViewSwitcher(TViewport3D* aCubeView, TNetView* aNetView, bool aGlAvailable, QWidget* aParent = nullptr);
 
   void SetView(TViewKind aKind);
   // The view chosen; Shown() is what is on screen.
@@ -51,15 +48,14 @@ class TViewSwitcher : public QWidget {
   // The views as shown, side by side as on screen, without outlines.
   [[nodiscard]] QImage Picture();
 
-  // Outlines aCell and its neighbours in both views; null clears.
-  void SetHighlight(const TCubeCell* aCell);
+  // Outlines aCell and its neighbours in both views; none clears.
+  void SetHighlight(const std::optional<TCellAddress>& aCell);
 
   [[nodiscard]] static QString NoGlNote();
 
  private:
   void Arrange();
 
-  TCubeLife& FCube;
   TViewport3D* FCubeView;
   TNetView* FNetView;
   bool FGl;

@@ -26,16 +26,16 @@ TViewport3D::TViewport3D(QWidget* aParent)
 TViewport3D::~TViewport3D() = default;
 
 void TViewport3D::SetFaceImage(int aFace, const QImage& anImage) {
-  if (aFace < 0 || aFace >= CubeFaceCount || anImage.isNull()) return;
+  if (aFace < 0 || aFace >= FaceCountOfCube || anImage.isNull()) return;
   if (FGlWidget == nullptr) return;
   QImage image = anImage;
-  if (image.size() != QSize(FaceImageSize, FaceImageSize))
-    image = image.scaled(FaceImageSize, FaceImageSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (image.size() != QSize(FacePictureSize, FacePictureSize))
+    image = image.scaled(FacePictureSize, FacePictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   // RGB32 lies in memory as premultiplied ARGB32 with full alpha.
   if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
   // Rows must follow each other without padding for the texture upload.
-  if (image.bytesPerLine() != FaceImageSize * 4) image = image.copy();
+  if (image.bytesPerLine() != FacePictureSize * 4) image = image.copy();
   FGlWidget->SetFaceImage(aFace, image);
 }
 
@@ -92,13 +92,30 @@ void TViewport3D::DragTo(QPointF aPoint) {
 void TViewport3D::mouseMoveEvent(QMouseEvent* anEvent) {
   DragTo(anEvent->position());
   UpdateCursor(anEvent->position());
-  if (!FPress.Pressed()) {
-    if (const auto hit = PickFace(FCubeView, anEvent->position(), size(), FCameraDistance))
-      emit FaceHovered(hit->Face, hit->X, hit->Y);
-    else
-      emit HoverLeft();
-  }
+  if (!FPress.Pressed()) Hover(CellAt(anEvent->position()));
   QWidget::mouseMoveEvent(anEvent);
+}
+
+std::optional<TCellAddress> TViewport3D::CellAt(QPointF aPoint) const {
+  const auto hit = PickFace(FCubeView, aPoint, size(), FCameraDistance);
+  if (!hit) return std::nullopt;
+  return CellAtSurface(FCubeSize, hit->Face, hit->X, hit->Y);
+}
+
+void TViewport3D::Hover(const std::optional<TCellAddress>& aCell) {
+  if (aCell == FHovered) return;
+  FHovered = aCell;
+  if (aCell)
+    emit CellHovered(*aCell);
+  else
+    emit HoverCleared();
+}
+
+void TViewport3D::SetCubeSize(int aSize) {
+  if (aSize == FCubeSize) return;
+  FCubeSize = aSize;
+  FHovered.reset();
+  SetHighlight(std::nullopt);
 }
 
 void TViewport3D::mouseReleaseEvent(QMouseEvent* anEvent) {
@@ -108,8 +125,7 @@ void TViewport3D::mouseReleaseEvent(QMouseEvent* anEvent) {
   UpdateCursor(anEvent->position());
   anEvent->accept();
   if (!click) return;
-  if (const auto hit = PickFace(FCubeView, click->Point, size(), FCameraDistance))
-    emit FaceClicked(hit->Face, click->Button, click->Modifiers, hit->X, hit->Y);
+  if (const auto cell = CellAt(click->Point)) emit CellClicked(*cell, click->Modifiers);
 }
 
 void TViewport3D::wheelEvent(QWheelEvent* anEvent) {
@@ -118,14 +134,14 @@ void TViewport3D::wheelEvent(QWheelEvent* anEvent) {
 }
 
 void TViewport3D::leaveEvent(QEvent* anEvent) {
-  emit HoverLeft();
+  Hover(std::nullopt);
   QWidget::leaveEvent(anEvent);
 }
 
-void TViewport3D::SetHighlight(const TCubeCell* aCell) {
+void TViewport3D::SetHighlight(const std::optional<TCellAddress>& aCell) {
   if (aCell == FHighlight) return;
   FHighlight = aCell;
-  FOutlines = aCell != nullptr ? NeighbourFaceOutlines(*aCell, FaceImageSize) : std::vector<TFaceOutline>{};
+  FOutlines = aCell ? NeighbourFaceOutlines(FCubeSize, *aCell, FacePictureSize) : std::vector<TFaceOutline>{};
   if (FGlWidget != nullptr) FGlWidget->SetOutlines(FOutlines);
 }
 

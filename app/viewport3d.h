@@ -6,17 +6,20 @@
 // its background, and the mouse still works.
 //
 // A press that comes up within the platform's drag distance is a click on the
-// face under the press point, reported on release; a press that moves farther
+// cell under the press point, reported on release; a press that moves farther
 // is a drag and reports turns instead. The wheel zooms. Moving without a
-// button reports the face point under the pointer, for the hover outlines,
-// which the GL child draws over the faces, never into their pictures.
+// button reports the cell under the pointer when it changes, for the hover
+// outlines, which the GL child draws over the faces, never into their
+// pictures. Cells are found as picking the face pictures finds them: the
+// face under the point, its surface point, the pixel, the cell.
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
+#include "cube_geometry.h"
 #include "neighbour_outline.h"
-
 #include "press_tracker.h"
 #include "scene_math.h"
 
@@ -31,7 +34,6 @@ class TViewport3D : public QWidget {
 
  public:
   static constexpr QRgb BackgroundColor = 0xFF312F2F;
-  static constexpr int FaceImageSize = 512;
 
   explicit TViewport3D(QWidget* aParent = nullptr);
   ~TViewport3D() override;
@@ -40,7 +42,7 @@ class TViewport3D : public QWidget {
   [[nodiscard]] TCubeView& CubeView() { return FCubeView; }
   [[nodiscard]] const TCubeView& CubeView() const { return FCubeView; }
 
-  // Shows anImage (512 x 512, ideally premultiplied ARGB32) on face aFace at
+  // Shows anImage (FacePictureSize square, ideally premultiplied ARGB32) on face aFace at
   // the next drawing; other formats and sizes are converted. The image is
   // shared, not copied: painting into the caller's copy afterwards detaches it.
   // A bad face or a null image is ignored.
@@ -51,9 +53,14 @@ class TViewport3D : public QWidget {
   [[nodiscard]] float CameraDistance() const { return FCameraDistance; }
   void SetCameraDistance(float aDistance);
 
-  // Outlines aCell and its neighbours over the faces; null clears.
-  void SetHighlight(const TCubeCell* aCell);
-  // The outlines drawn, in face picture pixels (512 a side).
+  // The cube whose cells clicks and hovers name; 4 until told otherwise.
+  void SetCubeSize(int aSize);
+  [[nodiscard]] int CubeSize() const { return FCubeSize; }
+
+  // Outlines aCell and its neighbours over the faces; none clears.
+  void SetHighlight(const std::optional<TCellAddress>& aCell);
+  [[nodiscard]] const std::optional<TCellAddress>& Highlight() const { return FHighlight; }
+  // The outlines drawn, in face picture pixels (FacePictureSize a side).
   [[nodiscard]] const std::vector<TFaceOutline>& Outlines() const { return FOutlines; }
 
   // The frame as shown, without outlines; the background alone without GL.
@@ -66,16 +73,15 @@ class TViewport3D : public QWidget {
   [[nodiscard]] static bool OpenGLAvailable();
 
  signals:
-  // A click on a face: X and Y are the press point's surface coordinates,
-  // 0..400, with (0, 0) at the bitmap's top-left.
-  void FaceClicked(int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aModifiers, float X, float Y);
+  // A click, with any button, on a cell; the rim of a face names none.
+  void CellClicked(const TCellAddress& aCell, Qt::KeyboardModifiers aModifiers);
   // A stretch of a drag as turns about the cube's own axes, in degrees, half
   // a degree a pixel.
   void DragTurned(float aDegreesX, float aDegreesY, float aDegreesZ);
-  // The pointer, no button down, is over a face at this surface point.
-  void FaceHovered(int aFace, float X, float Y);
-  // The pointer left the faces or the view.
-  void HoverLeft();
+  // The pointer, no button down, came over another cell.
+  void CellHovered(const TCellAddress& aCell);
+  // The pointer left the cells or the view.
+  void HoverCleared();
 
  protected:
   void paintEvent(QPaintEvent* anEvent) override;
@@ -91,11 +97,15 @@ class TViewport3D : public QWidget {
 
   void DragTo(QPointF aPoint);
   void UpdateCursor(QPointF aPoint);
+  [[nodiscard]] std::optional<TCellAddress> CellAt(QPointF aPoint) const;
+  void Hover(const std::optional<TCellAddress>& aCell);
 
   TCubeView FCubeView;
   float FCameraDistance = tevix::CameraDistance;
   TPressTracker FPress;
-  const TCubeCell* FHighlight = nullptr;
+  int FCubeSize = DefaultCubeSize;
+  std::optional<TCellAddress> FHovered;
+  std::optional<TCellAddress> FHighlight;
   std::vector<TFaceOutline> FOutlines;
   TCubeGlWidget* FGlWidget = nullptr;  // a child, owned through Qt's parent
 };

@@ -35,7 +35,7 @@ namespace tevix::bench {
 
 namespace {
 
-constexpr int FaceSide = 512;
+constexpr int FaceSide = FacePictureSize;  // as the window paints them
 constexpr int GenerationsBeforeRestart = 4096;
 
 enum class TLook { NumbersOff, NumbersOn, Background };

@@ -13,6 +13,7 @@
 #include "main_window.h"
 #include "ratio_reporter.h"
 #include "viewport3d.h"
+#include "window_probe.h"
 
 namespace {
 
@@ -29,13 +30,14 @@ bool WaitForExposed(QWidget& aWindow) {
 void AnimationTick(benchmark::State& aState) {
   QTemporaryDir folder;
   tevix::TForm3DMain window(folder.filePath(QStringLiteral("tevix3d")));
-  window.TimerAnimation.stop();  // the benchmark drives the ticks
+  const tevix::TWindowProbe probe = tevix::Probe(window);
+  probe.TimerAnimation().stop();  // the benchmark drives the ticks
   window.show();
   if (!WaitForExposed(window)) {
     aState.SkipWithError("the window was never shown");
     return;
   }
-  QOpenGLWidget* gl = window.Viewport3D->GlWidget();
+  QOpenGLWidget* gl = probe.Viewport3D()->GlWidget();
   if (gl == nullptr) {
     aState.SkipWithError("no OpenGL: run under xvfb-run");
     return;
@@ -48,7 +50,7 @@ void AnimationTick(benchmark::State& aState) {
   for (auto _ : aState) {
     window.Animate();
     // Keep the pattern alive so every tick really repaints.
-    if (++ticks % 50 == 0) window.Cube()->SetPattern(tevix::TForm3DMain::DefaultPattern.toStdString());
+    if (++ticks % 50 == 0) probe.Cube()->SetPattern(tevix::TForm3DMain::DefaultPattern.toStdString());
     gl->repaint();  // paintGL now: uploads the changed faces and draws
     gl->makeCurrent();
     gl->context()->functions()->glFinish();

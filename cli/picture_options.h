@@ -17,7 +17,8 @@ namespace tevix::cli {
 
 // Beyond this a picture would take gigabytes.
 inline constexpr int MaxSide = 16384;
-inline constexpr int DefaultFaceSize = 512;
+// The window's face pictures.
+inline constexpr int DefaultFaceSize = FacePictureSize;
 // Below this a readable cell shows little but a blur.
 inline constexpr int MinNetCellSize = 8;
 

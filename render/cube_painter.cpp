@@ -20,7 +20,7 @@ bool FileExists(const QString& aName) {
   return info.exists() && info.isFile();
 }
 
-TCubePainter::TCubePainter(TCubeLife& aCube) : FCube(aCube), FSprites(std::make_unique<TSprites>(TPalette::Standard)) {}
+TCubePainter::TCubePainter(TCubeLife& aCube) : FCube(aCube), FSprites(std::make_unique<TPainterSprites>(TPalette::Standard)) {}
 
 TCubePainter::~TCubePainter() = default;
 
@@ -30,7 +30,7 @@ void TCubePainter::PaintCellOn(const TCubeCell& aCell, QImage& aCanvas, const TR
 }
 
 void TCubePainter::SetPalette(TPalette aPalette) {
-  if (aPalette != Palette()) FSprites = std::make_unique<TSprites>(aPalette);
+  if (aPalette != Palette()) FSprites = std::make_unique<TPainterSprites>(aPalette);
 }
 
 TPalette TCubePainter::Palette() const { return FSprites->Palette(); }
@@ -41,7 +41,7 @@ void TCubePainter::PaintPanelOn(const TCubePanel& aPanel, QImage& aCanvas, const
 }
 
 void TCubePainter::PaintPanelWith(const TCubePanel& aPanel, QImage& aCanvas, const TRect& aBounds,
-                                  const TBackground& aBackground) {
+                                  const TPanelBackground& aBackground) {
   const int s = aBounds.Width() / 2;
   if (s <= 0 || aCanvas.isNull()) return;
   QImage scratch = MakeScratch(s);
@@ -74,7 +74,7 @@ void TCubePainter::PaintFaceOn(int aFace, QImage& aCanvas, const TRect& aBounds)
   if (face == nullptr || aCanvas.isNull() || p <= 0) return;
   // Every panel keeps its background first, in order, as painting panel by
   // panel would: a load error leaves the canvas untouched.
-  static const TBackground none;
+  static const TPanelBackground none;
   TPanelBackgrounds backgrounds{&none, &none, &none, &none};
   if (p / 2 > 0)
     for (int j = 0; j < PanelsPerFace; ++j)
@@ -113,21 +113,21 @@ bool TCubePainter::PaintFaceFromSprites(const TCubeFace& aFace, QImage& aCanvas,
   const int p = aBounds.Width() / 2;
   const int s = p / 2;
   if (s <= 0) return false;
-  TSprites& sprites = *FSprites;
+  TPainterSprites& sprites = *FSprites;
   sprites.Trim();
 
   struct TPanelLook {
     QPoint Origin;
     std::uint64_t Load = 0;
     const QImage* Background = nullptr;
-    std::array<TSprites::TCellRecord, CellsPerPanel> Cells{};
+    std::array<TPainterSprites::TCellRecord, CellsPerPanel> Cells{};
     std::array<const TSprite*, CellsPerPanel> CellSprites{};
     bool Digit = false;
     const TSprite* DigitSprite = nullptr;
   };
   // Digits are rendered only when shown now, or shown in the picture that
   // this paint may build on.
-  TSprites::TFaceRecord& record = sprites.Record(aFace.Face());
+  TPainterSprites::TFaceRecord& record = sprites.Record(aFace.Face());
   // Drawing through a painter open on the canvas leaves its cacheKey alone:
   // while one is open the paint neither builds on nor leaves a key to build on.
   const bool painterOpen = aCanvas.paintingActive();
@@ -136,12 +136,12 @@ bool TCubePainter::PaintFaceFromSprites(const TCubeFace& aFace, QImage& aCanvas,
   static const TSprite noDigit;
 
   std::array<TPanelLook, PanelsPerFace> panels;
-  TSprites::TCellSprites& cellSprites = sprites.CellsOfSide(s);
+  TPainterSprites::TCellSprites& cellSprites = sprites.CellsOfSide(s);
   const QRect cellsArea(0, 0, 2 * s, 2 * s);
   bool backgroundBefore = false;
   for (int j = 0; j < PanelsPerFace; ++j) {
     const TCubePanel& panel = *aFace.GetPanel(j);
-    const TBackground& background = *aBackgrounds[static_cast<std::size_t>(j)];
+    const TPanelBackground& background = *aBackgrounds[static_cast<std::size_t>(j)];
     TPanelLook& look = panels[static_cast<std::size_t>(j)];
     look.Origin = QuarterOrigin(j, p);
     const bool onBackground = !background.Plain.isNull();
@@ -161,7 +161,7 @@ bool TCubePainter::PaintFaceFromSprites(const TCubeFace& aFace, QImage& aCanvas,
     std::array<int, CellsPerPanel> states{};
     std::array<int, CellsPerPanel> digits{};
     std::uint32_t layers = 0;
-    TSprites::TPanelScratch scratch;
+    TPainterSprites::TPanelScratch scratch;
     for (int i = 0; i < CellsPerPanel; ++i) {
       const TCubeCell& cell = *panel.GetCell(i);
       const auto at = static_cast<std::size_t>(i);
@@ -244,7 +244,7 @@ bool TCubePainter::PaintFaceFromSprites(const TCubeFace& aFace, QImage& aCanvas,
     for (std::size_t j = 0; j < panels.size(); ++j) {
       const TPanelLook& look = panels[j];
       for (std::size_t i = 0; i < look.Cells.size(); ++i) {
-        const TSprites::TCellRecord& before = record.Cells[j][i];
+        const TPainterSprites::TCellRecord& before = record.Cells[j][i];
         if (before.Picture == look.Cells[i].Picture) continue;
         dirty.append((before.Changes | look.Cells[i].Changes)
                          .translated(look.Origin + QuarterOrigin(static_cast<int>(i), s)));
@@ -304,8 +304,8 @@ bool TCubePainter::HasBackground(int aFace, int aPanel) const {
 // it as absent (no background, no throw) until it changes or a paint finds it
 // gone: the animation repaints 20 times a second, and its caller can report
 // the failure once and keep painting.
-const TCubePainter::TBackground& TCubePainter::KeepBackground(const TCubePanel& aPanel) {
-  TBackground& background = FBackgrounds[static_cast<std::size_t>(aPanel.Face() * PanelsPerFace + aPanel.Panel())];
+const TPanelBackground& TCubePainter::KeepBackground(const TCubePanel& aPanel) {
+  TPanelBackground& background = FBackgrounds[static_cast<std::size_t>(aPanel.Face() * PanelsPerFace + aPanel.Panel())];
   const std::string name = aPanel.GetBackgroundName();
   const QString file = QString::fromStdString(name);
   const bool exists = FileExists(file);
@@ -330,7 +330,7 @@ const TCubePainter::TBackground& TCubePainter::KeepBackground(const TCubePanel& 
   // Panels that read the same picture share its pixels (and its turned
   // copy), which also lets them share the drawing of it.
   const auto same = std::find_if(FBackgrounds.begin(), FBackgrounds.end(),
-                                 [&](const TBackground& anOther) { return anOther.Load != 0 && anOther.Plain == plain; });
+                                 [&](const TPanelBackground& anOther) { return anOther.Load != 0 && anOther.Plain == plain; });
   if (same != FBackgrounds.end()) {
     background = {same->Plain, same->Turned, ++FLoads};
   } else {

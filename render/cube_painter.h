@@ -45,9 +45,12 @@
 
 #include "cube_life.h"
 #include "palette.h"
+#include "panel_background.h"
 #include "rect.h"
 
 namespace tevix {
+
+class TPainterSprites;
 
 // A background file that exists but cannot be decoded.
 class EBitmapLoadError : public std::runtime_error {
@@ -99,23 +102,17 @@ class TCubePainter {
   [[nodiscard]] bool HasBackground(int aFace, int aPanel) const;
 
  private:
-  struct TBackground {
-    QImage Plain;
-    QImage Turned;
-    std::uint64_t Load = 0;  // which load of the file this pair is; 0 for none
-  };
   // A file whose decoding failed, as it was then.
   struct TFailedFile {
     QString Name;
     qint64 Size = 0;
     QDateTime Modified;
   };
-  using TPanelBackgrounds = std::array<const TBackground*, PanelsPerFace>;
-  class TSprites;
+  using TPanelBackgrounds = std::array<const TPanelBackground*, PanelsPerFace>;
 
-  const TBackground& KeepBackground(const TCubePanel& aPanel);
+  const TPanelBackground& KeepBackground(const TCubePanel& aPanel);
   void PaintPanelWith(const TCubePanel& aPanel, QImage& aCanvas, const TRect& aBounds,
-                      const TBackground& aBackground);
+                      const TPanelBackground& aBackground);
   void PaintFacePlain(const TCubeFace& aFace, QImage& aCanvas, const TRect& aBounds,
                       const TPanelBackgrounds& aBackgrounds);
   // False when the face has to be composed the plain way.
@@ -123,11 +120,11 @@ class TCubePainter {
                             const TPanelBackgrounds& aBackgrounds);
 
   TCubeLife& FCube;
-  std::array<TBackground, FaceCountOfCube * PanelsPerFace> FBackgrounds;
+  std::array<TPanelBackground, FaceCountOfCube * PanelsPerFace> FBackgrounds;
   std::optional<TFailedFile> FFailedFile;
   std::uint64_t FLoads = 0;
   // The rendered pictures, and what each face last painted where.
-  std::unique_ptr<TSprites> FSprites;
+  std::unique_ptr<TPainterSprites> FSprites;
 };
 
 }  // namespace tevix

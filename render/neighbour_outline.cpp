@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QPen>
 
-#include "cell_picture.h"
 #include "palette.h"
 
 namespace tevix {
@@ -22,20 +21,19 @@ void DrawOutline(QPainter& aPainter, const QRect& aCell, bool aCentre) {
 
 }  // namespace
 
-std::vector<const TCubeCell*> Neighbourhood(const TCubeCell& aCell) {
-  std::vector<const TCubeCell*> cells{&aCell};
-  for (int i = 0; i < aCell.NeighbourCount(); ++i) cells.push_back(aCell.Neighbour(i));
+std::vector<TCellAddress> Neighbourhood(int aSize, const TCellAddress& aCell) {
+  const TNeighbours neighbours = NeighboursOf(aSize, aCell);
+  std::vector<TCellAddress> cells{aCell};
+  cells.insert(cells.end(), neighbours.Cells.begin(), neighbours.Cells.begin() + neighbours.Count);
   return cells;
 }
 
-std::vector<TFaceOutline> NeighbourFaceOutlines(const TCubeCell& aCell, int aFaceSide) {
-  const int p = aFaceSide / 2;
-  const int s = p / 2;
+std::vector<TFaceOutline> NeighbourFaceOutlines(int aSize, const TCellAddress& aCell, int aFaceSide) {
   std::vector<TFaceOutline> outlines;
-  for (const TCubeCell* cell : Neighbourhood(aCell))
-    outlines.push_back(
-        {cell->Face(), QRect(QuarterOrigin(cell->Panel(), p) + QuarterOrigin(cell->Cell(), s), QSize(s, s)),
-         cell == &aCell});
+  for (const TCellAddress& cell : Neighbourhood(aSize, aCell)) {
+    const TPixelRect r = CellPixels(aSize, aFaceSide, cell.Row, cell.Column);
+    outlines.push_back({cell.Face, QRect(r.Left, r.Top, r.Width, r.Height), cell == aCell});
+  }
   return outlines;
 }
 
@@ -47,12 +45,12 @@ void PaintFaceOutlines(QPainter& aPainter, int aFace, const std::vector<TFaceOut
   aPainter.restore();
 }
 
-void PaintNeighbourOutlines(QPainter& aPainter, const TNetGeometry& aGeometry, const TCubeCell& aCell) {
+void PaintNeighbourOutlines(QPainter& aPainter, const TNetGeometry& aGeometry, const TCellAddress& aCell) {
   if (aGeometry.FaceSide <= 0) return;
   aPainter.save();
   aPainter.setBrush(Qt::NoBrush);
-  for (const TCubeCell* cell : Neighbourhood(aCell))
-    DrawOutline(aPainter, aGeometry.CellRect(cell->Face(), cell->Panel(), cell->Cell()), cell == &aCell);
+  for (const TCellAddress& cell : Neighbourhood(aGeometry.CubeSize, aCell))
+    DrawOutline(aPainter, aGeometry.CellRect(cell), cell == aCell);
   aPainter.restore();
 }
 

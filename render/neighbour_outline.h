@@ -9,28 +9,28 @@
 
 #include <vector>
 
-#include "cube_cell.h"
+#include "cube_geometry.h"
 #include "readable_net.h"
 
 namespace tevix {
 
-// The cell first, then its neighbours in the order of its neighbour list.
-[[nodiscard]] std::vector<const TCubeCell*> Neighbourhood(const TCubeCell& aCell);
+// The cell first, then its neighbours (NeighboursOf) in a cube of aSize.
+[[nodiscard]] std::vector<TCellAddress> Neighbourhood(int aSize, const TCellAddress& aCell);
 
-// One outlined cell on a face picture of aFaceSide pixels (512 in the
-// window), at the squares the face painter paints the cells in.
+// One outlined cell on a face picture of aFaceSide pixels (FacePictureSize
+// in the window), at the squares the face painter paints the cells in.
 struct TFaceOutline {
   int Face = 0;
   QRect Rect;
   bool Centre = false;  // the cell itself rather than a neighbour
 };
-[[nodiscard]] std::vector<TFaceOutline> NeighbourFaceOutlines(const TCubeCell& aCell, int aFaceSide);
+[[nodiscard]] std::vector<TFaceOutline> NeighbourFaceOutlines(int aSize, const TCellAddress& aCell, int aFaceSide);
 
 // Paints the outlines that lie on face aFace, in the face picture's
 // coordinates: onto a transparent overlay of the face, or over a copy of it.
 void PaintFaceOutlines(QPainter& aPainter, int aFace, const std::vector<TFaceOutline>& anOutlines);
 
 // Outlines aCell and its neighbours on a net placed by aGeometry.
-void PaintNeighbourOutlines(QPainter& aPainter, const TNetGeometry& aGeometry, const TCubeCell& aCell);
+void PaintNeighbourOutlines(QPainter& aPainter, const TNetGeometry& aGeometry, const TCellAddress& aCell);
 
 }  // namespace tevix

@@ -2,7 +2,8 @@
 // The cube painter's memory: rendered cell pictures, digits and scaled
 // backgrounds (sprites), the pixel writer that puts them on a canvas with
 // the arithmetic of QPainter, and what each face last painted where.
-// Internal to the painting library.
+// Internal to the painting library: the painter includes this, never the
+// other way round.
 
 #include <QImage>
 #include <QPainter>
@@ -22,7 +23,10 @@
 #include <vector>
 
 #include "cell_picture.h"
-#include "cube_painter.h"
+#include "cube_geometry.h"
+#include "palette.h"
+#include "panel_background.h"
+#include "rect.h"
 
 namespace tevix {
 
@@ -118,9 +122,9 @@ inline constexpr int CellIndexShift = CellLayerBits * CellsPerPanel;
 // kept; the collection of pictures on backgrounds is emptied when it grows
 // large. Both happen only at the start of a face's paint, so the pointers a
 // paint takes into them stay good to its end.
-class TCubePainter::TSprites {
+class TPainterSprites {
  public:
-  explicit TSprites(TPalette aPalette) : FPalette(aPalette) {}
+  explicit TPainterSprites(TPalette aPalette) : FPalette(aPalette) {}
   [[nodiscard]] TPalette Palette() const { return FPalette; }
 
   struct TCellSprites {
@@ -238,7 +242,7 @@ class TCubePainter::TSprites {
   // The panel's background drawn as the panel painter draws it on its
   // scratch, kept for the panel's current load. Panels that hold the same
   // image share the drawing.
-  const TScaledBackground& ScaledBackground(std::size_t aPanel, const TBackground& aBackground, bool aTurned,
+  const TScaledBackground& ScaledBackground(std::size_t aPanel, const TPanelBackground& aBackground, bool aTurned,
                                             int aSide) {
     TScaledBackground& scaled = FScaled[aPanel];
     if (scaled.Load == aBackground.Load && scaled.Side == aSide && scaled.Turned == aTurned) return scaled;

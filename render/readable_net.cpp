@@ -15,17 +15,27 @@ TNetGeometry TNetGeometry::Centred(QSize aSize) {
   return {QPoint((aSize.width() - 4 * a) / 2, (aSize.height() - 3 * a) / 2), a};
 }
 
-QRect TNetGeometry::CellRect(int aFace, int aPanel, int aCell) const {
-  const int p = FaceSide / 2;
-  const int s = p / 2;
-  const TNetPosition at = NetPositions[static_cast<std::size_t>(aFace)];
-  return {Origin + QPoint(at.Column * FaceSide, at.Row * FaceSide) + QuarterOrigin(aPanel, p) + QuarterOrigin(aCell, s),
-          QSize(s, s)};
+QRect TNetGeometry::CellRect(const TCellAddress& aCell) const {
+  const TNetPosition at = NetPositions[static_cast<std::size_t>(aCell.Face)];
+  const TPixelRect r = CellPixels(CubeSize, FaceSide, aCell.Row, aCell.Column);
+  return {Origin + QPoint(at.Column * FaceSide + r.Left, at.Row * FaceSide + r.Top), QSize(r.Width, r.Height)};
 }
 
-TCubeCell* TNetGeometry::CellAt(const TCubeLife& aCube, QPoint aPoint) const {
-  if (FaceSide <= 0) return nullptr;
-  return aCube.MouseToCell(aPoint.x() - Origin.x(), aPoint.y() - Origin.y(), PictureBounds());
+std::optional<TCellAddress> TNetGeometry::CellAt(QPoint aPoint) const {
+  if (FaceSide <= 0) return std::nullopt;
+  const int x = aPoint.x() - Origin.x();
+  const int y = aPoint.y() - Origin.y();
+  if (x < 0 || y < 0 || x >= NetColumns * FaceSide || y >= NetRows * FaceSide) return std::nullopt;
+  const int column = x / FaceSide;
+  const int row = y / FaceSide;
+  for (int face = 0; face < FaceCountOfCube; ++face) {
+    const TNetPosition at = NetPositions[static_cast<std::size_t>(face)];
+    if (at.Column != column || at.Row != row) continue;
+    const auto cell = CellAtPixel(CubeSize, FaceSide, x - column * FaceSide, y - row * FaceSide);
+    if (!cell) return std::nullopt;
+    return TCellAddress{face, cell->Row, cell->Column};
+  }
+  return std::nullopt;
 }
 
 QImage TReadableNet::Picture(int aFaceSide) {

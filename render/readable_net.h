@@ -1,14 +1,16 @@
 #pragma once
 // The cross net painted readable at any size. The net painter draws the
 // discs with a fixed inset, so below faces of about 400 pixels they vanish.
-// This paints each face at the size of the window's face bitmaps (512, where
-// the cell pictures hold), keeps those six pictures so the painter redraws
-// only the cells that changed, and scales each smoothly down to the face
-// side asked for. From 512 up it is the net painter's own picture.
+// This paints each face at the size of the window's face bitmaps
+// (FacePictureSize, where the cell pictures hold), keeps those six pictures
+// so the painter redraws only the cells that changed, and scales each
+// smoothly down to the face side asked for. From that size up it is the net
+// painter's own picture.
 //
 // The geometry places the net in a view: its top-left, the face side and the
-// rectangle of every cell, as the net picking of TCubeLife::MouseToCell
-// finds them for bounds (0, 0, 4a, 3a).
+// rectangle of every cell, from the cube geometry's net layout and cell
+// squares (at size 4 where the net picking of TCubeLife::MouseToCell finds
+// them for bounds (0, 0, 4a, 3a)).
 
 #include <QImage>
 #include <QPoint>
@@ -16,7 +18,9 @@
 #include <QSize>
 
 #include <array>
+#include <optional>
 
+#include "cube_geometry.h"
 #include "cube_life.h"
 #include "cube_painter.h"
 #include "rect.h"
@@ -24,11 +28,12 @@
 namespace tevix {
 
 // Face pictures below this are painted at it and scaled down.
-inline constexpr int ReadableFaceSide = 512;
+inline constexpr int ReadableFaceSide = FacePictureSize;
 
 struct TNetGeometry {
   QPoint Origin;     // top-left of the net's 4a x 3a rectangle
   int FaceSide = 0;  // a
+  int CubeSize = DefaultCubeSize;
 
   // The largest net centred in a view of aSize, its face side a multiple of
   // 4 so that cells are whole pixels; FaceSide 0 when none fits.
@@ -36,10 +41,14 @@ struct TNetGeometry {
   [[nodiscard]] QSize Size() const { return {4 * FaceSide, 3 * FaceSide}; }
   // The picking bounds of the net picture, at its own origin.
   [[nodiscard]] TRect PictureBounds() const { return {0, 0, 4 * FaceSide, 3 * FaceSide}; }
-  // Where cell aCell of panel aPanel of face aFace lies in the view.
-  [[nodiscard]] QRect CellRect(int aFace, int aPanel, int aCell) const;
-  // The cell of aCube under a point of the view, or null.
-  [[nodiscard]] TCubeCell* CellAt(const TCubeLife& aCube, QPoint aPoint) const;
+  // Where a cell lies in the view.
+  [[nodiscard]] QRect CellRect(const TCellAddress& aCell) const;
+  // The same for the cell tree's address of a cell of the cube of size 4.
+  [[nodiscard]] QRect CellRect(int aFace, int aPanel, int aCell) const {
+    return CellRect(AddressOfCell(aFace, aPanel, aCell));
+  }
+  // The cell under a point of the view; none beside the net's faces.
+  [[nodiscard]] std::optional<TCellAddress> CellAt(QPoint aPoint) const;
 };
 
 class TReadableNet {

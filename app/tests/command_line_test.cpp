@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "folder_test.h"
 #include "main_window.h"
+#include "window_probe.h"
 
 namespace tevix {
 namespace {
@@ -60,17 +61,19 @@ TEST_F(StartFileTest, TheFileOnTheCommandLineWinsOverTheLatestFileOfTheIniFile) 
   TForm3DMain window(Path("tevix3d"));
   window.OnReportError = [](const QString& aMessage) { ADD_FAILURE() << aMessage.toStdString(); };
   window.show();
-  EXPECT_TRUE(QueueStartFile(window, Path("given.cubesettings")));
+  EXPECT_TRUE(QueueStartFile(window, Path("given.cubesettings"),
+                             [&window](const QString& aFile) { window.LoadSettings(aFile); }));
   EXPECT_EQ(window.LatestFile(), Path("latest.cubesettings")) << "loaded with the INI file at the first showing";
   QCoreApplication::processEvents();
   EXPECT_EQ(window.LatestFile(), Path("given.cubesettings"));
-  EXPECT_EQ(window.Cube()->Pattern(), "2,2,2");
+  EXPECT_EQ(Probe(window).Cube()->Pattern(), "2,2,2");
 }
 
 TEST_F(StartFileTest, AMissingFileQueuesNothing) {
   TForm3DMain window(Path("tevix3d"));
   window.show();
-  EXPECT_FALSE(QueueStartFile(window, Path("missing.cubesettings")));
+  EXPECT_FALSE(QueueStartFile(window, Path("missing.cubesettings"),
+                              [&window](const QString& aFile) { window.LoadSettings(aFile); }));
   QCoreApplication::processEvents();
   EXPECT_EQ(window.windowTitle(), "Tevix 3D: default pattern");
 }

@@ -25,6 +25,7 @@
 #include "float_track_bar.h"
 #include "folder_test.h"
 #include "main_window.h"
+#include "window_probe.h"
 #include "scene_math.h"
 
 namespace tevix {
@@ -39,7 +40,7 @@ class MainWindowTest : public TFolderTest {
   }
 
   [[nodiscard]] QString ExeName() const { return FDir.filePath(QStringLiteral("tevix3d")); }
-  [[nodiscard]] std::string Pattern() const { return FWindow->Cube()->Pattern(); }
+  [[nodiscard]] std::string Pattern() const { return Probe(*FWindow).Cube()->Pattern(); }
   void Ticks(int aCount) {
     for (int i = 0; i < aCount; ++i) FWindow->Animate();
   }
@@ -51,45 +52,45 @@ class MainWindowTest : public TFolderTest {
 TEST_F(MainWindowTest, StartsWithTheDefaults) {
   TForm3DMain& w = *FWindow;
   EXPECT_EQ(w.windowTitle(), "Tevix 3D: default pattern");
-  EXPECT_EQ(w.ButtonRunStop->text(), "&Rotate");
-  EXPECT_EQ(w.LabelGenerations->text(), "0");
+  EXPECT_EQ(Probe(w).ButtonRunStop()->text(), "&Rotate");
+  EXPECT_EQ(Probe(w).LabelGenerations()->text(), "0");
   EXPECT_EQ(w.Speed(), 0.1f);
   EXPECT_EQ(w.SavedSpeed(), 0.1f);
   EXPECT_EQ(w.Decimation(), 1);
   EXPECT_EQ(w.AniCounter(), 0);
   EXPECT_FALSE(w.Running());
-  EXPECT_TRUE(w.CheckBoxUseRedRule->isChecked());
-  EXPECT_TRUE(w.CheckBoxUseDecimation->isChecked());
-  EXPECT_FALSE(w.CheckBoxUse1->isChecked());
-  EXPECT_FALSE(w.CheckBoxShowNumbers->isChecked());
-  EXPECT_FALSE(w.CheckBoxUseBackground->isChecked());
-  EXPECT_EQ(w.EditRuleStrGreen->text(), TForm3DMain::DefaultRuleGreen);
-  EXPECT_EQ(w.EditRuleStrRed->text(), TForm3DMain::DefaultRuleRed);
+  EXPECT_TRUE(Probe(w).CheckBoxUseRedRule()->isChecked());
+  EXPECT_TRUE(Probe(w).CheckBoxUseDecimation()->isChecked());
+  EXPECT_FALSE(Probe(w).CheckBoxUse1()->isChecked());
+  EXPECT_FALSE(Probe(w).CheckBoxShowNumbers()->isChecked());
+  EXPECT_FALSE(Probe(w).CheckBoxUseBackground()->isChecked());
+  EXPECT_EQ(Probe(w).EditRuleStrGreen()->text(), TForm3DMain::DefaultRuleGreen);
+  EXPECT_EQ(Probe(w).EditRuleStrRed()->text(), TForm3DMain::DefaultRuleRed);
   EXPECT_EQ(Pattern(), TForm3DMain::DefaultPattern.toStdString());
-  EXPECT_TRUE(w.Cube()->UseRedRule());
-  EXPECT_EQ(w.Cube()->RuleStrGreen(), TForm3DMain::DefaultRuleGreen.toStdString());
+  EXPECT_TRUE(Probe(w).Cube()->UseRedRule());
+  EXPECT_EQ(Probe(w).Cube()->RuleStrGreen(), TForm3DMain::DefaultRuleGreen.toStdString());
   EXPECT_TRUE(w.LatestFile().isEmpty());
-  EXPECT_EQ(w.TrackBarSpeed->Value(), 0.1f);
-  EXPECT_EQ(w.TrackBarX->Value(), 0.0f);
-  EXPECT_EQ(w.CubeView().RotationAngleX(), 90.0f);
+  EXPECT_EQ(Probe(w).TrackBarSpeed()->Value(), 0.1f);
+  EXPECT_EQ(Probe(w).TrackBarX()->Value(), 0.0f);
+  EXPECT_EQ(Probe(w).CubeView().RotationAngleX(), 90.0f);
 }
 
 TEST_F(MainWindowTest, ASetterWithTheStoredValueChangesNothing) {
   TForm3DMain& w = *FWindow;
   {
-    const QSignalBlocker blocker(w.CheckBoxUseRedRule);
-    w.CheckBoxUseRedRule->setChecked(false);
+    const QSignalBlocker blocker(Probe(w).CheckBoxUseRedRule());
+    Probe(w).CheckBoxUseRedRule()->setChecked(false);
   }
-  w.Cube()->SetUseRedRule(false);
+  Probe(w).Cube()->SetUseRedRule(false);
   w.SetUseRedRule(true);
-  EXPECT_FALSE(w.CheckBoxUseRedRule->isChecked());
-  EXPECT_FALSE(w.Cube()->UseRedRule());
+  EXPECT_FALSE(Probe(w).CheckBoxUseRedRule()->isChecked());
+  EXPECT_FALSE(Probe(w).Cube()->UseRedRule());
 
   w.SetUseRedRule(false);
-  EXPECT_FALSE(w.CheckBoxUseRedRule->isChecked());
+  EXPECT_FALSE(Probe(w).CheckBoxUseRedRule()->isChecked());
   w.SetUseRedRule(true);
-  EXPECT_TRUE(w.CheckBoxUseRedRule->isChecked());
-  EXPECT_TRUE(w.Cube()->UseRedRule());
+  EXPECT_TRUE(Probe(w).CheckBoxUseRedRule()->isChecked());
+  EXPECT_TRUE(Probe(w).Cube()->UseRedRule());
 }
 
 TEST_F(MainWindowTest, ANaNSpeedAlwaysStoresAndMovesItsControl) {
@@ -97,34 +98,34 @@ TEST_F(MainWindowTest, ANaNSpeedAlwaysStoresAndMovesItsControl) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   w.SetSpeed(nan);
   EXPECT_TRUE(std::isnan(w.Speed()));
-  w.TrackBarSpeed->SetValue(5.0f);
+  Probe(w).TrackBarSpeed()->SetValue(5.0f);
   w.SetSpeed(nan);
-  EXPECT_TRUE(std::isnan(w.TrackBarSpeed->Value()));
+  EXPECT_TRUE(std::isnan(Probe(w).TrackBarSpeed()->Value()));
 }
 
 TEST_F(MainWindowTest, ControlChangesReachTheSetters) {
   TForm3DMain& w = *FWindow;
-  w.CheckBoxShowNumbers->click();
+  Probe(w).CheckBoxShowNumbers()->click();
   EXPECT_TRUE(w.ShowNumbers());
-  EXPECT_TRUE(w.Cube()->Cell(0, 0, 0)->ShowNumbers());
-  w.EditRuleStrGreen->setText(QStringLiteral("0,2,1"));
-  emit w.EditRuleStrGreen->editingFinished();
-  EXPECT_EQ(w.Cube()->RuleStrGreen(), "0,2,1");
+  EXPECT_TRUE(Probe(w).Cube()->Cell(0, 0, 0)->ShowNumbers());
+  Probe(w).EditRuleStrGreen()->setText(QStringLiteral("0,2,1"));
+  emit Probe(w).EditRuleStrGreen()->editingFinished();
+  EXPECT_EQ(Probe(w).Cube()->RuleStrGreen(), "0,2,1");
   EXPECT_EQ(Pattern(), TForm3DMain::DefaultPattern.toStdString()) << "a rule change keeps the cells";
-  w.ButtonRunStop->click();
+  Probe(w).ButtonRunStop()->click();
   EXPECT_TRUE(w.Running());
-  EXPECT_EQ(w.ButtonRunStop->text(), "Stop (&R)");
+  EXPECT_EQ(Probe(w).ButtonRunStop()->text(), "Stop (&R)");
 }
 
 TEST_F(MainWindowTest, GenerationCountWrapsToZero) {
   TForm3DMain& w = *FWindow;
   const auto max = std::numeric_limits<std::uint64_t>::max();
   w.SetGenerations(max - 1);
-  EXPECT_EQ(w.LabelGenerations->text(), "18446744073709551614");
+  EXPECT_EQ(Probe(w).LabelGenerations()->text(), "18446744073709551614");
   w.SetRunning(true);
   w.Animate();
   EXPECT_EQ(w.Generations(), 0u);
-  EXPECT_EQ(w.LabelGenerations->text(), "0");
+  EXPECT_EQ(Probe(w).LabelGenerations()->text(), "0");
 }
 
 TEST_F(MainWindowTest, AnglesWrapIntoOneTurn) {
@@ -144,7 +145,7 @@ TEST_F(MainWindowTest, AnglesWrapIntoOneTurn) {
     FWindow->SetRotX(c.Start);
     FWindow->RotateX(c.Turn);
     EXPECT_FLOAT_EQ(FWindow->RotX(), c.Expected) << c.Name;
-    EXPECT_EQ(FWindow->CubeView().RotationAngleX(), FWindow->RotX()) << c.Name;
+    EXPECT_EQ(Probe(*FWindow).CubeView().RotationAngleX(), FWindow->RotX()) << c.Name;
     EXPECT_LT(FWindow->RotX(), 360.0f) << c.Name;
   }
 }
@@ -157,7 +158,7 @@ TEST_F(MainWindowTest, SpinTurnsAllThreeAxesAtFixedRatios) {
   EXPECT_FLOAT_EQ(w.RotX(), 90.1f);
   EXPECT_FLOAT_EQ(w.RotY(), 90.0f - 0.1712f);
   EXPECT_FLOAT_EQ(w.RotZ(), 90.0f + 0.0431f);
-  EXPECT_EQ(w.TrackBarY->Value(), w.RotY());
+  EXPECT_EQ(Probe(w).TrackBarY()->Value(), w.RotY());
   EXPECT_EQ(w.Generations(), 0u);
 }
 
@@ -218,13 +219,13 @@ TEST_F(MainWindowTest, StartingAgainRestoresTheSavedSpeed) {
   w.SetRunning(true);
   w.SetSpeed(2.0f);
   w.SetRunning(false);
-  EXPECT_EQ(w.ButtonRunStop->text(), "&Rotate");
+  EXPECT_EQ(Probe(w).ButtonRunStop()->text(), "&Rotate");
   w.SetSpeed(5.0f);
   Ticks(3);
   EXPECT_EQ(w.Generations(), 0u) << "a stopped cube neither turns nor evolves";
   w.SetRunning(true);
   EXPECT_EQ(w.Speed(), 2.0f);
-  EXPECT_EQ(w.TrackBarSpeed->Value(), 2.0f);
+  EXPECT_EQ(Probe(w).TrackBarSpeed()->Value(), 2.0f);
 }
 
 TEST_F(MainWindowTest, SurfacePointsScaleToBitmapPixelsHalfToEven) {
@@ -242,7 +243,7 @@ TEST_F(MainWindowTest, SurfacePointsScaleToBitmapPixelsHalfToEven) {
   };
   for (const Case& c : cases) {
     SetUp();
-    FWindow->Cube()->Clear();
+    Probe(*FWindow).Cube()->Clear();
     FWindow->FaceMouseDown(1, Qt::LeftButton, Qt::NoModifier, c.X, c.Y);
     EXPECT_EQ(Pattern(), "1," + std::to_string(c.Panel) + "," + std::to_string(c.Cell)) << c.Name;
   }
@@ -257,17 +258,17 @@ TEST_F(MainWindowTest, APressOnTheRimDoesNothing) {
 }
 
 TEST_F(MainWindowTest, AnyButtonFlipsTheCellWithoutCountingAGeneration) {
-  FWindow->Cube()->Clear();
+  Probe(*FWindow).Cube()->Clear();
   FWindow->FaceMouseDown(5, Qt::RightButton, Qt::ShiftModifier | Qt::AltModifier, 10.0f, 10.0f);
   EXPECT_EQ(Pattern(), "5,0,0");
   FWindow->FaceMouseDown(5, Qt::MiddleButton, Qt::NoModifier, 10.0f, 10.0f);
   EXPECT_EQ(Pattern(), "");
-  EXPECT_EQ(FWindow->Cube()->HistoryCount(), 0);
+  EXPECT_EQ(Probe(*FWindow).Cube()->HistoryCount(), 0);
   EXPECT_EQ(FWindow->Generations(), 0u);
 }
 
 TEST_F(MainWindowTest, CtrlPressFlipsTheNeighboursAndTwiceRestoresThem) {
-  TCubeLife& cube = *FWindow->Cube();
+  TCubeLife& cube = *Probe(*FWindow).Cube();
   cube.Clear();
   cube.Cell(1, 0, 2)->SetAlive(true);  // not a neighbour of 0,0,0: stays alive
   const std::string before = cube.Pattern();
@@ -282,11 +283,11 @@ TEST_F(MainWindowTest, ClearEmptiesBothLayersAndKeepsTurning) {
   TForm3DMain& w = *FWindow;
   w.SetRunning(true);
   Ticks(2);
-  w.Cube()->Cell(3, 0, 0)->SetRed(true);
-  w.ButtonClear->click();
+  Probe(w).Cube()->Cell(3, 0, 0)->SetRed(true);
+  Probe(w).ButtonClear()->click();
   EXPECT_EQ(Pattern(), "");
-  EXPECT_EQ(w.Cube()->State().find_first_of("123"), std::string::npos);
-  EXPECT_EQ(w.LabelGenerations->text(), "0");
+  EXPECT_EQ(Probe(w).Cube()->State().find_first_of("123"), std::string::npos);
+  EXPECT_EQ(Probe(w).LabelGenerations()->text(), "0");
   EXPECT_TRUE(w.Running());
 }
 
@@ -295,7 +296,7 @@ TEST_F(MainWindowTest, ShowsWithoutOpenGLAndExitWritesTheIniFile) {
   w.show();  // the first showing reads the INI file; here there is none
   QCoreApplication::processEvents();
   EXPECT_TRUE(w.isVisible());
-  w.ButtonExit->click();
+  Probe(w).ButtonExit()->click();
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(ReadBytes(w.IniFileName()).startsWith("[settings]\r\nRunning=0\r\n"));
   EXPECT_TRUE(FErrors.isEmpty());
@@ -337,7 +338,7 @@ TEST_F(MainWindowTest, LoadIniRestoresTheOptionsAndTheLatestFile) {
   TForm3DMain& w = *FWindow;
   const QString settings = Path("mine.cubesettings");
   w.SetUse1ForMissing(true);
-  w.Cube()->SetPattern("4,1,2");
+  Probe(w).Cube()->SetPattern("4,1,2");
   w.SaveSettings(settings);
   w.SetSpeed(-2.5f);
   w.SetDecimation(7);
@@ -361,11 +362,11 @@ TEST_F(MainWindowTest, LoadIniRestoresTheOptionsAndTheLatestFile) {
   EXPECT_EQ(restored.RotX(), 12.5f);
   EXPECT_EQ(restored.RotY(), 200.0f);
   EXPECT_EQ(restored.RotZ(), 359.5f);
-  EXPECT_EQ(restored.CubeView().RotationAngleZ(), 359.5f);
+  EXPECT_EQ(Probe(restored).CubeView().RotationAngleZ(), 359.5f);
   EXPECT_EQ(restored.LatestFile(), settings);
   EXPECT_EQ(restored.windowTitle(), "Tevix 3D: " + settings);
   EXPECT_TRUE(restored.Use1ForMissing());
-  EXPECT_EQ(restored.Cube()->Pattern(), "4,1,2");
+  EXPECT_EQ(Probe(restored).Cube()->Pattern(), "4,1,2");
 }
 
 TEST_F(MainWindowTest, LoadIniWithoutAFileChangesNothing) {
@@ -398,18 +399,18 @@ TEST_F(MainWindowTest, LoadSettingsReplacesRulesAndPatternAndResetsTheCount) {
   const QString settings = Path("b.cubesettings");
   WriteBytes(settings, "[Settings]\r\nruleSTRgreen=0,2,1\r\nUse1ForMissing=0x10\r\n");
   w.SetGenerations(42);
-  w.Cube()->Cell(0, 0, 0)->SetRed(true);
+  Probe(w).Cube()->Cell(0, 0, 0)->SetRed(true);
   w.LoadSettings(settings);
   EXPECT_EQ(w.RuleStrGreen(), "0,2,1");
   EXPECT_EQ(w.RuleStrRed(), TForm3DMain::DefaultRuleRed) << "a missing key keeps the current rule";
   EXPECT_EQ(Pattern(), "") << "a missing pattern loads an empty cube";
-  EXPECT_FALSE(w.Cube()->Cell(0, 0, 0)->Red());
+  EXPECT_FALSE(Probe(w).Cube()->Cell(0, 0, 0)->Red());
   EXPECT_TRUE(w.Use1ForMissing());
   EXPECT_EQ(w.Generations(), 0u);
 
   // Reset reads the same file again.
-  w.Cube()->SetPattern("2,2,2");
-  w.ButtonReset->click();
+  Probe(w).Cube()->SetPattern("2,2,2");
+  Probe(w).ButtonReset()->click();
   EXPECT_EQ(Pattern(), "");
 }
 
@@ -432,11 +433,11 @@ TEST_F(MainWindowTest, ALatestFileThatIsNoReadableFileIsReportedAndChangesNothin
     QStringList errors;
     w.OnReportError = [&](const QString& aMessage) { errors << aMessage; };
     w.show();
-    w.ButtonReset->click();
+    Probe(w).ButtonReset()->click();
     ASSERT_EQ(errors.size(), 1) << "Reset has no file to read again";
     EXPECT_TRUE(errors[0].contains("\"" + c.Name + "\"")) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(c.Reason)) << errors[0].toStdString();
-    EXPECT_EQ(w.Cube()->Pattern(), TForm3DMain::DefaultPattern.toStdString());
+    EXPECT_EQ(Probe(w).Cube()->Pattern(), TForm3DMain::DefaultPattern.toStdString());
     EXPECT_EQ(w.windowTitle(), "Tevix 3D: default pattern");
     EXPECT_TRUE(w.LatestFile().isEmpty());
     w.close();
@@ -452,19 +453,19 @@ TEST_F(MainWindowTest, AFailedSaveKeepsTheOldFileAndIsReported) {
 
 TEST_F(MainWindowTest, NoBackgroundWithoutTheFile) {
   FWindow->SetUseBackground(true);
-  EXPECT_EQ(FWindow->DoGetBackgroundName(FWindow->Cube()), "");
+  EXPECT_EQ(FWindow->DoGetBackgroundName(Probe(*FWindow).Cube()), "");
   WriteBytes("back.bmp", "not really a bitmap");
-  EXPECT_EQ(FWindow->DoGetBackgroundName(FWindow->Cube()), Path("back.bmp").toStdString());
+  EXPECT_EQ(FWindow->DoGetBackgroundName(Probe(*FWindow).Cube()), Path("back.bmp").toStdString());
   FWindow->SetUseBackground(false);
-  EXPECT_EQ(FWindow->DoGetBackgroundName(FWindow->Cube()), "");
+  EXPECT_EQ(FWindow->DoGetBackgroundName(Probe(*FWindow).Cube()), "");
 }
 
 TEST_F(MainWindowTest, AnUndecodableBackgroundIsReportedOnceAndPaintingGoesOn) {
   WriteBytes("back.bmp", "not really a bitmap");
-  FWindow->ButtonRunStop->click();
-  FWindow->CheckBoxUseBackground->click();
+  Probe(*FWindow).ButtonRunStop()->click();
+  Probe(*FWindow).CheckBoxUseBackground()->click();
   for (int i = 0; i < 5; ++i)
-    QMetaObject::invokeMethod(&FWindow->TimerAnimation, "timeout", Qt::DirectConnection);
+    QMetaObject::invokeMethod(&Probe(*FWindow).TimerAnimation(), "timeout", Qt::DirectConnection);
   ASSERT_EQ(FErrors.size(), 1);
   EXPECT_TRUE(FErrors[0].startsWith("Loading bitmap failed (")) << FErrors[0].toStdString();
   EXPECT_EQ(FWindow->Generations(), 5u);
@@ -558,17 +559,17 @@ TEST_F(MainWindowTest, PickingTheShownValueAfterAnOutOfRangeLoadTakesEffect) {
   FWindow->LoadIni();
   ASSERT_EQ(FWindow->Decimation(), 500);
   ASSERT_EQ(FWindow->Speed(), 50.0f);
-  ASSERT_EQ(FWindow->SpinBoxDecimation->value(), 99.0);
-  emit FWindow->SpinBoxDecimation->editingFinished();  // 99 confirmed as shown
+  ASSERT_EQ(Probe(*FWindow).SpinBoxDecimation()->value(), 99.0);
+  emit Probe(*FWindow).SpinBoxDecimation()->editingFinished();  // 99 confirmed as shown
   EXPECT_EQ(FWindow->Decimation(), 99);
-  FWindow->TrackBarSpeed->triggerAction(QAbstractSlider::SliderToMaximum);
+  Probe(*FWindow).TrackBarSpeed()->triggerAction(QAbstractSlider::SliderToMaximum);
   EXPECT_EQ(FWindow->Speed(), 10.0f);
 
   FWindow->SetDecimation(-3);
   FWindow->SetSpeed(-40.0f);
-  FWindow->SpinBoxDecimation->stepUp();  // from the 1 shown
+  Probe(*FWindow).SpinBoxDecimation()->stepUp();  // from the 1 shown
   EXPECT_EQ(FWindow->Decimation(), 2);
-  FWindow->TrackBarSpeed->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  Probe(*FWindow).TrackBarSpeed()->triggerAction(QAbstractSlider::SliderSingleStepSub);
   EXPECT_EQ(FWindow->Speed(), -10.0f);
 }
 

@@ -26,15 +26,20 @@ std::string Address(int aFace, int aPanel, int aCell) {
   return std::to_string(aFace) + ',' + std::to_string(aPanel) + ',' + std::to_string(aCell);
 }
 
+// The cell tree's address "f,p,c" of a cell of the cube of size 4.
+std::string Address(const TCellAddress& aCell) {
+  return Address(aCell.Face, PanelOf(4, aCell.Row, aCell.Column), CellInPanel(4, aCell.Row, aCell.Column));
+}
+
 class NetViewTest : public ::testing::Test {
  protected:
-  NetViewTest() : FPainter(FCube), FView(FCube, FPainter, Qt::darkBlue) {
+  NetViewTest() : FPainter(FCube), FView(FPainter, Qt::darkBlue) {
     FView.resize(1000, 700);  // wider and taller than 4:3 with faces of 200
     FView.Refresh();
-    QObject::connect(&FView, &TNetView::CellClicked, [this](int f, int p, int c, Qt::KeyboardModifiers m) {
-      FClicks.emplace_back(Address(f, p, c), m);
+    QObject::connect(&FView, &TNetView::CellClicked, [this](const TCellAddress& aCell, Qt::KeyboardModifiers m) {
+      FClicks.emplace_back(Address(aCell), m);
     });
-    QObject::connect(&FView, &TNetView::CellHovered, [this](int f, int p, int c) { FHovers.push_back(Address(f, p, c)); });
+    QObject::connect(&FView, &TNetView::CellHovered, [this](const TCellAddress& aCell) { FHovers.push_back(Address(aCell)); });
     QObject::connect(&FView, &TNetView::HoverCleared, [this] { FHovers.emplace_back("none"); });
   }
 
@@ -121,7 +126,7 @@ TEST_F(NetViewTest, HoverOutlinesTheCellAndItsNeighboursOnly) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(&FView, &leave);
   EXPECT_EQ(FHovers.back(), "none");
-  EXPECT_EQ(FView.Highlight(), nullptr);
+  EXPECT_FALSE(FView.Highlight());
 }
 
 TEST_F(NetViewTest, PictureIsTheReadableNetCentredOnTheBackground) {

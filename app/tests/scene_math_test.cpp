@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cube_life.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -94,16 +96,16 @@ TEST(SceneCubeView, BuiltOrientationShowsFace2InFrontUprightWithFace0Above) {
   EXPECT_EQ(view.RotationAngleY(), 90.0F);
   EXPECT_EQ(view.RotationAngleZ(), 90.0F);
 
-  const QVector3D normals[CubeFaceCount] = {{0, -1, 0}, {-1, 0, 0}, {0, 0, -1},
+  const QVector3D normals[FaceCountOfCube] = {{0, -1, 0}, {-1, 0, 0}, {0, 0, -1},
                                             {1, 0, 0},  {0, 0, 1},  {0, 1, 0}};
-  for (int face = 0; face < CubeFaceCount; ++face) {
+  for (int face = 0; face < FaceCountOfCube; ++face) {
     SCOPED_TRACE(face);
     ExpectNear(NormalInScene(view, face), normals[face], "normal in the scene");
   }
 
   int nearest = -1;
   float nearestDistance = std::numeric_limits<float>::max();
-  for (int face = 0; face < CubeFaceCount; ++face) {
+  for (int face = 0; face < FaceCountOfCube; ++face) {
     const float distance = (view.Matrix().map(SurfaceInCube(face, {200, 200})) - CameraPosition()).length();
     if (distance < nearestDistance) {
       nearestDistance = distance;
@@ -231,7 +233,7 @@ TEST(ScenePicking, FindsTheSurfacePointWhereItIsDrawn) {
   views[2].SetRotationAngleY(300.0F);
   const QPointF points[] = {{1, 1}, {200, 200}, {399, 1}, {25, 380}, {399, 399}};
   for (std::size_t v = 0; v < views.size(); ++v) {
-    for (int face = 0; face < CubeFaceCount; ++face) {
+    for (int face = 0; face < FaceCountOfCube; ++face) {
       const QVector3D centre = views[v].Matrix().map(SurfaceInCube(face, {200, 200}));
       if (QVector3D::dotProduct(NormalInScene(views[v], face), centre - CameraPosition()) >= -0.5F) continue;
       for (const QPointF& point : points) {
@@ -251,7 +253,7 @@ TEST(ScenePicking, FindsTheSurfacePointWhereItIsDrawn) {
 
 TEST(SceneGeometry, VerticesMatchTheSurfaceAndWindCounterClockwiseFromTheFront) {
   const auto vertices = CubeVertices();
-  for (int face = 0; face < CubeFaceCount; ++face) {
+  for (int face = 0; face < FaceCountOfCube; ++face) {
     for (int i = 0; i < VerticesPerFace; ++i) {
       const TCubeVertex& vertex = vertices[static_cast<std::size_t>(face * VerticesPerFace + i)];
       const QPointF surface(vertex.TexCoord[0] * SurfaceSize, vertex.TexCoord[1] * SurfaceSize);
@@ -267,7 +269,7 @@ TEST(SceneGeometry, VerticesMatchTheSurfaceAndWindCounterClockwiseFromTheFront) 
   turned.SetRotationAngleZ(45.0F);
   for (const TCubeView& view : {TCubeView(), turned}) {
     const QMatrix4x4 toClip = ProjectionMatrix(ViewportSize) * ViewMatrix() * view.Matrix();
-    for (int face = 0; face < CubeFaceCount; ++face) {
+    for (int face = 0; face < FaceCountOfCube; ++face) {
       const QVector3D centre = view.Matrix().map(SurfaceInCube(face, {200, 200}));
       const float facing = QVector3D::dotProduct(NormalInScene(view, face), centre - CameraPosition());
       if (std::abs(facing) < 0.5F) continue;  // seen edge-on
@@ -358,6 +360,25 @@ TEST(SceneZoom, TheWheelMovesTheCameraWithinItsRange) {
   EXPECT_EQ(hit->Face, 2);
   EXPECT_NEAR(hit->X, 20.0F, 0.5F);
   EXPECT_NEAR(hit->Y, 20.0F, 0.5F);
+}
+
+// A click's cell is the cell tree's face picking at the pixel of the click,
+// point for point over every face, the rims included.
+TEST(SceneCellPicking, CellAtSurfaceIsTheTreesFacePicking) {
+  const TCubeLife cube(1);
+  const TRect bounds{0, 0, FacePictureSize, FacePictureSize};
+  const float points[] = {0.0F, 25.0F / 64.0F, 75.0F / 64.0F, 99.609375F, 100.0F, 199.9F, 200.0F, 312.3F,
+                          399.0F, 400.0F - 25.0F / 64.0F, 399.8F, 400.0F, -0.2F, -1.0F};
+  for (int face = -1; face <= FaceCountOfCube; ++face)
+    for (const float x : points)
+      for (const float y : points) {
+        const TCubeCell* expected = cube.MouseToFaceCell(face, SurfaceToPixel(x), SurfaceToPixel(y), bounds);
+        const auto cell = CellAtSurface(4, face, x, y);
+        ASSERT_EQ(cell.has_value(), expected != nullptr) << face << ": " << x << ", " << y;
+        if (!cell) continue;
+        EXPECT_EQ(*cell, AddressOfCell(expected->Face(), expected->Panel(), expected->Cell()))
+            << face << ": " << x << ", " << y;
+      }
 }
 
 }  // namespace

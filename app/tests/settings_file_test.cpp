@@ -8,6 +8,7 @@
 
 #include "folder_test.h"
 #include "main_window.h"
+#include "window_probe.h"
 #include "mem_ini_file.h"
 #include "settings_file.h"
 
@@ -21,7 +22,7 @@ class SettingsFileTest : public TFolderTest {
     FWindow = std::make_unique<TForm3DMain>(Path(QStringLiteral("tevix3d")));
     FWindow->OnReportError = [](const QString& aMessage) { ADD_FAILURE() << aMessage.toStdString(); };
   }
-  [[nodiscard]] TCubeLife& Cube() const { return *FWindow->Cube(); }
+  [[nodiscard]] TCubeLife& Cube() const { return *Probe(*FWindow).Cube(); }
 
   std::unique_ptr<TForm3DMain> FWindow;
 };
@@ -42,7 +43,7 @@ TEST_F(SettingsFileTest, RoundTripKeepsTheRedCellsAndResetBringsThemBack) {
   EXPECT_EQ(FWindow->Generations(), 0U);
 
   Cube().Clear();
-  FWindow->ButtonReset->click();
+  Probe(*FWindow).ButtonReset()->click();
   EXPECT_EQ(Cube().State(), saved);
 }
 

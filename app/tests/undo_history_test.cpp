@@ -1,4 +1,5 @@
-// The undo history on its own, with a snapshot that is just a counter.
+// The undo history on its own, with snapshots that differ only in their
+// counter.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ namespace {
 
 class UndoHistoryTest : public ::testing::Test {
  protected:
-  TWindowSnapshot Take() const {
-    TWindowSnapshot snapshot;
+  TCubeSnapshot Take() const {
+    TCubeSnapshot snapshot;
     snapshot.Generations = FValue;
     return snapshot;
   }
@@ -23,8 +24,46 @@ class UndoHistoryTest : public ::testing::Test {
 
   std::uint64_t FValue = 0;
   int FRestores = 0;
-  TUndoHistory FHistory{[this] { return Take(); }, [this](const TWindowSnapshot& s) { Set(s.Generations); }};
+  TUndoHistory FHistory{[this] { return Take(); }, [this](const TCubeSnapshot& s) { Set(s.Generations); }};
 };
+
+TEST(UndoDepth, FollowsTheByteBudget) {
+  struct TCase {
+    const char* Name;
+    std::size_t SnapshotBytes;
+    std::size_t Budget;
+    int Depth;
+  };
+  const TCase cases[] = {
+      {"small snapshots keep the full depth", 500, TUndoHistory::DefaultByteBudget, TUndoHistory::Depth},
+      {"two snapshots a step", 1000, 20000, 10},
+      {"a budget below one step still keeps one", 1000, 10, 1},
+      {"snapshots of nothing count a byte a step", 0, 100, 100},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(TUndoHistory::DepthFor(c.SnapshotBytes, c.Budget), c.Depth) << c.Name;
+
+  // A cube of size 4 keeps the full depth under the default budget.
+  EXPECT_EQ(TUndoHistory::DepthFor(TCubeSnapshot().Bytes(), TUndoHistory::DefaultByteBudget), TUndoHistory::Depth);
+}
+
+TEST(UndoDepth, ABudgetForThreeStepsKeepsTheNewestThreeAndCountsTheirBytes) {
+  std::uint64_t value = 0;
+  const auto take = [&value] {
+    TCubeSnapshot snapshot;
+    snapshot.Grid = TCubeGrid(64);  // a larger cube: 6 KiB of cells
+    snapshot.Generations = value;
+    return snapshot;
+  };
+  const std::size_t bytes = take().Bytes();
+  TUndoHistory history(take, [&value](const TCubeSnapshot& s) { value = s.Generations; }, 6 * bytes + 1);
+  for (int i = 0; i < 5; ++i) history.Record(QStringLiteral("step"), [&value] { ++value; });
+  EXPECT_EQ(history.Stack().count(), 3);
+  EXPECT_EQ(history.Bytes(), 6 * bytes);
+  while (history.Stack().canUndo()) history.Undo();
+  EXPECT_EQ(value, 2U);
+  history.Clear();
+  EXPECT_EQ(history.Bytes(), 0U);
+}
 
 TEST_F(UndoHistoryTest, KeepsTheNewestStepsAndDropsTheOldestFirst) {
   const int steps = TUndoHistory::Depth + 5;

@@ -22,12 +22,13 @@
 #include "cube_state.h"
 #include "float_track_bar.h"
 #include "main_window.h"
+#include "window_probe.h"
 #include "viewport3d.h"
 
 namespace tevix {
 namespace {
 
-const QRgb FaceColours[CubeFaceCount] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
+const QRgb FaceColours[FaceCountOfCube] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF,
                                          0xFFFFFF00, 0xFFFF00FF, 0xFF00FFFF};
 constexpr QRgb MarkerColour = 0xFFFFFFFF;
 
@@ -35,10 +36,10 @@ constexpr QRgb MarkerColour = 0xFFFFFFFF;
 // of each side), so a mirrored or turned picture puts the wrong colour under
 // a sample.
 QImage FaceImage(QRgb aColour) {
-  QImage image(TViewport3D::FaceImageSize, TViewport3D::FaceImageSize, QImage::Format_ARGB32_Premultiplied);
+  QImage image(FacePictureSize, FacePictureSize, QImage::Format_ARGB32_Premultiplied);
   image.fill(aColour);
-  for (int y = 0; y < TViewport3D::FaceImageSize / 4; ++y)
-    for (int x = 0; x < TViewport3D::FaceImageSize / 4; ++x) image.setPixel(x, y, MarkerColour);
+  for (int y = 0; y < FacePictureSize / 4; ++y)
+    for (int x = 0; x < FacePictureSize / 4; ++x) image.setPixel(x, y, MarkerColour);
   return image;
 }
 
@@ -70,7 +71,7 @@ TEST(ViewportGl, DrawsEachFaceWhereTheSceneMathPutsIt) {
   QOpenGLWidget* gl = viewport.GlWidget();
   if (gl == nullptr) GTEST_SKIP() << "no OpenGL on this platform";
   viewport.resize(400, 300);
-  for (int face = 0; face < CubeFaceCount; ++face) viewport.SetFaceImage(face, FaceImage(FaceColours[face]));
+  for (int face = 0; face < FaceCountOfCube; ++face) viewport.SetFaceImage(face, FaceImage(FaceColours[face]));
   viewport.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewport));
   ASSERT_TRUE(QTest::qWaitFor([gl] { return gl->isValid(); }));
@@ -118,8 +119,8 @@ TEST(ViewportGl, UpdatingTheViewportRedrawsTheScene) {
   if (gl == nullptr) GTEST_SKIP() << "no OpenGL on this platform";
   window.resize(400, 340);
   viewport.setGeometry(0, 40, 400, 300);
-  for (int face = 0; face < CubeFaceCount; ++face) {
-    QImage image(TViewport3D::FaceImageSize, TViewport3D::FaceImageSize, QImage::Format_ARGB32_Premultiplied);
+  for (int face = 0; face < FaceCountOfCube; ++face) {
+    QImage image(FacePictureSize, FacePictureSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(FaceColours[face]);
     viewport.SetFaceImage(face, image);
   }
@@ -142,26 +143,29 @@ TEST(ViewportGl, UpdatingTheViewportRedrawsTheScene) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return IsShadedColour(shownAtCentre(), FaceColours[frontFace()]); }));
 }
 
-// Clicks reach the viewport through the GL child and are picked without GL.
-TEST(ViewportPress, ReportsTheFaceAndSurfacePointUnderTheClick) {
+// Clicks reach the viewport through the GL child and are picked without GL:
+// the face and its surface point under the press, then the cell there.
+TEST(ViewportPress, ReportsTheCellUnderTheClick) {
   TViewport3D viewport;
   viewport.resize(400, 300);
   viewport.show();
   EXPECT_EQ(viewport.childAt(200, 150), nullptr);
 
+  const auto hit = PickFace(viewport.CubeView(), {200, 150}, viewport.size());
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->Face, 2);
+  EXPECT_NEAR(hit->X, 200.0F, 0.1F);
+  EXPECT_NEAR(hit->Y, 127.2F, 0.1F);
+
   struct TPress {
-    int Face;
-    Qt::MouseButton Button;
+    TCellAddress Cell;
     Qt::KeyboardModifiers Modifiers;
-    float X;
-    float Y;
   };
   std::vector<TPress> presses;
-  QObject::connect(
-      &viewport, &TViewport3D::FaceClicked,
-      [&presses](int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aModifiers, float X, float Y) {
-        presses.push_back({aFace, aButton, aModifiers, X, Y});
-      });
+  QObject::connect(&viewport, &TViewport3D::CellClicked,
+                   [&presses](const TCellAddress& aCell, Qt::KeyboardModifiers aModifiers) {
+                     presses.push_back({aCell, aModifiers});
+                   });
   const auto press = [&viewport](QPointF aPoint) {
     QMouseEvent down(QEvent::MouseButtonPress, aPoint, viewport.mapToGlobal(aPoint), Qt::RightButton,
                      Qt::RightButton, Qt::ControlModifier);
@@ -173,11 +177,9 @@ TEST(ViewportPress, ReportsTheFaceAndSurfacePointUnderTheClick) {
   press({200, 150});
   press({3, 3});  // beside the cube
   ASSERT_EQ(presses.size(), 1U);
-  EXPECT_EQ(presses[0].Face, 2);
-  EXPECT_EQ(presses[0].Button, Qt::RightButton);
+  // Pixel (256, 163) of face 2: the top-left cell of its top-right panel's bottom row.
+  EXPECT_EQ(presses[0].Cell, (TCellAddress{2, 1, 2}));
   EXPECT_EQ(presses[0].Modifiers, Qt::ControlModifier);
-  EXPECT_NEAR(presses[0].X, 200.0F, 0.1F);
-  EXPECT_NEAR(presses[0].Y, 127.2F, 0.1F);
 }
 
 // Real X events through the window's GL view, sent by xdotool to the X
@@ -190,30 +192,30 @@ TEST(ViewportXEvents, ADragTurnsAndAClickFlips) {
   TForm3DMain window(dir.filePath(QStringLiteral("tevix3d")));
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  if (window.Viewport3D->GlWidget() == nullptr) GTEST_SKIP() << "no OpenGL on this platform";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Viewport3D->GlWidget()->isValid(); }));
+  if (Probe(window).Viewport3D()->GlWidget() == nullptr) GTEST_SKIP() << "no OpenGL on this platform";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Probe(window).Viewport3D()->GlWidget()->isValid(); }));
 
   const auto x = [&](const QStringList& anArguments) {
     ASSERT_EQ(QProcess::execute(xdotool, anArguments), 0) << anArguments.join(' ').toStdString();
   };
-  const QPoint centre = window.Viewport3D->mapToGlobal(window.Viewport3D->rect().center());
+  const QPoint centre = Probe(window).Viewport3D()->mapToGlobal(Probe(window).Viewport3D()->rect().center());
   const auto at = [&](int dx, int dy) {
     return QStringList{QStringLiteral("mousemove"), QString::number(centre.x() + dx), QString::number(centre.y() + dy)};
   };
 
-  const TCubeState start = StateOf(*window.Cube());
-  const QQuaternion orientation = window.CubeView().Orientation();
+  const TCubeState start = StateOf(*Probe(window).Cube());
+  const QQuaternion orientation = Probe(window).CubeView().Orientation();
   x(at(0, 0) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + at(10, 0) + at(25, 5) + at(40, 10) +
     QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.CubeView().Orientation() != orientation; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Probe(window).CubeView().Orientation() != orientation; }));
   QTest::qWait(200);  // the rest of the drag's events
-  EXPECT_EQ(StateOf(*window.Cube()), start) << "a drag flips nothing";
-  EXPECT_EQ(window.TrackBarX->Value(), window.CubeView().RotationAngleX());
-  EXPECT_EQ(window.RotY(), window.CubeView().RotationAngleY());
+  EXPECT_EQ(StateOf(*Probe(window).Cube()), start) << "a drag flips nothing";
+  EXPECT_EQ(Probe(window).TrackBarX()->Value(), Probe(window).CubeView().RotationAngleX());
+  EXPECT_EQ(window.RotY(), Probe(window).CubeView().RotationAngleY());
 
   x(at(0, 0) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return StateOf(*window.Cube()) != start; }));
-  const TCubeState flipped = StateOf(*window.Cube());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return StateOf(*Probe(window).Cube()) != start; }));
+  const TCubeState flipped = StateOf(*Probe(window).Cube());
   EXPECT_EQ(std::abs(flipped.GreenCount() - start.GreenCount()), 1);
 }
 

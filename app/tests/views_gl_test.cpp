@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "main_window.h"
+#include "window_probe.h"
 #include "net_view.h"
 #include "viewport3d.h"
 
@@ -37,11 +38,11 @@ class ViewsGlTest : public ::testing::Test {
     ASSERT_TRUE(FDir.isValid());
     FWindow = std::make_unique<TForm3DMain>(FDir.filePath(QStringLiteral("tevix3d")));
     FWindow->OnReportError = [this](const QString& aMessage) { FErrors << aMessage; };
-    if (FWindow->Viewport3D->GlWidget() == nullptr) GTEST_SKIP() << "no OpenGL on this platform";
+    if (Probe(*FWindow).Viewport3D()->GlWidget() == nullptr) GTEST_SKIP() << "no OpenGL on this platform";
     FWindow->resize(800, 700);
     FWindow->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
-    QOpenGLWidget* gl = FWindow->Viewport3D->GlWidget();
+    QOpenGLWidget* gl = Probe(*FWindow).Viewport3D()->GlWidget();
     ASSERT_TRUE(QTest::qWaitFor([gl] { return gl->isValid(); }));
   }
   void TearDown() override { EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString(); }
@@ -63,39 +64,39 @@ TEST_F(ViewsGlTest, VCyclesTheCubeTheNetAndBothSideBySide) {
                          {TViewKind::Cube, true, false},
                          {TViewKind::Net, false, true}};
   EXPECT_EQ(w.View(), TViewKind::Cube);
-  EXPECT_TRUE(w.NetView().Note().isEmpty());
-  w.Viewport3D->setFocus();
+  EXPECT_TRUE(Probe(w).NetView().Note().isEmpty());
+  Probe(w).Viewport3D()->setFocus();
   for (const TStep& step : steps) {
-    w.ViewActions().NextView->trigger();
+    Probe(w).ViewActions().NextView->trigger();
     QCoreApplication::processEvents();
     SCOPED_TRACE(static_cast<int>(step.View));
     EXPECT_EQ(w.View(), step.View);
-    EXPECT_EQ(w.Viewport3D->isVisible(), step.Cube);
-    EXPECT_EQ(w.NetView().isVisible(), step.Net);
+    EXPECT_EQ(Probe(w).Viewport3D()->isVisible(), step.Cube);
+    EXPECT_EQ(Probe(w).NetView().isVisible(), step.Net);
     // The focus stays in the views, so the next key is not typed into a field.
-    EXPECT_EQ(w.focusWidget(), step.Cube ? static_cast<QWidget*>(w.Viewport3D) : &w.NetView());
-    const QImage picture = w.Views().Picture();
-    EXPECT_EQ(picture.size(), w.Views().size());
+    EXPECT_EQ(w.focusWidget(), step.Cube ? static_cast<QWidget*>(Probe(w).Viewport3D()) : &Probe(w).NetView());
+    const QImage picture = Probe(w).Views().Picture();
+    EXPECT_EQ(picture.size(), Probe(w).Views().size());
   }
   // Both: the cube on the left half, the net on the right.
   w.SetView(TViewKind::Both);
   QCoreApplication::processEvents();
-  const QRect area = w.Views().rect();
-  EXPECT_EQ(w.Viewport3D->geometry().left(), 0);
-  EXPECT_NEAR(w.Viewport3D->width(), area.width() / 2, 1);
-  EXPECT_EQ(w.NetView().geometry().right(), area.right());
+  const QRect area = Probe(w).Views().rect();
+  EXPECT_EQ(Probe(w).Viewport3D()->geometry().left(), 0);
+  EXPECT_NEAR(Probe(w).Viewport3D()->width(), area.width() / 2, 1);
+  EXPECT_EQ(Probe(w).NetView().geometry().right(), area.right());
 }
 
 TEST_F(ViewsGlTest, HoverOutlinesShowInTheFrameButNotInPictures) {
   TForm3DMain& w = *FWindow;
-  TViewport3D& cube = *w.Viewport3D;
+  TViewport3D& cube = *Probe(w).Viewport3D();
   const QPointF centre = QRectF(cube.rect()).center();
   QMouseEvent move(QEvent::MouseMove, centre, cube.mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&cube, &move);
   ASSERT_FALSE(cube.Outlines().empty());
   EXPECT_GT(OutlinePixels(cube.GlWidget()->grabFramebuffer()), 100);
-  EXPECT_EQ(OutlinePixels(w.Views().Picture()), 0);
-  for (int face = 0; face < FaceCountOfCube; ++face) EXPECT_EQ(OutlinePixels(w.FaceBitmap(face)), 0);
+  EXPECT_EQ(OutlinePixels(Probe(w).Views().Picture()), 0);
+  for (int face = 0; face < FaceCountOfCube; ++face) EXPECT_EQ(OutlinePixels(Probe(w).FaceBitmap(face)), 0);
   // Still shown after the picture was taken.
   EXPECT_GT(OutlinePixels(cube.GlWidget()->grabFramebuffer()), 100);
 }

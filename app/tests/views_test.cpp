@@ -23,7 +23,9 @@
 #include "gif_reading.h"
 #include "gif_recorder.h"
 #include "main_window.h"
+#include "window_probe.h"
 #include "neighbour_table.h"
+#include "scene_math.h"
 #include "net_view.h"
 #include "test_support.h"
 #include "viewport3d.h"
@@ -45,9 +47,9 @@ class ViewsTest : public TFolderTest {
   void TearDown() override { EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString(); }
 
   [[nodiscard]] TForm3DMain& W() const { return *FWindow; }
-  [[nodiscard]] TNetView& Net() const { return FWindow->NetView(); }
+  [[nodiscard]] TNetView& Net() const { return Probe(*FWindow).NetView(); }
   [[nodiscard]] TCubeCell& Cell(std::string_view anAddress) const {
-    return *testing::CellAt(*FWindow->Cube(), anAddress);
+    return *testing::CellAt(*Probe(*FWindow).Cube(), anAddress);
   }
   [[nodiscard]] QPoint NetCentreOf(std::string_view anAddress) const {
     const TCubeCell& cell = Cell(anAddress);
@@ -70,10 +72,10 @@ class ViewsTest : public TFolderTest {
   // The cells outlined on the 3D view, found back through the face picking.
   [[nodiscard]] std::set<std::string> OutlinedOnCube(std::string* aCentre) const {
     std::set<std::string> cells;
-    constexpr int side = TForm3DMain::FaceBitmapSize;
-    for (const TFaceOutline& outline : W().Viewport3D->Outlines()) {
+    constexpr int side = FacePictureSize;
+    for (const TFaceOutline& outline : Probe(W()).Viewport3D()->Outlines()) {
       const QPoint at = outline.Rect.center();
-      const TCubeCell* cell = W().Cube()->MouseToFaceCell(outline.Face, at.x(), at.y(), TRect{0, 0, side, side});
+      const TCubeCell* cell = Probe(W()).Cube()->MouseToFaceCell(outline.Face, at.x(), at.y(), TRect{0, 0, side, side});
       EXPECT_NE(cell, nullptr);
       if (cell == nullptr) continue;
       cells.insert(AddressOf(*cell));
@@ -85,6 +87,12 @@ class ViewsTest : public TFolderTest {
   std::unique_ptr<TForm3DMain> FWindow;
   QStringList FErrors;
 };
+
+// The cell tree's address "f,p,c" of a cell of the cube of size 4.
+std::string TreeAddress(const TCellAddress& aCell) {
+  return std::to_string(aCell.Face) + ',' + std::to_string(PanelOf(4, aCell.Row, aCell.Column)) + ',' +
+         std::to_string(CellInPanel(4, aCell.Row, aCell.Column));
+}
 
 std::set<std::string> Words(std::string_view aText) {
   std::set<std::string> words;
@@ -118,16 +126,16 @@ bool HasColour(const QImage& anImage, QRgb aColour) {
 TEST_F(ViewsTest, WithoutGlTheNetShowsWithItsNoteAndVChangesNothing) {
   ASSERT_FALSE(TViewport3D::OpenGLAvailable());
   EXPECT_TRUE(Net().isVisible());
-  EXPECT_FALSE(W().Viewport3D->isVisible());
+  EXPECT_FALSE(Probe(W()).Viewport3D()->isVisible());
   EXPECT_EQ(Net().Note(), TViewSwitcher::NoGlNote());
   EXPECT_GT(Net().NetGeometry().FaceSide, 0);
-  W().ViewActions().NextView->trigger();
+  Probe(W()).ViewActions().NextView->trigger();
   EXPECT_EQ(W().View(), TViewKind::Cube);  // the choice stays for a run with GL
-  EXPECT_EQ(W().Views().Shown(), TViewKind::Net);
+  EXPECT_EQ(Probe(W()).Views().Shown(), TViewKind::Net);
   // A view chosen here shows the net all the same.
   W().SetView(TViewKind::Both);
   EXPECT_TRUE(Net().isVisible());
-  EXPECT_FALSE(W().Viewport3D->isVisible());
+  EXPECT_FALSE(Probe(W()).Viewport3D()->isVisible());
 }
 
 TEST_F(ViewsTest, ViewAndPaletteAreReadFromTheIniFile) {
@@ -187,11 +195,11 @@ TEST_F(ViewsTest, ANetClickFlipsLikeACubePressAndCanBeUndone) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Cell);
-    const TCubeState before = StateOf(*W().Cube());
+    const TCubeState before = StateOf(*Probe(W()).Cube());
     const QPoint at = NetCentreOf(c.Cell);
     ClickNet(at, at + QPoint(1, 0), c.Button, c.Modifiers);
     std::set<std::string> flipped;
-    testing::ForEachCell(*W().Cube(), [&](const TCubeCell& aCell) {
+    testing::ForEachCell(*Probe(W()).Cube(), [&](const TCubeCell& aCell) {
       if (aCell.Alive()) flipped.insert(AddressOf(aCell));
     });
     std::set<std::string> expected{c.Cell};
@@ -200,61 +208,64 @@ TEST_F(ViewsTest, ANetClickFlipsLikeACubePressAndCanBeUndone) {
       expected.erase(c.Cell);
     }
     EXPECT_EQ(flipped, expected);
-    EXPECT_EQ(StateOf(*W().Cube()).RedCount(), 0);
-    W().Undo();
-    EXPECT_EQ(StateOf(*W().Cube()), before);
+    EXPECT_EQ(StateOf(*Probe(W()).Cube()).RedCount(), 0);
+    Probe(W()).Undo();
+    EXPECT_EQ(StateOf(*Probe(W()).Cube()), before);
   }
   // A drag flips nothing.
   const QPoint at = NetCentreOf("2,0,0");
   ClickNet(at, at + QPoint(QApplication::startDragDistance() + 2, 0));
-  EXPECT_EQ(StateOf(*W().Cube()).GreenCount(), 0);
+  EXPECT_EQ(StateOf(*Probe(W()).Cube()).GreenCount(), 0);
 }
 
 TEST_F(ViewsTest, HoveringTheNetOutlinesTheCellAndItsNeighboursOnTheCube) {
   for (const char* address : {"0,0,0", "0,0,3", "2,1,1", "5,3,3", "4,2,2"}) {
     SCOPED_TRACE(address);
     Mouse(&Net(), QEvent::MouseMove, NetCentreOf(address), Qt::NoButton);
-    ASSERT_NE(Net().Highlight(), nullptr);
-    EXPECT_EQ(AddressOf(*Net().Highlight()), address);
+    ASSERT_TRUE(Net().Highlight());
+    EXPECT_EQ(TreeAddress(*Net().Highlight()), address);
     std::string centre;
     EXPECT_EQ(OutlinedOnCube(&centre), NeighbourhoodOf(address));
     EXPECT_EQ(centre, address);
   }
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(&Net(), &leave);
-  EXPECT_EQ(Net().Highlight(), nullptr);
-  EXPECT_TRUE(W().Viewport3D->Outlines().empty());
+  EXPECT_FALSE(Net().Highlight());
+  EXPECT_TRUE(Probe(W()).Viewport3D()->Outlines().empty());
 }
 
 TEST_F(ViewsTest, HoveringTheCubeOutlinesInTheNet) {
-  TViewport3D& cube = *W().Viewport3D;
+  TViewport3D& cube = *Probe(W()).Viewport3D();
   cube.resize(400, 300);
   const QPointF point(150, 120);
   const auto hit = PickFace(cube.CubeView(), point, cube.size(), cube.CameraDistance());
   ASSERT_TRUE(hit);
   Mouse(&cube, QEvent::MouseMove, point, Qt::NoButton);
-  const TCubeCell* cell = FaceCellAt(*W().Cube(), hit->Face, hit->X, hit->Y);
+  // The cell tree's face picking at the pixel of the hit finds the same cell.
+  const TCubeCell* cell = Probe(W()).Cube()->MouseToFaceCell(hit->Face, SurfaceToPixel(hit->X), SurfaceToPixel(hit->Y),
+                                                            TRect{0, 0, FacePictureSize, FacePictureSize});
   ASSERT_NE(cell, nullptr);
-  EXPECT_EQ(Net().Highlight(), cell);
+  ASSERT_TRUE(Net().Highlight());
+  EXPECT_EQ(TreeAddress(*Net().Highlight()), AddressOf(*cell));
   std::string centre;
   EXPECT_EQ(OutlinedOnCube(&centre), NeighbourhoodOf(AddressOf(*cell)));
   Mouse(&cube, QEvent::MouseMove, QPointF(2, 2), Qt::NoButton);  // the background
-  EXPECT_EQ(Net().Highlight(), nullptr);
+  EXPECT_FALSE(Net().Highlight());
   EXPECT_TRUE(cube.Outlines().empty());
 }
 
 TEST_F(ViewsTest, APictureIsTheViewAsShownWithoutOutlines) {
   Mouse(&Net(), QEvent::MouseMove, NetCentreOf("2,0,0"), Qt::NoButton);
-  ASSERT_NE(Net().Highlight(), nullptr);
+  ASSERT_TRUE(Net().Highlight());
   const QString file = Path(QStringLiteral("view.png"));
-  W().SavePicture(file);
+  Probe(W()).Capture().SavePicture(file);
   const QImage picture(file);
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.size(), Net().size());
   EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), Net().Picture().convertToFormat(QImage::Format_RGB32));
   EXPECT_FALSE(HasColour(picture, OutlineColour));
   EXPECT_TRUE(HasColour(Net().grab().toImage(), OutlineColour));  // the screen shows them
-  for (int face = 0; face < FaceCountOfCube; ++face) EXPECT_FALSE(HasColour(W().FaceBitmap(face), OutlineColour));
+  for (int face = 0; face < FaceCountOfCube; ++face) EXPECT_FALSE(HasColour(Probe(W()).FaceBitmap(face), OutlineColour));
 }
 
 TEST_F(ViewsTest, KSwitchesTheColoursOfTheFacesAndTheNet) {
@@ -262,13 +273,13 @@ TEST_F(ViewsTest, KSwitchesTheColoursOfTheFacesAndTheNet) {
   // of its square, a quarter of a panel from the face's corner.
   ASSERT_TRUE(Cell("2,0,0").Alive());
   ASSERT_FALSE(Cell("2,0,0").Red());
-  const auto faceDisc = [this] { return W().FaceBitmap(2).pixel(64, 64) | 0xFF000000; };
+  const auto faceDisc = [this] { return Probe(W()).FaceBitmap(2).pixel(64, 64) | 0xFF000000; };
   const auto netDisc = [this] {
     const QPoint at = NetCentreOf("2,0,0");
     return Net().Picture().pixel(at) | 0xFF000000;
   };
   for (const TPalette palette : {TPalette::ColourBlind, TPalette::Standard}) {
-    W().ViewActions().Palette->trigger();
+    Probe(W()).ViewActions().Palette->trigger();
     EXPECT_EQ(W().Palette(), palette);
     EXPECT_EQ(faceDisc(), DiscColoursOf(palette, 1).Disc);
     EXPECT_EQ(netDisc(), DiscColoursOf(palette, 1).Disc);
@@ -277,22 +288,22 @@ TEST_F(ViewsTest, KSwitchesTheColoursOfTheFacesAndTheNet) {
 
 TEST_F(ViewsTest, AnAnimationRecordsTheGenerationsOfTheView) {
   const QString file = Path(QStringLiteral("run.gif"));
-  QSignalSpy finished(&W().Recorder(), &TGifRecorder::Finished);
-  W().RecordAnimation(file, 3);
+  QSignalSpy finished(&Probe(W()).Recorder(), &TGifRecorder::Finished);
+  Probe(W()).Capture().RecordAnimation(file, 3);
   ASSERT_TRUE(finished.wait(20000));
   EXPECT_EQ(W().Generations(), 3U);
   const auto frames = testing::ReadGif(file);
   ASSERT_EQ(frames.size(), 4U);
   EXPECT_EQ(frames.front().Image.size(), Net().size());
   for (const auto& frame : frames) EXPECT_EQ(frame.Delay, 10);  // a tenth of a second, in hundredths
-  EXPECT_TRUE(W().TimerAnimation.isActive());
+  EXPECT_TRUE(Probe(W()).TimerAnimation().isActive());
 
   // Cancelled: no file, and the timer runs again.
   const QString cancelled = Path(QStringLiteral("cancelled.gif"));
-  W().RecordAnimation(cancelled, 50);
-  W().Recorder().Cancel();
+  Probe(W()).Capture().RecordAnimation(cancelled, 50);
+  Probe(W()).Recorder().Cancel();
   EXPECT_FALSE(QFile::exists(cancelled));
-  EXPECT_TRUE(W().TimerAnimation.isActive());
+  EXPECT_TRUE(Probe(W()).TimerAnimation().isActive());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The window as a user drives it, without a display: every key and mouse
 // action sent as events, undo and redo across a mixed sequence, the rule
-// fields, the status line and the help panel.
+// fields, the status line and the help panel (rule_field_test.cpp has the
+// rule field on its own).
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,8 @@
 #include "folder_test.h"
 #include "help_overlay.h"
 #include "main_window.h"
+#include "window_probe.h"
 #include "net_view.h"
-#include "rule_field.h"
 #include "rule_number.h"
 #include "scene_math.h"
 #include "status_overlay.h"
@@ -58,12 +59,12 @@ class WindowCommandsTest : public TFolderTest {
   [[nodiscard]] TForm3DMain& W() const { return *FWindow; }
   // The 3D view, or the net that stands in for it where there is no GL.
   [[nodiscard]] QWidget* ShownView() const {
-    return W().Viewport3D->isVisible() ? static_cast<QWidget*>(W().Viewport3D) : &W().NetView();
+    return Probe(W()).Viewport3D()->isVisible() ? static_cast<QWidget*>(Probe(W()).Viewport3D()) : &Probe(W()).NetView();
   }
-  [[nodiscard]] TCubeState State() const { return StateOf(*FWindow->Cube()); }
+  [[nodiscard]] TCubeState State() const { return StateOf(*Probe(*FWindow).Cube()); }
   // The status line's verdict, after the generation and the two counts.
   [[nodiscard]] QString Verdict() const {
-    const QStringList parts = W().StatusOverlay().Text().split(QStringLiteral(" \u00B7 "));
+    const QStringList parts = Probe(W()).StatusOverlay().Text().split(QStringLiteral(" \u00B7 "));
     return parts.size() > 3 ? parts.mid(3).join(QStringLiteral(" \u00B7 ")) : QString();
   }
   // A few living cells on one face that settle within some dozens of
@@ -71,10 +72,10 @@ class WindowCommandsTest : public TFolderTest {
   void PlaceSmallPattern() {
     TCubeState state;
     for (const int cell : {0, 1, 4, 6, 7}) state.SetGreen(cell, true);
-    ApplyState(*W().Cube(), state);
+    ApplyState(*Probe(W()).Cube(), state);
     W().PaintCube();
   }
-  [[nodiscard]] QPointF Centre() const { return QRectF(W().Viewport3D->rect()).center(); }
+  [[nodiscard]] QPointF Centre() const { return QRectF(Probe(W()).Viewport3D()->rect()).center(); }
 
   void Key(Qt::Key aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier) {
     // Keys of the window's actions reach only the active window (a dialog may just have closed).
@@ -85,7 +86,7 @@ class WindowCommandsTest : public TFolderTest {
   }
 
   void Mouse(QEvent::Type aType, QPointF aPoint, Qt::MouseButton aButton, Qt::KeyboardModifiers aModifiers) {
-    TViewport3D* view = W().Viewport3D;
+    TViewport3D* view = Probe(W()).Viewport3D();
     const Qt::MouseButtons held = aType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(aButton);
     QMouseEvent event(aType, aPoint, view->mapToGlobal(aPoint), aType == QEvent::MouseMove ? Qt::NoButton : aButton,
                       held, aModifiers);
@@ -102,7 +103,7 @@ class WindowCommandsTest : public TFolderTest {
   }
 
   void Wheel(int aDelta) {
-    TViewport3D* view = W().Viewport3D;
+    TViewport3D* view = Probe(W()).Viewport3D();
     QWheelEvent event(Centre(), view->mapToGlobal(Centre()), QPoint(), QPoint(0, aDelta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(view, &event);
@@ -142,7 +143,7 @@ TEST_F(WindowCommandsTest, EveryKeyDoesItsCommand) {
       {"N steps one generation", none, Qt::Key_N, Qt::NoModifier,
        [&](TForm3DMain& w) {
          EXPECT_EQ(w.Generations(), 1u);
-         EXPECT_NE(StateOf(*w.Cube()), start);
+         EXPECT_NE(StateOf(*Probe(w).Cube()), start);
          EXPECT_FALSE(w.Running());
        }},
       {"N steps while the cube turns", [](TForm3DMain& w) { w.SetRunning(true); }, Qt::Key_N, Qt::NoModifier,
@@ -151,16 +152,16 @@ TEST_F(WindowCommandsTest, EveryKeyDoesItsCommand) {
          EXPECT_TRUE(w.Running());
        }},
       {"Space starts turning", none, Qt::Key_Space, Qt::NoModifier,
-       [](TForm3DMain& w) { EXPECT_EQ(w.ButtonRunStop->text(), "Stop (&R)"); }},
+       [](TForm3DMain& w) { EXPECT_EQ(Probe(w).ButtonRunStop()->text(), "Stop (&R)"); }},
       {"Space stops turning", [](TForm3DMain& w) { w.SetRunning(true); }, Qt::Key_Space, Qt::NoModifier,
        [](TForm3DMain& w) { EXPECT_FALSE(w.Running()); }},
       {"Delete clears", [](TForm3DMain& w) { w.SetGenerations(5); }, Qt::Key_Delete, Qt::NoModifier,
        [](TForm3DMain& w) {
-         EXPECT_TRUE(StateOf(*w.Cube()).Empty());
-         EXPECT_EQ(w.LabelGenerations->text(), "0");
+         EXPECT_TRUE(StateOf(*Probe(w).Cube()).Empty());
+         EXPECT_EQ(Probe(w).LabelGenerations()->text(), "0");
        }},
       {"+ speeds up by 1", none, Qt::Key_Plus, Qt::NoModifier,
-       [](TForm3DMain& w) { EXPECT_FLOAT_EQ(w.TrackBarSpeed->Value(), 1.1f); }},
+       [](TForm3DMain& w) { EXPECT_FLOAT_EQ(Probe(w).TrackBarSpeed()->Value(), 1.1f); }},
       {"= is + without Shift", none, Qt::Key_Equal, Qt::NoModifier,
        [](TForm3DMain& w) { EXPECT_FLOAT_EQ(w.Speed(), 1.1f); }},
       {"- slows down by 1", none, Qt::Key_Minus, Qt::NoModifier,
@@ -174,30 +175,30 @@ TEST_F(WindowCommandsTest, EveryKeyDoesItsCommand) {
        },
        Qt::Key_Home, Qt::NoModifier,
        [](TForm3DMain& w) {
-         EXPECT_EQ(w.CubeView().Orientation(), TCubeView().Orientation());
+         EXPECT_EQ(Probe(w).CubeView().Orientation(), TCubeView().Orientation());
          EXPECT_EQ(w.RotX(), 90.0f);
          EXPECT_EQ(w.RotY(), 90.0f);
-         EXPECT_EQ(w.TrackBarY->Value(), 90.0f);
+         EXPECT_EQ(Probe(w).TrackBarY()->Value(), 90.0f);
        }},
-      {"Ctrl+Z undoes", [](TForm3DMain& w) { w.StepGeneration(); }, Qt::Key_Z, Qt::ControlModifier,
+      {"Ctrl+Z undoes", [](TForm3DMain& w) { Probe(w).StepGeneration(); }, Qt::Key_Z, Qt::ControlModifier,
        [&](TForm3DMain& w) {
          EXPECT_EQ(w.Generations(), 0u);
-         EXPECT_EQ(StateOf(*w.Cube()), start);
+         EXPECT_EQ(StateOf(*Probe(w).Cube()), start);
        }},
       {"Ctrl+Shift+Z redoes",
        [](TForm3DMain& w) {
-         w.StepGeneration();
-         w.Undo();
+         Probe(w).StepGeneration();
+         Probe(w).Undo();
        },
        Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, [](TForm3DMain& w) { EXPECT_EQ(w.Generations(), 1u); }},
       {"Ctrl+Y redoes",
        [](TForm3DMain& w) {
-         w.StepGeneration();
-         w.Undo();
+         Probe(w).StepGeneration();
+         Probe(w).Undo();
        },
        Qt::Key_Y, Qt::ControlModifier, [](TForm3DMain& w) { EXPECT_EQ(w.Generations(), 1u); }},
       {"F1 opens the help panel", none, Qt::Key_F1, Qt::NoModifier,
-       [](TForm3DMain& w) { EXPECT_TRUE(w.HelpOverlay().isVisible()); }},
+       [](TForm3DMain& w) { EXPECT_TRUE(Probe(w).HelpOverlay().isVisible()); }},
       {"Ctrl+Q closes the window", none, Qt::Key_Q, Qt::ControlModifier,
        [](TForm3DMain& w) { EXPECT_FALSE(w.isVisible()); }},
   };
@@ -223,38 +224,38 @@ TEST_F(WindowCommandsTest, CtrlOAndCtrlSOpenTheirDialogs) {
 }
 
 TEST_F(WindowCommandsTest, TextFieldsKeepTheirKeys) {
-  W().EditRuleStrRed->setFocus();
-  W().EditRuleStrRed->selectAll();
-  QTest::keyClicks(W().EditRuleStrRed, QStringLiteral("n +-"));
+  Probe(W()).EditRuleStrRed()->setFocus();
+  Probe(W()).EditRuleStrRed()->selectAll();
+  QTest::keyClicks(Probe(W()).EditRuleStrRed(), QStringLiteral("n +-"));
   Key(Qt::Key_Home);
   Key(Qt::Key_Delete);
-  EXPECT_EQ(W().EditRuleStrRed->text(), " +-");
+  EXPECT_EQ(Probe(W()).EditRuleStrRed()->text(), " +-");
   EXPECT_EQ(W().Generations(), 0u);
   EXPECT_FALSE(W().Running());
   EXPECT_FLOAT_EQ(W().Speed(), 0.1f);
-  EXPECT_FALSE(StateOf(*W().Cube()).Empty());
-  W().SpinBoxDecimation->setFocus();
+  EXPECT_FALSE(StateOf(*Probe(W()).Cube()).Empty());
+  Probe(W()).SpinBoxDecimation()->setFocus();
   Key(Qt::Key_Plus);
   Key(Qt::Key_Minus);
   Key(Qt::Key_N);
   EXPECT_FLOAT_EQ(W().Speed(), 0.1f) << "the spin box's text field keeps + and -";
   EXPECT_EQ(W().Generations(), 0u);
   Key(Qt::Key_F1);
-  EXPECT_TRUE(W().HelpOverlay().isVisible()) << "keys that type nothing still work";
+  EXPECT_TRUE(Probe(W()).HelpOverlay().isVisible()) << "keys that type nothing still work";
 }
 
 TEST_F(WindowCommandsTest, TheHelpPanelClosesOnAnyKeyOrClickAndDoesNothingElse) {
   Key(Qt::Key_F1);
-  ASSERT_TRUE(W().HelpOverlay().isVisible());
+  ASSERT_TRUE(Probe(W()).HelpOverlay().isVisible());
   Key(Qt::Key_N);
-  EXPECT_FALSE(W().HelpOverlay().isVisible());
+  EXPECT_FALSE(Probe(W()).HelpOverlay().isVisible());
   EXPECT_EQ(W().Generations(), 0u) << "the key only closed the panel";
   EXPECT_EQ(QApplication::focusWidget(), ShownView());
 
   Key(Qt::Key_F1);
   const TCubeState before = State();
-  QTest::mouseClick(&W().HelpOverlay(), Qt::LeftButton, Qt::NoModifier, Centre().toPoint());
-  EXPECT_FALSE(W().HelpOverlay().isVisible());
+  QTest::mouseClick(&Probe(W()).HelpOverlay(), Qt::LeftButton, Qt::NoModifier, Centre().toPoint());
+  EXPECT_FALSE(Probe(W()).HelpOverlay().isVisible());
   EXPECT_EQ(State(), before) << "the click only closed the panel";
 }
 
@@ -262,9 +263,9 @@ TEST_F(WindowCommandsTest, TheHelpListsEveryActionWithItsKeysAndTheMouse) {
   auto* later = new QAction(QStringLiteral("&View the net"), &W());
   later->setShortcut(Qt::Key_V);
   W().addAction(later);
-  W().HelpOverlay().SetAbout(QStringLiteral("tevix3d 9.9, a licence"));
+  Probe(W()).HelpOverlay().SetAbout(QStringLiteral("tevix3d 9.9, a licence"));
   Key(Qt::Key_F1);
-  const QString shown = W().HelpOverlay().findChild<QLabel*>()->text();
+  const QString shown = Probe(W()).HelpOverlay().findChild<QLabel*>()->text();
   for (QAction* action : W().actions()) {
     EXPECT_TRUE(shown.contains(action->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped()))
         << action->text().toStdString();
@@ -296,41 +297,41 @@ TEST_F(WindowCommandsTest, TheMouseFlipsOnAClickTurnsOnADragAndZoomsWithTheWheel
     SCOPED_TRACE(c.Name);
     SetUp();
     const TCubeState before = State();
-    const QQuaternion orientation = W().CubeView().Orientation();
-    const QPointF frontBefore = *SurfaceToViewport(W().CubeView(), 2, {200, 200}, W().Viewport3D->size());
+    const QQuaternion orientation = Probe(W()).CubeView().Orientation();
+    const QPointF frontBefore = *SurfaceToViewport(Probe(W()).CubeView(), 2, {200, 200}, Probe(W()).Viewport3D()->size());
     PressMoveRelease(c.Offset, c.Button, c.Modifiers);
     EXPECT_EQ(CellsChanged(before, State()), c.CellsFlipped);
     EXPECT_EQ(W().Generations(), 0u);
-    EXPECT_EQ(W().CubeView().Orientation() != orientation, c.Turns);
+    EXPECT_EQ(Probe(W()).CubeView().Orientation() != orientation, c.Turns);
     if (!c.Turns) continue;
     // The front face follows the pointer, and the angles went through the setters.
-    const QPointF frontAfter = *SurfaceToViewport(W().CubeView(), 2, {200, 200}, W().Viewport3D->size());
+    const QPointF frontAfter = *SurfaceToViewport(Probe(W()).CubeView(), 2, {200, 200}, Probe(W()).Viewport3D()->size());
     const QPointF moved = frontAfter - frontBefore;
     EXPECT_GT(QPointF::dotProduct(moved, c.Offset), 0.0) << moved.x() << ", " << moved.y();
-    EXPECT_EQ(W().TrackBarX->Value(), W().CubeView().RotationAngleX());
-    EXPECT_EQ(W().RotY(), W().CubeView().RotationAngleY());
-    EXPECT_EQ(W().RotZ(), W().CubeView().RotationAngleZ());
+    EXPECT_EQ(Probe(W()).TrackBarX()->Value(), Probe(W()).CubeView().RotationAngleX());
+    EXPECT_EQ(W().RotY(), Probe(W()).CubeView().RotationAngleY());
+    EXPECT_EQ(W().RotZ(), Probe(W()).CubeView().RotationAngleZ());
   }
 
-  EXPECT_EQ(W().Viewport3D->CameraDistance(), 20.0f);
+  EXPECT_EQ(Probe(W()).Viewport3D()->CameraDistance(), 20.0f);
   Wheel(120);
-  EXPECT_LT(W().Viewport3D->CameraDistance(), 20.0f);
+  EXPECT_LT(Probe(W()).Viewport3D()->CameraDistance(), 20.0f);
   for (int i = 0; i < 30; ++i) Wheel(120);
-  EXPECT_EQ(W().Viewport3D->CameraDistance(), NearestCameraDistance);
+  EXPECT_EQ(Probe(W()).Viewport3D()->CameraDistance(), NearestCameraDistance);
   for (int i = 0; i < 40; ++i) Wheel(-120);
-  EXPECT_EQ(W().Viewport3D->CameraDistance(), FarthestCameraDistance);
+  EXPECT_EQ(Probe(W()).Viewport3D()->CameraDistance(), FarthestCameraDistance);
   const TCubeState before = State();
   PressMoveRelease({0, 0});
   EXPECT_EQ(CellsChanged(before, State()), 1) << "picking follows the camera";
 }
 
 TEST_F(WindowCommandsTest, TabThenSpaceCanBeUndone) {
-  const std::string start = W().Cube()->State();
-  W().ButtonClear->setFocus();
-  W().ButtonClear->click();  // what Space on the focused button does
+  const std::string start = Probe(W()).Cube()->State();
+  Probe(W()).ButtonClear()->setFocus();
+  Probe(W()).ButtonClear()->click();  // what Space on the focused button does
   EXPECT_TRUE(State().Empty());
   Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(W().Cube()->State(), start);
+  EXPECT_EQ(Probe(W()).Cube()->State(), start);
 }
 
 // Undo goes back through every kind of change, one step each, restoring both
@@ -348,14 +349,14 @@ TEST_F(WindowCommandsTest, UndoAndRedoWalkAMixedSequenceExactly) {
   };
   std::vector<TStep> steps;
   const auto note = [&] {
-    steps.push_back({w.Cube()->State(), w.Generations(), w.RuleStrGreen(), w.Use1ForMissing()});
+    steps.push_back({Probe(w).Cube()->State(), w.Generations(), w.RuleStrGreen(), w.Use1ForMissing()});
   };
   const auto expectStep = [&](const TStep& aStep, std::size_t anIndex) {
-    EXPECT_EQ(w.Cube()->State(), aStep.State) << "step " << anIndex;
+    EXPECT_EQ(Probe(w).Cube()->State(), aStep.State) << "step " << anIndex;
     EXPECT_EQ(w.Generations(), aStep.Generations) << "step " << anIndex;
-    EXPECT_EQ(w.LabelGenerations->text(), QString::number(aStep.Generations)) << "step " << anIndex;
+    EXPECT_EQ(Probe(w).LabelGenerations()->text(), QString::number(aStep.Generations)) << "step " << anIndex;
     EXPECT_EQ(w.RuleStrGreen(), aStep.Green) << "step " << anIndex;
-    EXPECT_EQ(w.Cube()->RuleStrGreen(), aStep.Green.toStdString()) << "step " << anIndex;
+    EXPECT_EQ(Probe(w).Cube()->RuleStrGreen(), aStep.Green.toStdString()) << "step " << anIndex;
     EXPECT_EQ(w.Use1ForMissing(), aStep.Use1) << "step " << anIndex;
   };
 
@@ -374,11 +375,11 @@ TEST_F(WindowCommandsTest, UndoAndRedoWalkAMixedSequenceExactly) {
   w.Animate();
   note();
   w.SetRunning(false);
-  w.ChangeRuleString(false, QStringLiteral("B36/S23"));
+  Probe(w).ChangeRuleString(false, QStringLiteral("B36/S23"));
   note();
-  w.CheckBoxUse1->click();
+  Probe(w).CheckBoxUse1()->click();
   note();
-  WithModalDialog([&] { w.ButtonLoad->click(); },
+  WithModalDialog([&] { Probe(w).ButtonLoad()->click(); },
                   [&](QFileDialog& aDialog) {
                     aDialog.selectFile(settings);
                     QMetaObject::invokeMethod(&aDialog, "accept");
@@ -386,24 +387,70 @@ TEST_F(WindowCommandsTest, UndoAndRedoWalkAMixedSequenceExactly) {
   note();
   Key(Qt::Key_N);
   note();
-  w.ButtonReset->click();
+  Probe(w).ButtonReset()->click();
   note();
   Key(Qt::Key_Delete);
   note();
   ASSERT_EQ(w.RuleStrGreen(), "0,2,1");
-  ASSERT_EQ(w.UndoHistory().Stack().count(), static_cast<int>(steps.size()) - 1);
+  ASSERT_EQ(Probe(w).UndoHistory().Stack().count(), static_cast<int>(steps.size()) - 1);
 
   for (std::size_t i = steps.size() - 1; i > 0; --i) {
     Key(Qt::Key_Z, Qt::ControlModifier);
     expectStep(steps[i - 1], i - 1);
   }
-  EXPECT_FALSE(w.Actions().Undo->isEnabled());
+  EXPECT_FALSE(Probe(w).Actions().Undo->isEnabled());
   for (std::size_t i = 1; i < steps.size(); ++i) {
     Key(Qt::Key_Y, Qt::ControlModifier);
     expectStep(steps[i], i);
   }
-  EXPECT_FALSE(w.Actions().Redo->isEnabled());
-  EXPECT_EQ(w.Cube()->HistoryCount(), 2) << "the engine's own history is left as it is";
+  EXPECT_FALSE(Probe(w).Actions().Redo->isEnabled());
+  EXPECT_EQ(Probe(w).Cube()->HistoryCount(), 2) << "the engine's own history is left as it is";
+}
+
+// The pieces read the model, never the window: after every kind of change
+// it must show the automaton as it is.
+TEST_F(WindowCommandsTest, TheModelShowsTheAutomatonAfterEveryKindOfChange) {
+  TForm3DMain& w = W();
+  const QString settings = Path("model.cubesettings");
+  WriteBytes(settings, "[settings]\r\nRuleStrRed=0,1,1\r\nLatestPattern=3,1,2;3,2,2\r\nUse1ForMissing=1\r\n");
+  struct TChange {
+    const char* Name;
+    std::function<void()> Do;
+  };
+  const TChange changes[] = {
+      {"start-up", [] {}},
+      {"key N", [this] { Key(Qt::Key_N); }},
+      {"a click", [this] { PressMoveRelease({1, 0}); }},
+      {"a Ctrl-click", [this] { PressMoveRelease({0, 1}, Qt::LeftButton, Qt::ControlModifier); }},
+      {"a tick", [&w] {
+         w.SetRunning(true);
+         w.Animate();
+         w.SetRunning(false);
+       }},
+      {"a green rule", [&w] { Probe(w).ChangeRuleString(false, QStringLiteral("B36/S23")); }},
+      {"use red rule", [&w] { Probe(w).CheckBoxUseRedRule()->click(); }},
+      {"1 for missing", [&w] { Probe(w).CheckBoxUse1()->click(); }},
+      {"undo", [this] { Key(Qt::Key_Z, Qt::ControlModifier); }},
+      {"redo", [this] { Key(Qt::Key_Y, Qt::ControlModifier); }},
+      {"clear", [this] { Key(Qt::Key_Delete); }},
+      {"a settings file", [&] { w.LoadSettings(settings); }},
+      {"a count", [&w] { w.SetGenerations(7); }},
+      {"reset", [&w] { Probe(w).ButtonReset()->click(); }},
+  };
+  for (const TChange& change : changes) {
+    SCOPED_TRACE(change.Name);
+    change.Do();
+    const TCubeModel& model = Probe(w).Model();
+    const TCubeLife& cube = *Probe(w).Cube();
+    EXPECT_EQ(model.Grid(), GridOf(cube));
+    EXPECT_EQ(model.Generations(), w.Generations());
+    EXPECT_EQ(model.RuleStrGreen(), w.RuleStrGreen());
+    EXPECT_EQ(model.RuleStrRed(), w.RuleStrRed());
+    EXPECT_EQ(model.Rules(), (TCubeRules{RuleNumberOf(cube.RuleGreen()), RuleNumberOf(cube.RuleRed()), w.UseRedRule(),
+                                         w.Use1ForMissing(), false}));
+    EXPECT_EQ(model.LatestFile(), w.LatestFile());
+  }
+  EXPECT_EQ(Probe(w).Model().Grid().GreenCount(), 2) << "the file's pattern";
 }
 
 TEST_F(WindowCommandsTest, UndoWhileTurningStopsFirst) {
@@ -420,19 +467,19 @@ TEST_F(WindowCommandsTest, UndoWhileTurningStopsFirst) {
 
 TEST_F(WindowCommandsTest, ARuleFieldTranslatesTheNotationOnEnterAndTheChangeCanBeUndone) {
   TForm3DMain& w = W();
-  QLineEdit* edit = w.EditRuleStrGreen;
+  QLineEdit* edit = Probe(w).EditRuleStrGreen();
   edit->setFocus();
   edit->selectAll();
   QTest::keyClicks(edit, QStringLiteral("b3/s23"));
-  EXPECT_EQ(w.Cube()->RuleStrGreen(), TForm3DMain::DefaultRuleGreen.toStdString()) << "not applied while typing";
+  EXPECT_EQ(Probe(w).Cube()->RuleStrGreen(), TForm3DMain::DefaultRuleGreen.toStdString()) << "not applied while typing";
   QTest::keyClick(edit, Qt::Key_Return);
   const QString life = QStringLiteral("0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0");
   EXPECT_EQ(edit->text(), life);
   EXPECT_EQ(w.RuleStrGreen(), life);
-  EXPECT_EQ(w.Cube()->RuleStrGreen(), life.toStdString());
-  w.Undo();
+  EXPECT_EQ(Probe(w).Cube()->RuleStrGreen(), life.toStdString());
+  Probe(w).Undo();
   EXPECT_EQ(edit->text(), TForm3DMain::DefaultRuleGreen);
-  EXPECT_EQ(w.Cube()->RuleStrGreen(), TForm3DMain::DefaultRuleGreen.toStdString());
+  EXPECT_EQ(Probe(w).Cube()->RuleStrGreen(), TForm3DMain::DefaultRuleGreen.toStdString());
 
   // Leaving the field finishes it too.
   edit->setFocus();
@@ -443,65 +490,28 @@ TEST_F(WindowCommandsTest, ARuleFieldTranslatesTheNotationOnEnterAndTheChangeCan
   EXPECT_EQ(w.RuleStrGreen(), "0,2,1; 1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0");
 }
 
-TEST(RuleField, MarksWhatHasNoEffectAndLeavesTheTextAlone) {
-  struct TCase {
-    const char* Typed;
-    const char* AfterEnter;
-    bool Marked;             // before Enter
-    const char* InToolTip;   // before Enter
-  };
-  const TCase cases[] = {
-      {"B3/S23", "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "Rule B3/S238"},
-      {"b36/s23", "0,3,1; 0,6,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "0,3,1; 0,6,1;"},
-      {"B33/S3223", "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "Rule B3/S238"},
-      {"B/S", "1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "Rule B/S8"},
-      {"B8/S", "1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", false, "A count of 8 has no entry"},
-      {"B3/S012345678", "0,3,1", false, "A count of 8 has no entry"},
-      {"B3/S2 3", "B3/S2 3", true, "\"B3/S2 3\": no effect: not three numbers"},
-      {"B3/S9", "B3/S9", true, "no effect"},
-      {"0,3,1; 1,5,1", "0,3,1; 1,5,1", true, "\"1,5,1\": no effect: from and to are the same"},
-      {"0,3,1; 1,8,0", "0,3,1; 1,8,0", true, "A count of 8 has no entry"},
-      {"0,3,1; 0,3,1", "0,3,1; 0,3,1", true, "\"0,3,1\": no effect: an earlier entry gives the same"},
-      {"0,3,2", "0,3,2", true, "must be 0 and 1 or 1 and 0"},
-      {"0,a,1", "0,a,1", true, "counts as 0"},
-      {"0,3,1; 1,2,0", "0,3,1; 1,2,0", false, "Rule B3/S01345678"},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Typed);
-    QLineEdit edit;
-    new TRuleField(&edit);
-    const QColor normal = edit.palette().color(QPalette::Text);
-    QTest::keyClicks(&edit, QString::fromLatin1(c.Typed));
-    EXPECT_EQ(edit.text(), c.Typed) << "typing leaves the text alone";
-    EXPECT_EQ(edit.palette().color(QPalette::Text) != normal, c.Marked);
-    EXPECT_TRUE(edit.toolTip().contains(QString::fromLatin1(c.InToolTip))) << edit.toolTip().toStdString();
-    QTest::keyClick(&edit, Qt::Key_Return);
-    EXPECT_EQ(edit.text(), c.AfterEnter);
-  }
-}
-
 TEST_F(WindowCommandsTest, TheStatusLineCountsAndShowsAVerdict) {
   TForm3DMain& w = W();
-  EXPECT_EQ(w.StatusOverlay().Text(), QStringLiteral("Generation 0 \u00B7 green 18 \u00B7 red 0"));
+  EXPECT_EQ(Probe(w).StatusOverlay().Text(), QStringLiteral("Generation 0 \u00B7 green 18 \u00B7 red 0"));
   Key(Qt::Key_N);
   const TCubeState state = State();
-  EXPECT_EQ(w.StatusOverlay().Text(), QStringLiteral("Generation 1 \u00B7 green %1 \u00B7 red %2")
+  EXPECT_EQ(Probe(w).StatusOverlay().Text(), QStringLiteral("Generation 1 \u00B7 green %1 \u00B7 red %2")
                                           .arg(state.GreenCount())
                                           .arg(state.RedCount()));
-  w.StatusOverlay().SetVerdict(QStringLiteral("still life since generation 1"));
-  EXPECT_TRUE(w.StatusOverlay().Text().endsWith(QStringLiteral(" \u00B7 still life since generation 1")));
+  Probe(w).StatusOverlay().SetVerdict(QStringLiteral("still life since generation 1"));
+  EXPECT_TRUE(Probe(w).StatusOverlay().Text().endsWith(QStringLiteral(" \u00B7 still life since generation 1")));
   Key(Qt::Key_Delete);
-  EXPECT_TRUE(w.StatusOverlay().Text().startsWith(QStringLiteral("Generation 0 \u00B7 green 0 \u00B7 red 0")));
-  EXPECT_EQ(w.LabelGenerations->text(), "0");
-  const QRect box = w.StatusOverlay().geometry();
+  EXPECT_TRUE(Probe(w).StatusOverlay().Text().startsWith(QStringLiteral("Generation 0 \u00B7 green 0 \u00B7 red 0")));
+  EXPECT_EQ(Probe(w).LabelGenerations()->text(), "0");
+  const QRect box = Probe(w).StatusOverlay().geometry();
   EXPECT_LT(box.left(), 20);
-  EXPECT_GT(box.bottom(), w.Viewport3D->height() - 20) << "over the bottom-left of the view";
+  EXPECT_GT(box.bottom(), Probe(w).Viewport3D()->height() - 20) << "over the bottom-left of the view";
 }
 
 TEST_F(WindowCommandsTest, TheVerdictShowsAtTheFirstRepeatWhetherSteppedOrAnimated) {
   TForm3DMain& w = W();
   PlaceSmallPattern();
-  const auto cycle = FindSymmetricCycle(SetupOf(*w.Cube()), {200});
+  const auto cycle = FindSymmetricCycle(SetupOf(*Probe(w).Cube()), {200});
   ASSERT_TRUE(cycle.has_value());
   const QString expected =
       QString::fromStdString(VerdictText({cycle->Start, cycle->Period, cycle->Symmetry, cycle->Empty}));
@@ -537,8 +547,8 @@ TEST_F(WindowCommandsTest, EveryOtherChangeForgetsTheVerdict) {
       {"a cell edited", [this] { W().FaceMouseDown(0, Qt::LeftButton, {}, 150.0F, 150.0F); }},
       {"undo", [this] { Key(Qt::Key_Z, Qt::ControlModifier); }},
       {"clear", [this] { Key(Qt::Key_Delete); }},
-      {"a green rule", [this] { W().ChangeRuleString(false, QStringLiteral("B3/S23")); }},
-      {"a red rule", [this] { W().ChangeRuleString(true, QStringLiteral("B36/S23")); }},
+      {"a green rule", [this] { Probe(W()).ChangeRuleString(false, QStringLiteral("B3/S23")); }},
+      {"a red rule", [this] { Probe(W()).ChangeRuleString(true, QStringLiteral("B36/S23")); }},
       {"the red rule switched off", [this] { W().SetUseRedRule(false); }},
       {"1 for missing", [this] { W().SetUse1ForMissing(true); }},
   };
@@ -546,8 +556,8 @@ TEST_F(WindowCommandsTest, EveryOtherChangeForgetsTheVerdict) {
     SCOPED_TRACE(change.Name);
     W().SetUseRedRule(true);
     W().SetUse1ForMissing(false);
-    W().ChangeRuleString(false, TForm3DMain::DefaultRuleGreen);
-    W().ChangeRuleString(true, TForm3DMain::DefaultRuleRed);
+    Probe(W()).ChangeRuleString(false, TForm3DMain::DefaultRuleGreen);
+    Probe(W()).ChangeRuleString(true, TForm3DMain::DefaultRuleRed);
     PlaceSmallPattern();
     for (int i = 0; i < 200 && Verdict().isEmpty(); ++i) Key(Qt::Key_N);
     ASSERT_FALSE(Verdict().isEmpty());

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <set>
 
 #include "cube_painter.h"
 #include "neighbour_outline.h"
@@ -113,17 +114,30 @@ TEST(ReadableNetTest, CentredGeometryKeepsWholeCellsAndPicksLikeThePicture) {
       EXPECT_EQ(geometry.Origin, c.Origin) << c.View.width() << 'x' << c.View.height();
     }
   }
-  // Each cell's rectangle is where picking finds that cell.
+  // Each cell's rectangle is where picking finds that cell, and the picking
+  // is the cell tree's net picking, point for point.
   const TCubeLife cube(1);
   const TNetGeometry geometry = TNetGeometry::Centred({1000, 700});
+  const auto treeCell = [&](QPoint aPoint) -> const TCubeCell* {
+    const auto cell = geometry.CellAt(aPoint);
+    if (!cell) return nullptr;
+    return cube.GetCell(cell->Face, PanelOf(4, cell->Row, cell->Column), CellInPanel(4, cell->Row, cell->Column));
+  };
   for (int f = 0; f < FaceCountOfCube; ++f)
     for (int p = 0; p < PanelsPerFace; ++p)
       for (int c = 0; c < CellsPerPanel; ++c) {
         const QRect rect = geometry.CellRect(f, p, c);
         for (const QPoint corner : {rect.topLeft(), rect.bottomRight()})
-          EXPECT_EQ(geometry.CellAt(cube, corner), cube.GetCell(f, p, c));
-        EXPECT_NE(geometry.CellAt(cube, rect.bottomRight() + QPoint(1, 1)), cube.GetCell(f, p, c));
+          EXPECT_EQ(treeCell(corner), cube.GetCell(f, p, c));
+        EXPECT_NE(treeCell(rect.bottomRight() + QPoint(1, 1)), cube.GetCell(f, p, c));
       }
+  for (int y = -2; y < 700; y += 3)
+    for (int x = -2; x < 1000; x += 7) {
+      const QPoint point(x, y);
+      EXPECT_EQ(treeCell(point), cube.MouseToCell(x - geometry.Origin.x(), y - geometry.Origin.y(),
+                                                  geometry.PictureBounds()))
+          << x << ", " << y;
+    }
 }
 
 TEST(PaletteTest, PaintsTheLayersInThePalettesColours) {
@@ -157,17 +171,30 @@ TEST(PaletteTest, PaintsTheLayersInThePalettesColours) {
 TEST(NeighbourOutlineTest, FaceOutlinesAreTheCellAndItsNeighbourList) {
   const TCubeLife cube(1);
   for (const int side : {512, 100}) {
-    const TCubeCell& cell = *cube.GetCell(0, 1, 1);  // a corner: 7 neighbours on three faces
-    const auto outlines = NeighbourFaceOutlines(cell, side);
-    ASSERT_EQ(outlines.size(), 8U);
-    EXPECT_TRUE(outlines[0].Centre);
-    for (std::size_t i = 0; i < outlines.size(); ++i) {
-      const TCubeCell* expected = i == 0 ? &cell : cell.Neighbour(static_cast<int>(i) - 1);
-      EXPECT_EQ(outlines[i].Centre, i == 0);
-      EXPECT_EQ(outlines[i].Face, expected->Face());
-      // The rectangle is where face picking finds that cell.
-      const QPoint centre = outlines[i].Rect.center();
-      EXPECT_EQ(cube.MouseToFaceCell(expected->Face(), centre.x(), centre.y(), TRect{0, 0, side, side}), expected);
+    for (const auto& [f, p, c] : {std::array{0, 1, 1} /* a corner: 7 neighbours on three faces */,
+                                  std::array{2, 3, 0} /* 8 on one face */}) {
+      SCOPED_TRACE(testing::Message() << side << ": " << f << ',' << p << ',' << c);
+      const TCubeCell& cell = *cube.GetCell(f, p, c);
+      const auto outlines = NeighbourFaceOutlines(4, AddressOfCell(f, p, c), side);
+      ASSERT_EQ(outlines.size(), static_cast<std::size_t>(cell.NeighbourCount()) + 1);
+      std::set<const TCubeCell*> expected;
+      for (int i = 0; i < cell.NeighbourCount(); ++i) expected.insert(cell.Neighbour(i));
+      std::set<const TCubeCell*> found;
+      for (std::size_t i = 0; i < outlines.size(); ++i) {
+        EXPECT_EQ(outlines[i].Centre, i == 0);
+        // The rectangle is where face picking finds the cell: the cell
+        // first, then each of its neighbours once.
+        const QPoint centre = outlines[i].Rect.center();
+        const TCubeCell* picked =
+            cube.MouseToFaceCell(outlines[i].Face, centre.x(), centre.y(), TRect{0, 0, side, side});
+        ASSERT_NE(picked, nullptr);
+        EXPECT_EQ(outlines[i].Rect.size(), QSize(side / 4, side / 4));
+        if (i == 0)
+          EXPECT_EQ(picked, &cell);
+        else
+          found.insert(picked);
+      }
+      EXPECT_EQ(found, expected);
     }
   }
 }
@@ -176,7 +203,7 @@ TEST(NeighbourOutlineTest, FaceOutlinesAreTheCellAndItsNeighbourList) {
 TEST(NeighbourOutlineTest, FaceOverlayShowsOnlyThatFacesOutlines) {
   const TCubeLife cube(1);
   const TCubeCell& cell = *cube.GetCell(0, 1, 1);
-  const auto outlines = NeighbourFaceOutlines(cell, 512);
+  const auto outlines = NeighbourFaceOutlines(4, AddressOfCell(0, 1, 1), 512);
   for (int face = 0; face < FaceCountOfCube; ++face) {
     QImage overlay(512, 512, QImage::Format_ARGB32_Premultiplied);
     overlay.fill(Qt::transparent);
@@ -186,8 +213,11 @@ TEST(NeighbourOutlineTest, FaceOverlayShowsOnlyThatFacesOutlines) {
     for (int p = 0; p < PanelsPerFace; ++p)
       for (int c = 0; c < CellsPerPanel; ++c) {
         const TCubeCell* here = cube.GetCell(face, p, c);
-        const auto around = Neighbourhood(cell);
-        const bool expected = std::find(around.begin(), around.end(), here) != around.end();
+        const bool expected = here == &cell || [&] {
+          for (int i = 0; i < cell.NeighbourCount(); ++i)
+            if (cell.Neighbour(i) == here) return true;
+          return false;
+        }();
         const QRect square(128 * (2 * (p % 2) + c % 2), 128 * (2 * (p / 2) + c / 2), 128, 128);
         bool drawn = false;
         for (int y = square.top(); y <= square.bottom(); ++y)

@@ -1,0 +1,67 @@
+#pragma once
+// The automaton as the window's pieces see it: both layers of every cell,
+// the rules and options, the generation count and the settings file in use,
+// read-only, with a signal for each kind of change. The pieces (status line,
+// undo, views, atlas) read it and bind to its signals; none of them reaches
+// into the window.
+//
+// The window owns the automaton and is the only writer: its setters and
+// PaintCube publish here what they changed, so the model always shows what
+// the faces show. Pieces hold a const reference.
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+#include "cube_geometry.h"
+#include "cube_grid.h"
+#include "cube_rules.h"
+#include "cube_snapshot.h"
+
+namespace tevix {
+
+class TCubeLife;
+
+class TCubeModel : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TCubeModel(QObject* aParent = nullptr);
+
+  [[nodiscard]] int Size() const { return FNow.Grid.Size(); }
+  [[nodiscard]] const TCubeGrid& Grid() const { return FNow.Grid; }
+  [[nodiscard]] const TCubeRules& Rules() const { return FRules; }
+  [[nodiscard]] const QString& RuleStrGreen() const { return FNow.RuleStrGreen; }
+  [[nodiscard]] const QString& RuleStrRed() const { return FNow.RuleStrRed; }
+  [[nodiscard]] std::uint64_t Generations() const { return FNow.Generations; }
+  [[nodiscard]] const QString& LatestFile() const { return FLatestFile; }
+  [[nodiscard]] TNeighbours Neighbours(const TCellAddress& aCell) const { return NeighboursOf(Size(), aCell); }
+  // Everything undo keeps, as it stands.
+  [[nodiscard]] const TCubeSnapshot& Snapshot() const { return FNow; }
+
+  // ---- the owner's side ------------------------------------------------------
+  // The cells as the faces now show them; tells CubeChanged every time (a
+  // repaint of the same cells in another palette is a change to the views).
+  void SetCells(TCubeGrid aGrid);
+  // The rule strings as written and the rules and options they give.
+  void SetRules(const QString& aGreen, const QString& aRed, const TCubeRules& aRules);
+  void SetGenerations(std::uint64_t aGenerations);
+  void SetLatestFile(const QString& aFileName);
+
+ signals:
+  void CubeChanged();
+  void RulesChanged();
+  void GenerationsChanged(std::uint64_t aGenerations);
+  void LatestFileChanged(const QString& aFileName);
+
+ private:
+  TCubeSnapshot FNow;
+  TCubeRules FRules;
+  QString FLatestFile;
+};
+
+// Both layers of every cell of the cell tree, the cube of size 4.
+[[nodiscard]] TCubeGrid GridOf(const TCubeLife& aCube);
+
+}  // namespace tevix

@@ -1,0 +1,54 @@
+#include "view_capture.h"
+
+#include <QWidget>
+
+#include "gif_recorder.h"
+#include "view_switcher.h"
+
+namespace tevix {
+
+TViewCapture::TViewCapture(TViewSwitcher& aViews, TStep aStep, QWidget* aWindow)
+    : QObject(aWindow),
+      FViews(aViews),
+      FWindow(aWindow),
+      FRecorder(new TGifRecorder([this] { return FViews.Picture(); }, std::move(aStep), this)) {
+  connect(FRecorder, &TGifRecorder::Finished, this, [this](const QString& aFileName) {
+    FPictures.RememberFolderOf(aFileName);
+    emit RecordingEnded();
+  });
+  connect(FRecorder, &TGifRecorder::Cancelled, this, &TViewCapture::RecordingEnded);
+  connect(FRecorder, &TGifRecorder::Failed, this, [this](const QString& aMessage) {
+    emit RecordingEnded();
+    emit Failed(aMessage);
+  });
+}
+
+TViewCapture::~TViewCapture() = default;
+
+void TViewCapture::SavePicture(const QString& aFileName) { FPictures.SavePng(FViews.Picture(), aFileName); }
+
+void TViewCapture::SavePictureDialog() { FPictures.AskAndSavePng(FWindow, FViews.Picture()); }
+
+void TViewCapture::RecordAnimation(const QString& aFileName, int aGenerations) {
+  if (FRecorder->Recording()) return;
+  emit RecordingStarted();
+  try {
+    FRecorder->Start(aFileName, aGenerations, AnimationDelayMs);
+  } catch (...) {
+    emit RecordingEnded();
+    throw;
+  }
+}
+
+void TViewCapture::RecordAnimationDialog() {
+  if (FRecorder->Recording()) return;
+  const auto generations = AskGenerations(FWindow);
+  if (!generations) return;
+  const auto name = FPictures.AskFileName(FWindow, tr("Record an animation"), tr("GIF animations (*.gif)"),
+                                          QStringLiteral("gif"));
+  if (!name) return;
+  RecordAnimation(*name, *generations);
+  ShowRecordingProgress(*FRecorder, *generations, FWindow);
+}
+
+}  // namespace tevix

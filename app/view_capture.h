@@ -1,0 +1,62 @@
+#pragma once
+// Pictures and animations of the views as they are shown (the 3D frame, the
+// net or both, without outlines): a PNG of the view area, or its next
+// generations as an animated GIF, the cube turning as on screen. Keeps the
+// folder used last for the next question.
+//
+// A recording turns and steps the cube itself, one generation a pass of the
+// event loop, through the step it is given; RecordingStarted and
+// RecordingEnded tell the owner when to hold its own animation.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "picture_export.h"
+
+class QWidget;
+
+namespace tevix {
+
+class TGifRecorder;
+class TViewSwitcher;
+
+class TViewCapture : public QObject {
+  Q_OBJECT
+
+ public:
+  using TStep = std::function<void()>;
+
+  static constexpr int AnimationDelayMs = 100;
+
+  // aViews shows what is taken; aStep runs one generation and the turns that
+  // come with it on screen; dialogs open over aWindow, which owns this.
+  TViewCapture(TViewSwitcher& aViews, TStep aStep, QWidget* aWindow);
+  ~TViewCapture() override;
+
+  // The view as shown into a PNG file; throws on a write error.
+  void SavePicture(const QString& aFileName);
+  void SavePictureDialog();
+  // The next aGenerations generations into a GIF; runs on through the event
+  // loop. Nothing while a recording runs; throws when the file cannot be
+  // opened.
+  void RecordAnimation(const QString& aFileName, int aGenerations);
+  void RecordAnimationDialog();
+  [[nodiscard]] TGifRecorder& Recorder() const { return *FRecorder; }
+
+ signals:
+  void RecordingStarted();
+  void RecordingEnded();
+  // A recording that could not be written to its end.
+  void Failed(const QString& aMessage);
+
+ private:
+  TViewSwitcher& FViews;
+  QWidget* FWindow;
+  TPictureExport FPictures;
+  TGifRecorder* FRecorder;  // a child
+};
+
+}  // namespace tevix
