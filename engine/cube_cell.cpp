@@ -1,26 +1,33 @@
 #include "cube_cell.h"
 
+#include "cube_rules.h"
+#include "rule_number.h"
+
 namespace tevix {
 
 namespace {
 
-// The next value of one layer; a count of 8 has no rule entry and keeps it.
-bool NextValue(const TRule& aRule, bool aCurrent, int aCount) {
-  if (aCount < 0 || aCount > 7) return aCurrent;
-  switch (aRule[static_cast<std::size_t>((aCurrent ? 8 : 0) + aCount)]) {
-    case TAction::acDie:
-      return false;
-    case TAction::acLive:
-      return true;
-    case TAction::acNothing:
-      break;
-  }
-  return aCurrent;
+std::uint32_t TableOf(const TRule& aRule) { return NextValueTable(RuleNumberOf(aRule), false); }
+
+// A list lengthened by hand may count more than 8, which no entry covers.
+bool NextValueOf(std::uint32_t aTable, bool aCurrent, int aCount) {
+  return aCount <= 8 ? NextValue(aTable, aCurrent, aCount) : aCurrent;
 }
 
 }  // namespace
 
-TCubeCell::TCubeCell(int aFace, int aPanel, int aCell) : FFace(aFace), FPanel(aPanel), FCell(aCell) {}
+TCubeCell::TCubeCell(int aFace, int aPanel, int aCell)
+    : FFace(aFace), FPanel(aPanel), FCell(aCell), FGreenTable(TableOf(FRuleGreen)), FRedTable(TableOf(FRuleRed)) {}
+
+void TCubeCell::SetRuleGreen(const TRule& aValue) {
+  FRuleGreen = aValue;
+  FGreenTable = TableOf(aValue);
+}
+
+void TCubeCell::SetRuleRed(const TRule& aValue) {
+  FRuleRed = aValue;
+  FRedTable = TableOf(aValue);
+}
 
 int TCubeCell::CountLivingNeighbours() const {
   int count = 0;
@@ -32,8 +39,8 @@ int TCubeCell::CountLivingNeighbours() const {
 
 void TCubeCell::Process(bool UseRed) {
   const int count = CountLivingNeighbours();
-  FNewAlive = NextValue(FRuleGreen, FAlive, count);
-  FNewRed = UseRed && NextValue(FRuleRed, FRed, count);
+  FNewAlive = NextValueOf(FGreenTable, FAlive, count);
+  FNewRed = UseRed && NextValueOf(FRedTable, FRed, count);
 }
 
 std::string TCubeCell::NeighboursText() const {

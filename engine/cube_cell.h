@@ -2,7 +2,12 @@
 // One square of the cube's surface: a green layer (Alive) and a red layer
 // (Red), each with a current and a next value, its own copy of both rules and
 // flags, its address, and the list of cells that touch it on the folded cube.
+//
+// Beside each rule the cell keeps the rule's next-value table (cube_rules.h),
+// remade whenever the rule is written, so that every step reads a cell's
+// next values the one way.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,9 +24,13 @@ class TCubeCell {
   TCubeCell& operator=(const TCubeCell&) = delete;
 
   [[nodiscard]] TRule RuleGreen() const { return FRuleGreen; }
-  void SetRuleGreen(const TRule& aValue) { FRuleGreen = aValue; }
+  void SetRuleGreen(const TRule& aValue);
   [[nodiscard]] TRule RuleRed() const { return FRuleRed; }
-  void SetRuleRed(const TRule& aValue) { FRuleRed = aValue; }
+  void SetRuleRed(const TRule& aValue);
+  // The layers' next-value tables: bit v * 9 + n, the next value of a layer
+  // whose value is v with n living neighbours.
+  [[nodiscard]] std::uint32_t GreenTable() const { return FGreenTable; }
+  [[nodiscard]] std::uint32_t RedTable() const { return FRedTable; }
 
   [[nodiscard]] bool Alive() const { return FAlive; }
   void SetAlive(bool aValue) { FAlive = aValue; }
@@ -91,6 +100,8 @@ class TCubeCell {
   bool FNewRed = false;
   TRule FRuleGreen{};
   TRule FRuleRed{};
+  std::uint32_t FGreenTable;
+  std::uint32_t FRedTable;
   bool FUse1ForMissing = false;
   bool FShowNumbers = false;
   std::vector<TCubeCell*> FNeighbours;  // not owned

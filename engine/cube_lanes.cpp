@@ -3,37 +3,15 @@
 #include <array>
 #include <stdexcept>
 
-#include "cube_life.h"
+#include "cube_neighbours.h"
+#include "cube_rules.h"
 
 namespace tevix {
 
 namespace {
 
-using TNeighbourTable = std::array<std::array<std::uint8_t, 8>, CellCountOfCube>;
-
-// The built cube's neighbour lists as cell indices; a list of 7 gets the
-// missing-neighbour slot as its eighth entry.
-TNeighbourTable BuildNeighbourTable() {
-  const TCubeLife cube(1);
-  TNeighbourTable table{};
-  for (int f = 0; f < FaceCountOfCube; ++f)
-    for (int p = 0; p < PanelsPerFace; ++p)
-      for (int c = 0; c < CellsPerPanel; ++c) {
-        const TCubeCell& cell = *cube.Cell(f, p, c);
-        auto& row = table[static_cast<std::size_t>(CellIndex(f, p, c))];
-        row.fill(MissingNeighbourSlot);
-        for (int i = 0; i < cell.NeighbourCount(); ++i) {
-          const TCubeCell& n = *cell.Neighbour(i);
-          row[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(CellIndex(n.Face(), n.Panel(), n.Cell()));
-        }
-      }
-  return table;
-}
-
-const TNeighbourTable& Neighbours() {
-  static const TNeighbourTable table = BuildNeighbourTable();
-  return table;
-}
+// A list of 7 reads its eighth neighbour from the missing-neighbour slot.
+static_assert(NoNeighbour == MissingNeighbourSlot);
 
 // The next value of one layer of every lane: an off layer follows the birth
 // bit of its count, an on layer survives unless the death bit is set. The
@@ -53,7 +31,7 @@ template <typename W>
 template <bool UseRed, int Compares>
 [[gnu::always_inline]] inline void StepBody(const TLaneBlock& aFrom, TLaneBlock& aTo, const TLaneRules& aRules,
                                             const TLaneComparison* aComparisons) {
-  const TNeighbourTable& table = Neighbours();
+  const auto& table = CubeNeighbours().Cells;
   const TLaneWord* g = aFrom.Green;
   TLaneWord differs{}, differs2{};
   for (int i = 0; i < CellCountOfCube; ++i) {
@@ -169,14 +147,17 @@ TCubeState LaneState(const TLaneBlock& aBlock, int aLane) {
 void SetLaneRules(TLaneRules& aRules, int aLane, TRuleNumber aGreen, TRuleNumber aRed) {
   const int word = aLane >> 6;
   const std::uint64_t mask = std::uint64_t{1} << (aLane & 63);
-  const auto set = [&](TLaneWord& aWord, TRuleNumber aNumber, int aBit) {
-    aWord[word] = ((static_cast<unsigned>(aNumber) >> aBit) & 1U) != 0 ? aWord[word] | mask : aWord[word] & ~mask;
+  const auto set = [&](TLaneWord& aWord, bool aValue) {
+    aWord[word] = aValue ? aWord[word] | mask : aWord[word] & ~mask;
   };
+  // The masks are the next-value tables read count by count.
+  const std::uint32_t green = NextValueTable(aGreen, false);
+  const std::uint32_t red = NextValueTable(aRed, false);
   for (int n = 0; n < 8; ++n) {
-    set(aRules.GreenBirth[n], aGreen, n);
-    set(aRules.GreenDeath[n], aGreen, 8 + n);
-    set(aRules.RedBirth[n], aRed, n);
-    set(aRules.RedDeath[n], aRed, 8 + n);
+    set(aRules.GreenBirth[n], NextValue(green, false, n));
+    set(aRules.GreenDeath[n], !NextValue(green, true, n));
+    set(aRules.RedBirth[n], NextValue(red, false, n));
+    set(aRules.RedDeath[n], !NextValue(red, true, n));
   }
 }
 

@@ -5,7 +5,7 @@
 //
 // TCubeSetup is what decides a cube's future: the two rules, the two options
 // and both layers of every cell. TCubeStep does what TCubeLife::Process does
-// to the cells, from neighbour tables read once from a freshly built cube.
+// to the cells, with the same neighbour table and next-value tables.
 
 #include <array>
 #include <cstdint>
@@ -38,8 +38,7 @@ class TCubeStep {
   [[nodiscard]] TCubeState Advance(TCubeState aState, std::uint64_t aCount) const;
 
  private:
-  // Bit v * 9 + n: the next value of a layer whose value is v with n living
-  // neighbours (n up to 8, which keeps the value).
+  // The layers' next-value tables (cube_rules.h).
   std::uint32_t FGreenNext = 0;
   std::uint32_t FRedNext = 0;
   bool FUseRedRule = false;
