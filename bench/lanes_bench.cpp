@@ -42,7 +42,7 @@ void RunLanes(benchmark::State& aState, TLaneKernel aKernel) {
     aState.SkipWithError("not supported by this processor");
     return;
   }
-  TCubeLanes lanes(LanesPerBlock, true, false, aKernel);
+  TCubeLanes lanes(LanesPerBlock, true, false, false, aKernel);
   FillLanes(lanes);
   for (auto _ : aState) {
     lanes.Step();

@@ -7,7 +7,9 @@ namespace tevix {
 
 namespace {
 
-std::uint32_t TableOf(const TRule& aRule) { return NextValueTable(RuleNumberOf(aRule), false); }
+std::uint32_t TableOf(const TRule& aRule, TRuleNumber aCount8, bool aUseCount8) {
+  return NextValueTable(RuleNumberOf(aRule) | aCount8, aUseCount8);
+}
 
 // A list lengthened by hand may count more than 8, which no entry covers.
 bool NextValueOf(std::uint32_t aTable, bool aCurrent, int aCount) {
@@ -17,16 +19,36 @@ bool NextValueOf(std::uint32_t aTable, bool aCurrent, int aCount) {
 }  // namespace
 
 TCubeCell::TCubeCell(int aFace, int aPanel, int aCell)
-    : FFace(aFace), FPanel(aPanel), FCell(aCell), FGreenTable(TableOf(FRuleGreen)), FRedTable(TableOf(FRuleRed)) {}
+    : FFace(aFace),
+      FPanel(aPanel),
+      FCell(aCell),
+      FGreenTable(TableOf(FRuleGreen, FCount8Green, FUseCount8)),
+      FRedTable(TableOf(FRuleRed, FCount8Red, FUseCount8)) {}
 
 void TCubeCell::SetRuleGreen(const TRule& aValue) {
   FRuleGreen = aValue;
-  FGreenTable = TableOf(aValue);
+  FGreenTable = TableOf(FRuleGreen, FCount8Green, FUseCount8);
 }
 
 void TCubeCell::SetRuleRed(const TRule& aValue) {
   FRuleRed = aValue;
-  FRedTable = TableOf(aValue);
+  FRedTable = TableOf(FRuleRed, FCount8Red, FUseCount8);
+}
+
+void TCubeCell::SetCount8Green(TRuleNumber aValue) {
+  FCount8Green = aValue & Count8Bits;
+  FGreenTable = TableOf(FRuleGreen, FCount8Green, FUseCount8);
+}
+
+void TCubeCell::SetCount8Red(TRuleNumber aValue) {
+  FCount8Red = aValue & Count8Bits;
+  FRedTable = TableOf(FRuleRed, FCount8Red, FUseCount8);
+}
+
+void TCubeCell::SetUseCount8(bool aValue) {
+  FUseCount8 = aValue;
+  FGreenTable = TableOf(FRuleGreen, FCount8Green, FUseCount8);
+  FRedTable = TableOf(FRuleRed, FCount8Red, FUseCount8);
 }
 
 int TCubeCell::CountLivingNeighbours() const {

@@ -174,11 +174,38 @@ void TCubeLife::SetRuleRed(const TRule& aValue) {
 void TCubeLife::SetRuleStrGreen(const std::string& aValue) {
   FRuleStrGreen = aValue;
   SetRuleGreen(RuleFromString(FRuleStrGreen));
+  SetCount8Green(RuleNumberOfString(FRuleStrGreen));
 }
 
 void TCubeLife::SetRuleStrRed(const std::string& aValue) {
   FRuleStrRed = aValue;
   SetRuleRed(RuleFromString(FRuleStrRed));
+  SetCount8Red(RuleNumberOfString(FRuleStrRed));
+}
+
+template <typename Visit>
+void TCubeLife::ForEachCell(Visit aVisit) {
+  for (auto& face : FFaces)
+    for (int p = 0; p < PanelsPerFace; ++p)
+      for (int c = 0; c < CellsPerPanel; ++c) aVisit(*face->GetCell(p, c));
+}
+
+TRuleNumber TCubeLife::Count8Green() const { return GetCell(0, 0, 0)->Count8Green(); }
+
+void TCubeLife::SetCount8Green(TRuleNumber aValue) {
+  ForEachCell([aValue](TCubeCell& aCell) { aCell.SetCount8Green(aValue); });
+}
+
+TRuleNumber TCubeLife::Count8Red() const { return GetCell(0, 0, 0)->Count8Red(); }
+
+void TCubeLife::SetCount8Red(TRuleNumber aValue) {
+  ForEachCell([aValue](TCubeCell& aCell) { aCell.SetCount8Red(aValue); });
+}
+
+void TCubeLife::SetUseCount8(bool aValue) {
+  if (aValue == FUseCount8) return;
+  FUseCount8 = aValue;
+  ForEachCell([aValue](TCubeCell& aCell) { aCell.SetUseCount8(aValue); });
 }
 
 void TCubeLife::SetUse1ForMissing(bool aValue) {

@@ -28,13 +28,23 @@ void NextWord(const TNeighbourCounts& aCounts, std::uint32_t aGreenNext, std::ui
 
 }  // namespace
 
+bool SameRules(const TCubeSetup& a, const TCubeSetup& b) {
+  return a.Green == b.Green && a.Red == b.Red && a.UseRedRule == b.UseRedRule &&
+         a.Use1ForMissing == b.Use1ForMissing && a.UseCount8 == b.UseCount8 && a.Count8Green == b.Count8Green &&
+         a.Count8Red == b.Count8Red;
+}
+
 TCubeSetup SetupOf(const TCubeLife& aCube) {
-  return {aCube.RuleGreen(), aCube.RuleRed(), aCube.UseRedRule(), aCube.Use1ForMissing(), StateOf(aCube)};
+  TCubeSetup setup{aCube.RuleGreen(), aCube.RuleRed(), aCube.UseRedRule(), aCube.Use1ForMissing(), StateOf(aCube)};
+  setup.UseCount8 = aCube.UseCount8();
+  setup.Count8Green = aCube.Count8Green();
+  setup.Count8Red = aCube.Count8Red();
+  return setup;
 }
 
 TCubeStep::TCubeStep(const TCubeSetup& aSetup)
-    : FGreenNext(NextValueTable(RuleNumberOf(aSetup.Green), false)),
-      FRedNext(NextValueTable(RuleNumberOf(aSetup.Red), false)),
+    : FGreenNext(NextValueTable(RuleNumberOf(aSetup.Green) | (aSetup.Count8Green & Count8Bits), aSetup.UseCount8)),
+      FRedNext(NextValueTable(RuleNumberOf(aSetup.Red) | (aSetup.Count8Red & Count8Bits), aSetup.UseCount8)),
       FUseRedRule(aSetup.UseRedRule),
       FUse1ForMissing(aSetup.Use1ForMissing) {}
 

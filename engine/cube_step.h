@@ -3,8 +3,8 @@
 // millions of generations and need neither the cell tree, nor the history,
 // nor the pattern text that TCubeLife::Process records on every step.
 //
-// TCubeSetup is what decides a cube's future: the two rules, the two options
-// and both layers of every cell. TCubeStep does what TCubeLife::Process does
+// TCubeSetup is what decides a cube's future: the two rules with their
+// count-8 entries, the three options and both layers of every cell. TCubeStep does what TCubeLife::Process does
 // to the cells, with the same neighbour table and next-value tables.
 
 #include <array>
@@ -12,6 +12,7 @@
 
 #include "cube_state.h"
 #include "rule.h"
+#include "rule_number.h"
 
 namespace tevix {
 
@@ -23,7 +24,15 @@ struct TCubeSetup {
   bool UseRedRule = false;
   bool Use1ForMissing = false;
   TCubeState State;
+  bool UseCount8 = false;
+  // The rules' count-8 entries, as TCubeLife keeps them: rule-number bits
+  // BirthAt8Bit and DeathAt8Bit, in effect with UseCount8.
+  TRuleNumber Count8Green = 0;
+  TRuleNumber Count8Red = 0;
 };
+
+// Everything but the state.
+[[nodiscard]] bool SameRules(const TCubeSetup& a, const TCubeSetup& b);
 
 // The rules, options and both layers of aCube (rules as its cells hold them).
 [[nodiscard]] TCubeSetup SetupOf(const TCubeLife& aCube);
