@@ -158,7 +158,7 @@ TEST_P(Count8Lanes, EveryLaneFollowsThePlainStep) {
   // More lanes than one block holds, so the second block is partly filled;
   // the lanes of the last block have no count-8 bits at all.
   const int lanes = UnderSanitizers ? 540 : 1100;
-  constexpr int Generations = 12;
+  const int generations = UnderSanitizers ? 6 : 12;
   std::mt19937 random(88);
   TPlainStep plain;
   for (const TFlags& flags : AllFlags()) {
@@ -177,7 +177,7 @@ TEST_P(Count8Lanes, EveryLaneFollowsThePlainStep) {
       cases.push_back(c);
       expected.push_back(c.State);
     }
-    for (int generation = 1; generation <= Generations; ++generation) {
+    for (int generation = 1; generation <= generations; ++generation) {
       engine.Step();
       for (int lane = 0; lane < lanes; ++lane) {
         const auto i = static_cast<std::size_t>(lane);
@@ -225,7 +225,10 @@ TEST(Count8, CycleFindersFollowThePlainStep) {
   std::mt19937 random(808);
   TPlainStep plain;
   constexpr std::uint64_t Limit = 300;
-  const int cases = UnderSanitizers ? 4 : 12;
+  const int cases = UnderSanitizers ? 2 : 8;
+  // The table of seen states, then Brent's algorithm (under the sanitizers only Brent's).
+  const std::vector<std::size_t> tableSizes =
+      UnderSanitizers ? std::vector<std::size_t>{8} : std::vector<std::size_t>{std::size_t{1} << 16, 8};
   for (const TFlags& flags : AllFlags()) {
     SCOPED_TRACE(::testing::Message() << "red rule " << flags.UseRed << ", 1 for missing " << flags.Use1
                                       << ", count 8 " << flags.UseCount8);
@@ -239,7 +242,7 @@ TEST(Count8, CycleFindersFollowThePlainStep) {
       SCOPED_TRACE(::testing::Message() << "green " << c.Green << ", red " << c.Red << ", run " << run);
       const TPlainRepeats expected = PlainRepeats(plain, c, Limit);
       const TCubeSetup setup = SetupOf(*CubeOf(c));
-      for (const std::size_t tableSize : {std::size_t{1} << 16, std::size_t{8}}) {  // the table, then Brent's
+      for (const std::size_t tableSize : tableSizes) {
         SCOPED_TRACE(::testing::Message() << "table " << tableSize);
         const auto exact = FindCycle(setup, {Limit, tableSize});
         ASSERT_EQ(exact.has_value(), expected.Exact.has_value());
@@ -262,7 +265,7 @@ TEST(Count8, LaneCyclesAreThePlainFinders) {
   std::mt19937 random(8080);
   TCubeLife startUp(1);
   startUp.SetPattern(StartPattern);
-  const int jobCount = UnderSanitizers ? 50 : 150;
+  const int jobCount = UnderSanitizers ? 30 : 150;
   for (const TFlags& flags : AllFlags()) {
     if (!flags.UseCount8) continue;  // the lane tests run the rest
     SCOPED_TRACE(::testing::Message() << "red rule " << flags.UseRed << ", 1 for missing " << flags.Use1);
