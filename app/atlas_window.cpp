@@ -53,12 +53,12 @@ void TAtlasMapView::paintEvent(QPaintEvent* /*anEvent*/) {
 
 void TAtlasMapView::mouseMoveEvent(QMouseEvent* anEvent) {
   const auto rule = RuleAt(anEvent->position().toPoint());
-  emit RuleHovered(rule ? int{*rule} : -1);
+  emit RuleHovered(rule ? static_cast<int>(*rule) : -1);
 }
 
 void TAtlasMapView::mousePressEvent(QMouseEvent* anEvent) {
   if (anEvent->button() != Qt::LeftButton) return;
-  if (const auto rule = RuleAt(anEvent->position().toPoint())) emit RuleClicked(*rule);
+  if (const auto rule = RuleAt(anEvent->position().toPoint())) emit RuleClicked(static_cast<int>(*rule));
 }
 
 void TAtlasMapView::leaveEvent(QEvent* /*anEvent*/) { emit RuleHovered(-1); }
@@ -90,7 +90,7 @@ TAtlasWindow::TAtlasWindow(const TAtlasSetup& aSetup, int aThreads, QWidget* aPa
   legend->setTextFormat(Qt::RichText);
   FHover->setMinimumHeight(FHover->fontMetrics().height() * 2);
   FHover->setWordWrap(true);
-  FProgress->setRange(0, RuleNumberCount);
+  FProgress->setRange(0, RuleNumberSpace(FSetup.UseCount8));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FMapView, 0, Qt::AlignHCenter);
   layout->addWidget(legend);
@@ -116,7 +116,7 @@ TAtlasWindow::TAtlasWindow(const TAtlasSetup& aSetup, int aThreads, QWidget* aPa
   };
   FThread = QThread::create([this, run] {
     try {
-      const std::vector<TRuleNumber> rules = ShardRules(0, 1);
+      const std::vector<TRuleNumber> rules = ShardRules(0, 1, FSetup.UseCount8);
       FResult = std::make_unique<TAtlas>(ComputeAtlas(FSetup, rules, run));
     } catch (const std::exception& e) {
       FFailure = QString::fromStdString(e.what());
@@ -148,7 +148,7 @@ void TAtlasWindow::WorkEnded() {
   FResult.reset();
   FMapView->SetMap(PaintAtlasMap(FAtlas), FSetup.CurrentRule);
   FStatus->setText(StatusText());
-  if (!Cancelled() && FFailure.isEmpty()) FProgress->setValue(RuleNumberCount);
+  if (!Cancelled() && FFailure.isEmpty()) FProgress->setValue(RuleNumberSpace(FSetup.UseCount8));
   emit Finished();
 }
 

@@ -4,15 +4,6 @@
 
 namespace tevix {
 
-namespace {
-
-bool SameRules(const TCubeSetup& a, const TCubeSetup& b) {
-  return a.Green == b.Green && a.Red == b.Red && a.UseRedRule == b.UseRedRule &&
-         a.Use1ForMissing == b.Use1ForMissing;
-}
-
-}  // namespace
-
 bool TCycleStatus::Show(std::uint64_t aGeneration, const TCubeSetup& aSetup) {
   const bool sameRules = FShown && SameRules(*FShown, aSetup);
   if (sameRules) {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <string>
 
+#include "cube_rules.h"
 #include "rule.h"
 #include "rule_entries.h"
 #include "rule_number.h"
@@ -26,6 +27,8 @@ QString Why(const TRuleEntry& anEntry) {
       return QObject::tr("no effect: from and to are the same, the layer keeps its value anyway");
     case TRuleEntryKind::FromOrToNotABit:
       return QObject::tr("no effect: from and to must be 0 and 1 or 1 and 0");
+    case TRuleEntryKind::Birth8:
+    case TRuleEntryKind::Death8:
     case TRuleEntryKind::CountOutOfRange:
       return QObject::tr("no effect: the count must be 0 to 7");
   }
@@ -38,7 +41,7 @@ bool IsIdle(const TRuleEntry& anEntry) { return !HasEffect(anEntry.Kind) || anEn
 
 QString RuleStringFromInput(const QString& aText) {
   const auto number = RuleNumberFromBirthSurvival(aText.toStdString());
-  return number ? QString::fromStdString(CanonicalRuleString(*number)) : aText;
+  return number ? QString::fromStdString(CanonicalRuleString(RuleThatRuns(number->Number, false))) : aText;
 }
 
 bool RuleFieldHasIdleEntries(const QString& aText) {
@@ -53,13 +56,14 @@ QString RuleFieldToolTip(const QString& aText) {
   QStringList lines;
   bool mentionsEight = false;
   if (const auto number = RuleNumberFromBirthSurvival(text)) {
-    lines << QObject::tr("Rule %1").arg(QString::fromStdString(BirthSurvivalText(*number)));
-    lines << QObject::tr("Enter turns it into: %1").arg(QString::fromStdString(CanonicalRuleString(*number)));
+    lines << QObject::tr("Rule %1").arg(QString::fromStdString(BirthSurvivalText(number->Number)));
+    lines << QObject::tr("Enter turns it into: %1")
+                 .arg(QString::fromStdString(CanonicalRuleString(RuleThatRuns(number->Number, false))));
     mentionsEight = aText.contains(QLatin1Char('8'));
   } else {
     lines << QObject::tr("Rule %1").arg(QString::fromStdString(BirthSurvivalText(RuleNumberOf(RuleFromString(text)))));
     for (const TRuleEntry& entry : ReadRuleEntries(text)) {
-      mentionsEight = mentionsEight || (entry.Kind == TRuleEntryKind::CountOutOfRange && entry.Count == 8);
+      mentionsEight = mentionsEight || entry.Kind == TRuleEntryKind::Birth8 || entry.Kind == TRuleEntryKind::Death8;
       if (!IsIdle(entry)) continue;
       lines << QStringLiteral("\"%1\": %2")
                    .arg(QString::fromStdString(text.substr(entry.Offset, entry.Length)), Why(entry));

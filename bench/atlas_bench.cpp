@@ -5,9 +5,10 @@
 // or the limit, so it needs start + period generations per rule with a cycle
 // and the limit's worth without. Its time per generation is measured on a
 // sample of the same rules here, side by side with the atlas, and
-// multiplied out.
+// multiplied out. With --count8, the atlas of all 262,144 rules with "count
+// 8" on.
 //
-// usage: tevix_atlas_bench [MAX_GENERATIONS [THREADS]]
+// usage: tevix_atlas_bench [MAX_GENERATIONS [THREADS]] [--count8]
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <string>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "atlas.h"
 #include "cube_life.h"
@@ -41,11 +43,15 @@ double CpuSecondsSince(std::clock_t aBegin) { return static_cast<double>(std::cl
 double PlainSecondsPerGeneration(const TAtlasSetup& aSetup, const TAtlas& anAtlas) {
   long long generations = 0;
   const std::clock_t begin = std::clock();
-  for (int rule = 0; rule < RuleNumberCount && CpuSecondsSince(begin) < 5; rule += 97) {
+  const int space = RuleNumberSpace(aSetup.UseCount8);
+  for (int rule = 0; rule < space && CpuSecondsSince(begin) < 5; rule += 97) {
     TCubeLife cube(2);
     cube.SetRuleGreen(RuleFromNumber(static_cast<TRuleNumber>(rule)));
+    cube.SetCount8Green(static_cast<TRuleNumber>(rule));
     cube.SetRuleRed(RuleFromNumber(aSetup.OtherRule));
+    cube.SetCount8Red(aSetup.OtherRule);
     cube.SetUseRedRule(aSetup.UseRedRule);
+    cube.SetUseCount8(aSetup.UseCount8);
     ApplyState(cube, aSetup.Start);
     std::unordered_set<TCubeState, TCubeStateHash> seen{aSetup.Start};
     const long long steps =
@@ -62,11 +68,16 @@ double PlainSecondsPerGeneration(const TAtlasSetup& aSetup, const TAtlas& anAtla
 }  // namespace
 
 int main(int argc, char** argv) {
-  const TAtlasSetup setup = StartUpAtlasSetup(false, argc > 1 ? std::atoi(argv[1]) : 100000);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const auto flag = std::find(args.begin(), args.end(), "--count8");
+  const bool count8 = flag != args.end();
+  if (count8) args.erase(flag);
+  const TAtlasSetup setup = StartUpAtlasSetup(false, !args.empty() ? std::stoi(args[0]) : 100000, count8);
   TAtlasRun run;
-  run.Threads = argc > 2 ? std::atoi(argv[2]) : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  run.Threads =
+      args.size() > 1 ? std::stoi(args[1]) : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
 
-  const std::vector<TRuleNumber> rules = ShardRules(0, 1);
+  const std::vector<TRuleNumber> rules = ShardRules(0, 1, count8);
   const auto begin = TClock::now();
   const std::clock_t cpuBegin = std::clock();
   const TAtlas atlas = ComputeAtlas(setup, rules, run);
@@ -78,7 +89,8 @@ int main(int argc, char** argv) {
   const double perGeneration = PlainSecondsPerGeneration(setup, atlas);
   const double plainSeconds = static_cast<double>(plainGenerations) * perGeneration;
 
-  std::printf("Atlas of the start-up state, green layer, %s generations, %d threads, %s kernel:\n",
+  std::printf("Atlas of the start-up state, green layer, %s rules%s, %s generations, %d threads, %s kernel:\n",
+              GroupedNumber(static_cast<long long>(rules.size())).c_str(), count8 ? " (count 8)" : "",
               GroupedNumber(setup.MaxGenerations).c_str(), run.Threads,
               std::string(LaneKernelName(run.Kernel)).c_str());
   std::printf("  lanes:  %.1f s wall, %.1f s CPU\n", wall, cpu);

@@ -27,23 +27,24 @@ TCubeState StartUpState() {
   return StateOf(cube);
 }
 
-// The atlas's work: the start-up state under many green rules.
-void FillLanes(TCubeLanes& aLanes) {
+// The atlas's work: the start-up state under many green rules, of the space
+// with count 8 or without.
+void FillLanes(TCubeLanes& aLanes, bool aUseCount8 = false) {
   std::mt19937 random(2024);
-  std::uniform_int_distribution<int> rule(0, RuleNumberCount - 1);
+  std::uniform_int_distribution<int> rule(0, RuleNumberSpace(aUseCount8) - 1);
   const TRuleNumber red = RuleNumberOf(RuleFromString(StartUpRuleRed));
   for (int lane = 0; lane < aLanes.LaneCount(); ++lane)
     aLanes.SetLane(lane, StartUpState(), static_cast<TRuleNumber>(rule(random)), red);
 }
 
-void RunLanes(benchmark::State& aState, TLaneKernel aKernel) {
+void RunLanes(benchmark::State& aState, TLaneKernel aKernel, bool aUseCount8 = false) {
   const auto available = AvailableLaneKernels();
   if (std::find(available.begin(), available.end(), aKernel) == available.end()) {
     aState.SkipWithError("not supported by this processor");
     return;
   }
-  TCubeLanes lanes(LanesPerBlock, true, false, aKernel);
-  FillLanes(lanes);
+  TCubeLanes lanes(LanesPerBlock, true, false, aUseCount8, aKernel);
+  FillLanes(lanes, aUseCount8);
   for (auto _ : aState) {
     lanes.Step();
     benchmark::ClobberMemory();
@@ -55,6 +56,8 @@ void Production(benchmark::State& aState) { RunLanes(aState, BestLaneKernel()); 
 void Portable(benchmark::State& aState) { RunLanes(aState, TLaneKernel::Portable); }
 void Avx2(benchmark::State& aState) { RunLanes(aState, TLaneKernel::Avx2); }
 void Avx512(benchmark::State& aState) { RunLanes(aState, TLaneKernel::Avx512); }
+// The count-8 atlas's work: 512 rules of the 262,144.
+void Count8(benchmark::State& aState) { RunLanes(aState, BestLaneKernel(), true); }
 
 void Baseline(benchmark::State& aState) {
   TCubeLife cube(2);
@@ -79,6 +82,7 @@ BENCHMARK(Baseline)->Name("CubeGenerations512/Baseline");
 BENCHMARK(Portable)->Name("LaneKernel/Portable");
 BENCHMARK(Avx2)->Name("LaneKernel/Avx2");
 BENCHMARK(Avx512)->Name("LaneKernel/Avx512");
+BENCHMARK(Count8)->Name("LaneKernel/Count8");
 
 }  // namespace
 

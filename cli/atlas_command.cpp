@@ -157,7 +157,7 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   const auto cube = BuildCube(options.Start);
 
   const TAtlasSetup setup = AtlasSetupOf(*cube, options.RedLayer, options.MaxGenerations);
-  const std::vector<TRuleNumber> rules = ShardRules(options.Shard, options.ShardCount);
+  const std::vector<TRuleNumber> rules = ShardRules(options.Shard, options.ShardCount, setup.UseCount8);
 
   TProgressLine progress(static_cast<int>(rules.size()));
   TAtlasRun run;

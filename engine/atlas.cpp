@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "cube_life.h"
+#include "cube_rules.h"
 #include "start_up.h"
 #include "text_utils.h"
 
@@ -12,16 +13,20 @@ TAtlasSetup AtlasSetupOf(const TCubeLife& aCube, bool aRedLayer, int aMaxGenerat
   TAtlasSetup setup;
   setup.Start = StateOf(aCube);
   setup.RedLayer = aRedLayer;
-  setup.OtherRule = RuleNumberOf(aRedLayer ? aCube.RuleGreen() : aCube.RuleRed());
-  setup.CurrentRule = RuleNumberOf(aRedLayer ? aCube.RuleRed() : aCube.RuleGreen());
+  const TRuleNumber green = RuleThatRuns(RuleNumberOf(aCube.RuleGreen()) | aCube.Count8Green(), aCube.UseCount8());
+  const TRuleNumber red = RuleThatRuns(RuleNumberOf(aCube.RuleRed()) | aCube.Count8Red(), aCube.UseCount8());
+  setup.OtherRule = aRedLayer ? green : red;
+  setup.CurrentRule = aRedLayer ? red : green;
   setup.UseRedRule = aCube.UseRedRule();
   setup.Use1ForMissing = aCube.Use1ForMissing();
+  setup.UseCount8 = aCube.UseCount8();
   setup.MaxGenerations = aMaxGenerations;
   return setup;
 }
 
-TAtlasSetup StartUpAtlasSetup(bool aRedLayer, int aMaxGenerations) {
+TAtlasSetup StartUpAtlasSetup(bool aRedLayer, int aMaxGenerations, bool aUseCount8) {
   TCubeLife cube(1);
+  cube.SetUseCount8(aUseCount8);
   cube.SetRuleStrGreen(std::string(StartUpRuleGreen));
   cube.SetRuleStrRed(std::string(StartUpRuleRed));
   cube.SetUseRedRule(true);
@@ -29,22 +34,27 @@ TAtlasSetup StartUpAtlasSetup(bool aRedLayer, int aMaxGenerations) {
   return AtlasSetupOf(cube, aRedLayer, aMaxGenerations);
 }
 
-std::vector<TRuleNumber> ShardRules(int aShard, int aShardCount) {
+std::vector<TRuleNumber> ShardRules(int aShard, int aShardCount, bool aUseCount8) {
   if (aShardCount < 1 || aShard < 0 || aShard >= aShardCount) throw std::invalid_argument("bad shard");
   std::vector<TRuleNumber> rules;
-  for (int rule = aShard; rule < RuleNumberCount; rule += aShardCount) rules.push_back(static_cast<TRuleNumber>(rule));
+  const int space = RuleNumberSpace(aUseCount8);
+  for (int rule = aShard; rule < space; rule += aShardCount) rules.push_back(static_cast<TRuleNumber>(rule));
   return rules;
 }
 
 TAtlas ComputeAtlas(const TAtlasSetup& aSetup, std::span<const TRuleNumber> aRules, const TAtlasRun& aRun) {
+  const auto space = static_cast<TRuleNumber>(RuleNumberSpace(aSetup.UseCount8));
   std::vector<TLaneJob> jobs;
   jobs.reserve(aRules.size());
-  for (const TRuleNumber rule : aRules)
+  for (const TRuleNumber rule : aRules) {
+    if (rule >= space) throw std::invalid_argument("rule " + std::to_string(rule) + " lies outside the atlas's rules");
     jobs.push_back(aSetup.RedLayer ? TLaneJob{aSetup.Start, aSetup.OtherRule, rule}
                                    : TLaneJob{aSetup.Start, rule, aSetup.OtherRule});
+  }
   TLaneCycleOptions options;
   options.UseRedRule = aSetup.UseRedRule;
   options.Use1ForMissing = aSetup.Use1ForMissing;
+  options.UseCount8 = aSetup.UseCount8;
   options.MaxGenerations = aSetup.MaxGenerations;
   options.Threads = aRun.Threads;
   options.Kernel = aRun.Kernel;
@@ -54,6 +64,7 @@ TAtlas ComputeAtlas(const TAtlasSetup& aSetup, std::span<const TRuleNumber> aRul
 
   TAtlas atlas;
   atlas.Setup = aSetup;
+  atlas.Results.resize(static_cast<std::size_t>(RuleNumberSpace(aSetup.UseCount8)));
   for (std::size_t i = 0; i < aRules.size(); ++i) atlas.Results[aRules[i]] = found[i];
   return atlas;
 }

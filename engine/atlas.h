@@ -1,7 +1,8 @@
 #pragma once
 // The rule atlas: every one of a layer's 65,536 rules run from one start
-// state to its first repeat, the other layer's rule and the options fixed.
-// Shared by the runner (CSV and PNG) and the window (the clickable map).
+// state to its first repeat, the other layer's rule and the options fixed;
+// with "count 8" on, all 262,144 (rule_number.h). Shared by the runner (CSV
+// and PNG) and the window (the clickable map).
 
 #include <atomic>
 #include <functional>
@@ -19,20 +20,22 @@ struct TAtlasSetup {
   TRuleNumber OtherRule = 0;  // the rule of the other layer
   bool UseRedRule = true;
   bool Use1ForMissing = false;
+  bool UseCount8 = false;       // the rules of the space with count 8
   int MaxGenerations = 100000;  // at least 1
-  TRuleNumber CurrentRule = 0;  // the layer's own rule now, to mark on a map
+  TRuleNumber CurrentRule = 0;  // the layer's own rule now (as it runs), to mark on a map
 };
 
 class TCubeLife;
 // The setup of a cube as it stands: its state, rules and options.
 [[nodiscard]] TAtlasSetup AtlasSetupOf(const TCubeLife& aCube, bool aRedLayer, int aMaxGenerations = 100000);
 // The setup of the cube the program starts with.
-[[nodiscard]] TAtlasSetup StartUpAtlasSetup(bool aRedLayer = false, int aMaxGenerations = 100000);
+[[nodiscard]] TAtlasSetup StartUpAtlasSetup(bool aRedLayer = false, int aMaxGenerations = 100000,
+                                            bool aUseCount8 = false);
 
 // The map's colours stand for these.
 enum class TAtlasClass { NotRun, Empty, StillLife, Period2, LongerPeriod, NoCycle };
 
-// One result per rule number; rules not run stay NotRun.
+// One result per rule number of the setup's space; rules not run stay NotRun.
 struct TAtlas {
   TAtlasSetup Setup;
   std::vector<TLaneCycle> Results = std::vector<TLaneCycle>(RuleNumberCount);
@@ -40,8 +43,9 @@ struct TAtlas {
   [[nodiscard]] const TLaneCycle& At(TRuleNumber aRule) const { return Results[aRule]; }
 };
 
-// The rules r with r mod aShardCount = aShard, ascending.
-[[nodiscard]] std::vector<TRuleNumber> ShardRules(int aShard, int aShardCount);
+// The rules r of the space (RuleNumberSpace) with r mod aShardCount = aShard,
+// ascending.
+[[nodiscard]] std::vector<TRuleNumber> ShardRules(int aShard, int aShardCount, bool aUseCount8 = false);
 
 struct TAtlasRun {
   int Threads = 1;
@@ -50,7 +54,8 @@ struct TAtlasRun {
   std::function<void(int aDone)> Progress;  // on the calling thread
 };
 
-// Runs aRules; a cancelled run leaves the rules it did not finish NotRun.
+// Runs aRules, all of the setup's space (std::invalid_argument else); a
+// cancelled run leaves the rules it did not finish NotRun.
 [[nodiscard]] TAtlas ComputeAtlas(const TAtlasSetup& aSetup, std::span<const TRuleNumber> aRules,
                                   const TAtlasRun& aRun);
 

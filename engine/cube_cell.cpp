@@ -1,26 +1,55 @@
 #include "cube_cell.h"
 
+#include "cube_rules.h"
+#include "rule_number.h"
+
 namespace tevix {
 
 namespace {
 
-// The next value of one layer; a count of 8 has no rule entry and keeps it.
-bool NextValue(const TRule& aRule, bool aCurrent, int aCount) {
-  if (aCount < 0 || aCount > 7) return aCurrent;
-  switch (aRule[static_cast<std::size_t>((aCurrent ? 8 : 0) + aCount)]) {
-    case TAction::acDie:
-      return false;
-    case TAction::acLive:
-      return true;
-    case TAction::acNothing:
-      break;
-  }
-  return aCurrent;
+std::uint32_t TableOf(const TRule& aRule, TRuleNumber aCount8, bool aUseCount8) {
+  return NextValueTable(RuleNumberOf(aRule) | aCount8, aUseCount8);
+}
+
+// A list lengthened by hand may count more than 8, which no entry covers.
+bool NextValueOf(std::uint32_t aTable, bool aCurrent, int aCount) {
+  return aCount <= 8 ? NextValue(aTable, aCurrent, aCount) : aCurrent;
 }
 
 }  // namespace
 
-TCubeCell::TCubeCell(int aFace, int aPanel, int aCell) : FFace(aFace), FPanel(aPanel), FCell(aCell) {}
+TCubeCell::TCubeCell(int aFace, int aPanel, int aCell)
+    : FFace(aFace),
+      FPanel(aPanel),
+      FCell(aCell),
+      FGreenTable(TableOf(FRuleGreen, FCount8Green, FUseCount8)),
+      FRedTable(TableOf(FRuleRed, FCount8Red, FUseCount8)) {}
+
+void TCubeCell::SetRuleGreen(const TRule& aValue) {
+  FRuleGreen = aValue;
+  FGreenTable = TableOf(FRuleGreen, FCount8Green, FUseCount8);
+}
+
+void TCubeCell::SetRuleRed(const TRule& aValue) {
+  FRuleRed = aValue;
+  FRedTable = TableOf(FRuleRed, FCount8Red, FUseCount8);
+}
+
+void TCubeCell::SetCount8Green(TRuleNumber aValue) {
+  FCount8Green = aValue & Count8Bits;
+  FGreenTable = TableOf(FRuleGreen, FCount8Green, FUseCount8);
+}
+
+void TCubeCell::SetCount8Red(TRuleNumber aValue) {
+  FCount8Red = aValue & Count8Bits;
+  FRedTable = TableOf(FRuleRed, FCount8Red, FUseCount8);
+}
+
+void TCubeCell::SetUseCount8(bool aValue) {
+  FUseCount8 = aValue;
+  FGreenTable = TableOf(FRuleGreen, FCount8Green, FUseCount8);
+  FRedTable = TableOf(FRuleRed, FCount8Red, FUseCount8);
+}
 
 int TCubeCell::CountLivingNeighbours() const {
   int count = 0;
@@ -32,8 +61,8 @@ int TCubeCell::CountLivingNeighbours() const {
 
 void TCubeCell::Process(bool UseRed) {
   const int count = CountLivingNeighbours();
-  FNewAlive = NextValue(FRuleGreen, FAlive, count);
-  FNewRed = UseRed && NextValue(FRuleRed, FRed, count);
+  FNewAlive = NextValueOf(FGreenTable, FAlive, count);
+  FNewRed = UseRed && NextValueOf(FRedTable, FRed, count);
 }
 
 std::string TCubeCell::NeighboursText() const {

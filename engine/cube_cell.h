@@ -2,12 +2,22 @@
 // One square of the cube's surface: a green layer (Alive) and a red layer
 // (Red), each with a current and a next value, its own copy of both rules and
 // flags, its address, and the list of cells that touch it on the folded cube.
+//
+// A TRule has no entry for a count of 8: the cell keeps each rule's count-8
+// entries beside it, as the rule-number bits BirthAt8Bit and DeathAt8Bit
+// (cube_rules.h), and they take effect while UseCount8 is on; off, a count
+// of 8 keeps the layer's value. Beside each rule the cell also keeps the
+// layer's next-value table, remade whenever the rule, its count-8 entries or
+// the option are written, so that every step reads a cell's next values the
+// one way.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "rect.h"
 #include "rule.h"
+#include "rule_number.h"
 
 namespace tevix {
 
@@ -19,9 +29,20 @@ class TCubeCell {
   TCubeCell& operator=(const TCubeCell&) = delete;
 
   [[nodiscard]] TRule RuleGreen() const { return FRuleGreen; }
-  void SetRuleGreen(const TRule& aValue) { FRuleGreen = aValue; }
+  void SetRuleGreen(const TRule& aValue);
   [[nodiscard]] TRule RuleRed() const { return FRuleRed; }
-  void SetRuleRed(const TRule& aValue) { FRuleRed = aValue; }
+  void SetRuleRed(const TRule& aValue);
+  // Only the bits BirthAt8Bit and DeathAt8Bit are kept.
+  [[nodiscard]] TRuleNumber Count8Green() const { return FCount8Green; }
+  void SetCount8Green(TRuleNumber aValue);
+  [[nodiscard]] TRuleNumber Count8Red() const { return FCount8Red; }
+  void SetCount8Red(TRuleNumber aValue);
+  [[nodiscard]] bool UseCount8() const { return FUseCount8; }
+  void SetUseCount8(bool aValue);
+  // The layers' next-value tables: bit v * 9 + n, the next value of a layer
+  // whose value is v with n living neighbours.
+  [[nodiscard]] std::uint32_t GreenTable() const { return FGreenTable; }
+  [[nodiscard]] std::uint32_t RedTable() const { return FRedTable; }
 
   [[nodiscard]] bool Alive() const { return FAlive; }
   void SetAlive(bool aValue) { FAlive = aValue; }
@@ -91,6 +112,11 @@ class TCubeCell {
   bool FNewRed = false;
   TRule FRuleGreen{};
   TRule FRuleRed{};
+  TRuleNumber FCount8Green = 0;
+  TRuleNumber FCount8Red = 0;
+  bool FUseCount8 = false;
+  std::uint32_t FGreenTable;
+  std::uint32_t FRedTable;
   bool FUse1ForMissing = false;
   bool FShowNumbers = false;
   std::vector<TCubeCell*> FNeighbours;  // not owned

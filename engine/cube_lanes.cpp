@@ -3,57 +3,36 @@
 #include <array>
 #include <stdexcept>
 
-#include "cube_life.h"
+#include "cube_neighbours.h"
+#include "cube_rules.h"
 
 namespace tevix {
 
 namespace {
 
-using TNeighbourTable = std::array<std::array<std::uint8_t, 8>, CellCountOfCube>;
-
-// The built cube's neighbour lists as cell indices; a list of 7 gets the
-// missing-neighbour slot as its eighth entry.
-TNeighbourTable BuildNeighbourTable() {
-  const TCubeLife cube(1);
-  TNeighbourTable table{};
-  for (int f = 0; f < FaceCountOfCube; ++f)
-    for (int p = 0; p < PanelsPerFace; ++p)
-      for (int c = 0; c < CellsPerPanel; ++c) {
-        const TCubeCell& cell = *cube.Cell(f, p, c);
-        auto& row = table[static_cast<std::size_t>(CellIndex(f, p, c))];
-        row.fill(MissingNeighbourSlot);
-        for (int i = 0; i < cell.NeighbourCount(); ++i) {
-          const TCubeCell& n = *cell.Neighbour(i);
-          row[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(CellIndex(n.Face(), n.Panel(), n.Cell()));
-        }
-      }
-  return table;
-}
-
-const TNeighbourTable& Neighbours() {
-  static const TNeighbourTable table = BuildNeighbourTable();
-  return table;
-}
+// A list of 7 reads its eighth neighbour from the missing-neighbour slot.
+static_assert(NoNeighbour == MissingNeighbourSlot);
 
 // The next value of one layer of every lane: an off layer follows the birth
-// bit of its count, an on layer survives unless the death bit is set. The
-// count's one-hot bits have no bit for a count of 8, which keeps the layer.
-template <typename W>
-[[gnu::always_inline]] inline void NextLayer(W& aNext, const W& aCurrent, const W (&anIs)[8], const W (&aBirth)[8],
-                                             const W (&aDeath)[8]) {
+// bit of its count, an on layer survives unless the death bit is set. Counts
+// is 8, or 9 when a lane has a count-8 entry in effect; else a count of 8
+// keeps the layer.
+template <int Counts, typename W>
+[[gnu::always_inline]] inline void NextLayer(W& aNext, const W& aCurrent, const W (&anIs)[9], const W (&aBirth)[9],
+                                             const W (&aDeath)[9]) {
   W birth = anIs[0] & aBirth[0];
   W death = anIs[0] & aDeath[0];
-  for (int n = 1; n < 8; ++n) {
+  for (int n = 1; n < Counts; ++n) {
     birth |= anIs[n] & aBirth[n];
     death |= anIs[n] & aDeath[n];
   }
   aNext = (aCurrent & ~death) | (~aCurrent & birth);
 }
 
-template <bool UseRed, int Compares>
+template <bool UseRed, int Compares, bool Count8>
 [[gnu::always_inline]] inline void StepBody(const TLaneBlock& aFrom, TLaneBlock& aTo, const TLaneRules& aRules,
                                             const TLaneComparison* aComparisons) {
-  const TNeighbourTable& table = Neighbours();
+  const auto& table = CubeNeighbours().Cells;
   const TLaneWord* g = aFrom.Green;
   TLaneWord differs{}, differs2{};
   for (int i = 0; i < CellCountOfCube; ++i) {
@@ -69,13 +48,14 @@ template <bool UseRed, int Compares>
     const TLaneWord t5 = c1 ^ c2, u = t5 ^ c3, d1 = (c1 & c2) | (t5 & c3);
     const TLaneWord b1 = u ^ c4, d2 = u & c4;
     const TLaneWord b2 = d1 ^ d2, b3 = d1 & d2;
-    // One bit per count 0 to 7; all clear for 8 (b3 set, the rest clear).
+    // One bit per count 0 to 8 (8 is b3 set, the rest clear).
     const TLaneWord q0 = ~(b0 | b1), q1 = b0 & ~b1, q2 = ~b0 & b1, q3 = b0 & b1;
-    const TLaneWord is[8] = {q0 & ~(b2 | b3), q1 & ~b2, q2 & ~b2, q3 & ~b2, q0 & b2, q1 & b2, q2 & b2, q3 & b2};
+    const TLaneWord is[9] = {q0 & ~(b2 | b3), q1 & ~b2, q2 & ~b2, q3 & ~b2, q0 & b2, q1 & b2, q2 & b2, q3 & b2, b3};
 
+    constexpr int Counts = Count8 ? 9 : 8;
     TLaneWord green, red{};
-    NextLayer(green, g[i], is, aRules.GreenBirth, aRules.GreenDeath);
-    if constexpr (UseRed) NextLayer(red, aFrom.Red[i], is, aRules.RedBirth, aRules.RedDeath);
+    NextLayer<Counts>(green, g[i], is, aRules.GreenBirth, aRules.GreenDeath);
+    if constexpr (UseRed) NextLayer<Counts>(red, aFrom.Red[i], is, aRules.RedBirth, aRules.RedDeath);
     aTo.Green[i] = green;
     aTo.Red[i] = red;
     if constexpr (Compares >= 1)
@@ -92,15 +72,20 @@ using TStepFunction = void (*)(const TLaneBlock&, TLaneBlock&, const TLaneRules&
 
 // The same body compiled for each instruction set; the vector type's
 // operations become SSE2, AVX2 or AVX-512 instructions accordingly.
-#define TEVIX_LANE_KERNELS(SUFFIX, TARGET)                                                             \
-  template <bool UseRed, int Compares>                                                                 \
-  TARGET void Step##SUFFIX(const TLaneBlock& aFrom, TLaneBlock& aTo, const TLaneRules& aRules,         \
-                           const TLaneComparison* aComparisons) {                                      \
-    StepBody<UseRed, Compares>(aFrom, aTo, aRules, aComparisons);                                      \
-  }                                                                                                    \
-  constexpr std::array<TStepFunction, 6> Steps##SUFFIX{Step##SUFFIX<false, 0>, Step##SUFFIX<false, 1>, \
-                                                       Step##SUFFIX<false, 2>, Step##SUFFIX<true, 0>,  \
-                                                       Step##SUFFIX<true, 1>,  Step##SUFFIX<true, 2>};
+// The step functions by index count8 * 6 + useRed * 3 + comparisons.
+using TStepFunctions = std::array<TStepFunction, 12>;
+
+#define TEVIX_LANE_KERNELS(SUFFIX, TARGET)                                                              \
+  template <bool UseRed, int Compares, bool Count8>                                                     \
+  TARGET void Step##SUFFIX(const TLaneBlock& aFrom, TLaneBlock& aTo, const TLaneRules& aRules,          \
+                           const TLaneComparison* aComparisons) {                                       \
+    StepBody<UseRed, Compares, Count8>(aFrom, aTo, aRules, aComparisons);                               \
+  }                                                                                                     \
+  constexpr TStepFunctions Steps##SUFFIX{                                                               \
+      Step##SUFFIX<false, 0, false>, Step##SUFFIX<false, 1, false>, Step##SUFFIX<false, 2, false>,      \
+      Step##SUFFIX<true, 0, false>,  Step##SUFFIX<true, 1, false>,  Step##SUFFIX<true, 2, false>,       \
+      Step##SUFFIX<false, 0, true>,  Step##SUFFIX<false, 1, true>,  Step##SUFFIX<false, 2, true>,       \
+      Step##SUFFIX<true, 0, true>,   Step##SUFFIX<true, 1, true>,   Step##SUFFIX<true, 2, true>};
 
 TEVIX_LANE_KERNELS(Portable, )
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -110,7 +95,7 @@ TEVIX_LANE_KERNELS(Avx512, __attribute__((target("avx512f"))))
 #endif
 #undef TEVIX_LANE_KERNELS
 
-const std::array<TStepFunction, 6>& StepsOf(TLaneKernel aKernel) {
+const TStepFunctions& StepsOf(TLaneKernel aKernel) {
 #ifdef TEVIX_LANE_X86
   if (aKernel == TLaneKernel::Avx2) return StepsAvx2;
   if (aKernel == TLaneKernel::Avx512) return StepsAvx512;
@@ -166,17 +151,20 @@ TCubeState LaneState(const TLaneBlock& aBlock, int aLane) {
   return state;
 }
 
-void SetLaneRules(TLaneRules& aRules, int aLane, TRuleNumber aGreen, TRuleNumber aRed) {
+void SetLaneRules(TLaneRules& aRules, int aLane, TRuleNumber aGreen, TRuleNumber aRed, bool aUseCount8) {
   const int word = aLane >> 6;
   const std::uint64_t mask = std::uint64_t{1} << (aLane & 63);
-  const auto set = [&](TLaneWord& aWord, TRuleNumber aNumber, int aBit) {
-    aWord[word] = ((static_cast<unsigned>(aNumber) >> aBit) & 1U) != 0 ? aWord[word] | mask : aWord[word] & ~mask;
+  const auto set = [&](TLaneWord& aWord, bool aValue) {
+    aWord[word] = aValue ? aWord[word] | mask : aWord[word] & ~mask;
   };
-  for (int n = 0; n < 8; ++n) {
-    set(aRules.GreenBirth[n], aGreen, n);
-    set(aRules.GreenDeath[n], aGreen, 8 + n);
-    set(aRules.RedBirth[n], aRed, n);
-    set(aRules.RedDeath[n], aRed, 8 + n);
+  // The masks are the next-value tables read count by count.
+  const std::uint32_t green = NextValueTable(aGreen, aUseCount8);
+  const std::uint32_t red = NextValueTable(aRed, aUseCount8);
+  for (int n = 0; n <= 8; ++n) {
+    set(aRules.GreenBirth[n], NextValue(green, false, n));
+    set(aRules.GreenDeath[n], !NextValue(green, true, n));
+    set(aRules.RedBirth[n], NextValue(red, false, n));
+    set(aRules.RedDeath[n], !NextValue(red, true, n));
   }
 }
 
@@ -196,11 +184,16 @@ void SetUse1ForMissing(TLaneBlock& aBlock, bool aValue) {
 void StepLanes(TLaneKernel aKernel, bool aUseRedRule, const TLaneBlock& aFrom, TLaneBlock& aTo,
                const TLaneRules& aRules, std::span<const TLaneComparison> aComparisons) {
   if (aComparisons.size() > 2) throw std::invalid_argument("at most two comparisons");
-  StepsOf(aKernel)[(aUseRedRule ? 3U : 0U) + aComparisons.size()](aFrom, aTo, aRules, aComparisons.data());
+  TLaneWord count8 = aRules.GreenBirth[8] | aRules.GreenDeath[8];
+  if (aUseRedRule) count8 |= aRules.RedBirth[8] | aRules.RedDeath[8];
+  std::uint64_t any = 0;
+  for (int w = 0; w < LanesPerBlock / 64; ++w) any |= count8[w];
+  const std::size_t index = (any != 0 ? 6U : 0U) + (aUseRedRule ? 3U : 0U) + aComparisons.size();
+  StepsOf(aKernel)[index](aFrom, aTo, aRules, aComparisons.data());
 }
 
-TCubeLanes::TCubeLanes(int aLaneCount, bool aUseRedRule, bool aUse1ForMissing, TLaneKernel aKernel)
-    : FLaneCount(aLaneCount), FUseRedRule(aUseRedRule), FKernel(aKernel) {
+TCubeLanes::TCubeLanes(int aLaneCount, bool aUseRedRule, bool aUse1ForMissing, bool aUseCount8, TLaneKernel aKernel)
+    : FLaneCount(aLaneCount), FUseRedRule(aUseRedRule), FUseCount8(aUseCount8), FKernel(aKernel) {
   const auto blocks = static_cast<std::size_t>((aLaneCount + LanesPerBlock - 1) / LanesPerBlock);
   FBlocks.resize(blocks);
   FScratch.resize(blocks);
@@ -211,7 +204,7 @@ TCubeLanes::TCubeLanes(int aLaneCount, bool aUseRedRule, bool aUse1ForMissing, T
 void TCubeLanes::SetLane(int aLane, const TCubeState& aState, TRuleNumber aGreen, TRuleNumber aRed) {
   const auto block = static_cast<std::size_t>(aLane / LanesPerBlock);
   SetLaneState(FBlocks[block], aLane % LanesPerBlock, aState);
-  SetLaneRules(FRules[block], aLane % LanesPerBlock, aGreen, aRed);
+  SetLaneRules(FRules[block], aLane % LanesPerBlock, aGreen, aRed, FUseCount8);
 }
 
 TCubeState TCubeLanes::State(int aLane) const {

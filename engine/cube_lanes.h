@@ -5,12 +5,14 @@
 // carries its own green and red rule as one bit per rule entry, so 512 cubes
 // with 512 different rules take one pass over the 96 cells.
 //
-// Only births (entries 0-7 acLive) and deaths (entries 8-15 acDie) change a
-// layer: an off layer told to die or an on layer told to live keeps its value
-// anyway. So a rule number holds a rule's whole effect, and lanes take rule
-// numbers. The step agrees bit for bit with TCubeLife::Process: a count of 8
-// keeps both layers, Use1ForMissing adds a living eighth neighbour to the 24
-// corner cells, and with the red rule off every cell ends up not red.
+// Only births and deaths change a layer: an off layer told to die or an on
+// layer told to live keeps its value anyway. So a rule number holds a rule's
+// whole effect, and lanes take rule numbers, their per-lane masks read from
+// the rule's next-value table (cube_rules.h). The step agrees bit for bit
+// with TCubeLife::Process: a count of 8 keeps both layers unless "count 8" is
+// on, Use1ForMissing adds a living eighth neighbour to the 24 corner cells,
+// and with the red rule off every cell ends up not red. A block whose lanes
+// have no count-8 entry in effect skips that count's work.
 //
 // The words are GCC/Clang vector types, so one source gives three kernels:
 // the portable one (any x86-64: SSE2), AVX2 and AVX-512, chosen at run time by
@@ -40,12 +42,12 @@ struct alignas(64) TLaneBlock {
 };
 
 // The rules of 512 cubes: bit l of Birth[n] says whether lane l's rule
-// switches an off layer on at count n; Death[n] an on layer off.
+// switches an off layer on at count n (0 to 8); Death[n] an on layer off.
 struct alignas(64) TLaneRules {
-  TLaneWord GreenBirth[8];
-  TLaneWord GreenDeath[8];
-  TLaneWord RedBirth[8];
-  TLaneWord RedDeath[8];
+  TLaneWord GreenBirth[9];
+  TLaneWord GreenDeath[9];
+  TLaneWord RedBirth[9];
+  TLaneWord RedDeath[9];
 };
 
 enum class TLaneKernel { Portable, Avx2, Avx512 };
@@ -59,7 +61,8 @@ enum class TLaneKernel { Portable, Avx2, Avx512 };
 // Lane access inside one block; aLane from 0 to LanesPerBlock - 1.
 void SetLaneState(TLaneBlock& aBlock, int aLane, const TCubeState& aState);
 [[nodiscard]] TCubeState LaneState(const TLaneBlock& aBlock, int aLane);
-void SetLaneRules(TLaneRules& aRules, int aLane, TRuleNumber aGreen, TRuleNumber aRed);
+// The rules of one lane; their count-8 bits count only with aUseCount8.
+void SetLaneRules(TLaneRules& aRules, int aLane, TRuleNumber aGreen, TRuleNumber aRed, bool aUseCount8);
 // Copies lane aLane of aFrom into aTo, both layers; the other lanes stay.
 void CopyLane(const TLaneBlock& aFrom, TLaneBlock& aTo, int aLane);
 // Sets the missing-neighbour slot: every lane of a block shares the option.
@@ -85,7 +88,8 @@ void StepLanes(TLaneKernel aKernel, bool aUseRedRule, const TLaneBlock& aFrom, T
 // finder drives the blocks itself.
 class TCubeLanes {
  public:
-  TCubeLanes(int aLaneCount, bool aUseRedRule, bool aUse1ForMissing, TLaneKernel aKernel = BestLaneKernel());
+  TCubeLanes(int aLaneCount, bool aUseRedRule, bool aUse1ForMissing, bool aUseCount8,
+             TLaneKernel aKernel = BestLaneKernel());
 
   [[nodiscard]] int LaneCount() const { return FLaneCount; }
   [[nodiscard]] TLaneKernel Kernel() const { return FKernel; }
@@ -96,6 +100,7 @@ class TCubeLanes {
  private:
   int FLaneCount;
   bool FUseRedRule;
+  bool FUseCount8;
   TLaneKernel FKernel;
   std::vector<TLaneBlock> FBlocks;
   std::vector<TLaneBlock> FScratch;

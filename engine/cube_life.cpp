@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cube_neighbours.h"
+#include "cube_rules.h"
+
 namespace tevix {
 
 // ---- TCubePanel ------------------------------------------------------------
@@ -171,11 +174,38 @@ void TCubeLife::SetRuleRed(const TRule& aValue) {
 void TCubeLife::SetRuleStrGreen(const std::string& aValue) {
   FRuleStrGreen = aValue;
   SetRuleGreen(RuleFromString(FRuleStrGreen));
+  SetCount8Green(RuleNumberOfString(FRuleStrGreen));
 }
 
 void TCubeLife::SetRuleStrRed(const std::string& aValue) {
   FRuleStrRed = aValue;
   SetRuleRed(RuleFromString(FRuleStrRed));
+  SetCount8Red(RuleNumberOfString(FRuleStrRed));
+}
+
+template <typename Visit>
+void TCubeLife::ForEachCell(Visit aVisit) {
+  for (auto& face : FFaces)
+    for (int p = 0; p < PanelsPerFace; ++p)
+      for (int c = 0; c < CellsPerPanel; ++c) aVisit(*face->GetCell(p, c));
+}
+
+TRuleNumber TCubeLife::Count8Green() const { return GetCell(0, 0, 0)->Count8Green(); }
+
+void TCubeLife::SetCount8Green(TRuleNumber aValue) {
+  ForEachCell([aValue](TCubeCell& aCell) { aCell.SetCount8Green(aValue); });
+}
+
+TRuleNumber TCubeLife::Count8Red() const { return GetCell(0, 0, 0)->Count8Red(); }
+
+void TCubeLife::SetCount8Red(TRuleNumber aValue) {
+  ForEachCell([aValue](TCubeCell& aCell) { aCell.SetCount8Red(aValue); });
+}
+
+void TCubeLife::SetUseCount8(bool aValue) {
+  if (aValue == FUseCount8) return;
+  FUseCount8 = aValue;
+  ForEachCell([aValue](TCubeCell& aCell) { aCell.SetUseCount8(aValue); });
 }
 
 void TCubeLife::SetUse1ForMissing(bool aValue) {
@@ -192,61 +222,13 @@ void TCubeLife::SetShowNumbers(bool aValue) {
 
 namespace {
 
-// The generation step runs on every animation tick, so the cube's step works
-// on flat tables read once from a freshly built cube: every cube is wired
-// alike, and its neighbour lists never change after construction. The cells
-// stay the source of every value: the step reads the current values, rules
-// and flags from them and writes the new values back. A cube whose lists
-// were lengthened after all (ConnectTo is public) steps cell by cell.
-//
-// The counting adds, for every living cell, one word vector that holds a 1
-// in the 4-bit slot of each cell that lists it: after that every slot holds
-// its cell's count of living neighbours (at most 8, so slots never carry).
-constexpr int SlotBits = 4;
-constexpr int SlotsPerWord = 64 / SlotBits;
-constexpr int CountWords = CellCountOfCube / SlotsPerWord;
-static_assert(CellCountOfCube % SlotsPerWord == 0);
-
-using TCountWords = std::array<std::uint64_t, CountWords>;
-
-struct TStepTable {
-  std::array<TCountWords, CellCountOfCube> Increments;
-  std::array<int, CellCountOfCube> NeighbourCounts;
-};
-
-std::size_t FlatIndex(const TCubeCell& aCell) {
-  return static_cast<std::size_t>((aCell.Face() * PanelsPerFace + aCell.Panel()) * CellsPerPanel + aCell.Cell());
-}
-
-const TStepTable& StepTable() {
-  static const TStepTable table = [] {
-    TStepTable t{};
-    const TCubeLife cube(1);
-    for (int f = 0; f < FaceCountOfCube; ++f)
-      for (int p = 0; p < PanelsPerFace; ++p)
-        for (int c = 0; c < CellsPerPanel; ++c) {
-          const TCubeCell& cell = *cube.GetCell(f, p, c);
-          const std::size_t k = FlatIndex(cell);
-          t.NeighbourCounts[k] = cell.NeighbourCount();
-          for (int m = 0; m < cell.NeighbourCount(); ++m)
-            t.Increments[FlatIndex(*cell.Neighbour(m))][k / SlotsPerWord] += std::uint64_t{1}
-                                                                             << (SlotBits * (k % SlotsPerWord));
-        }
-    return t;
-  }();
-  return table;
-}
-
-// The next value (0 or 1) of one layer from its rule; a count of 8 has no
-// entry and keeps the value. Plain arithmetic without branches: the values
-// come at random, and mispredicted branches would cost more than the rest.
-unsigned NextValue(const TRule& aRule, unsigned aCurrent, unsigned aCount) {
-  const unsigned hasEntry = (aCount >> 3) ^ 1U;  // counts 0 to 8
-  const unsigned action = static_cast<unsigned>(aRule[(aCurrent * 8 + aCount) & 15]) * hasEntry;
-  const unsigned live = static_cast<unsigned>(action == static_cast<unsigned>(TAction::acLive));
-  const unsigned die = static_cast<unsigned>(action == static_cast<unsigned>(TAction::acDie));
-  return live | (aCurrent & ~die & ~live & 1U);
-}
+// The generation step runs on every animation tick, so the cube's step
+// counts with the one neighbour table of the cube (cube_neighbours.h): every
+// cube is wired alike, and its neighbour lists never change after
+// construction. The cells stay the source of every value: the step reads the
+// current values, next-value tables and flags from them and writes the new
+// values back. A cube whose lists were lengthened after all (ConnectTo is
+// public) steps cell by cell.
 
 // The pattern text goes into the history before every step: written here
 // from the living cells the step finds (the very text Pattern() gives), into
@@ -273,7 +255,8 @@ const std::array<TPatternItem, CellCountOfCube>& PatternItems() {
 }  // namespace
 
 void TCubeLife::Process() {
-  const TStepTable& table = StepTable();
+  const TCubeNeighbours& neighbours = CubeNeighbours();
+  const TCountTables& tables = CountTables();
 
   // One walk over the tree: the cells in address order and which are alive.
   std::array<TCubeCell*, CellCountOfCube> cells{};
@@ -286,7 +269,7 @@ void TCubeLife::Process() {
       for (int c = 0; c < CellsPerPanel; ++c, ++k) {
         TCubeCell* cell = panel.GetCell(c);
         cells[k] = cell;
-        wiredAsBuilt &= cell->NeighbourCount() == table.NeighbourCounts[k];
+        wiredAsBuilt &= cell->NeighbourCount() == neighbours.Count[k];
         living[k / 64] |= static_cast<std::uint64_t>(cell->Alive()) << (k % 64);
       }
     }
@@ -295,13 +278,13 @@ void TCubeLife::Process() {
   const auto& items = PatternItems();
   std::array<char, CellCountOfCube * PatternItemSize + sizeof(TPatternItem)> pattern;  // room for every cell
   std::size_t patternLength = 0;
-  TCountWords counts{};
+  TNeighbourCounts counts{};
   for (std::size_t word = 0; word < living.size(); ++word)
     for (std::uint64_t bits = living[word]; bits != 0; bits &= bits - 1) {
       const std::size_t cell = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
       std::memcpy(pattern.data() + patternLength, items[cell].data(), sizeof(TPatternItem));
       patternLength += PatternItemSize;
-      for (std::size_t w = 0; w < CountWords; ++w) counts[w] += table.Increments[cell][w];
+      for (std::size_t w = 0; w < CountWords; ++w) counts[w] += tables.Increments[cell][w];
     }
   // Every item came with a leading ";"; the first one's goes.
   thread_local std::string patternText;
@@ -319,14 +302,13 @@ void TCubeLife::Process() {
 
   // The counts hold everything the step needs of the neighbours, so each
   // cell can take its next values over as soon as they are worked out.
-  const unsigned useRed = FUseRedRule ? 1 : 0;
   for (k = 0; k < CellCountOfCube; ++k) {
     TCubeCell& cell = *cells[k];
-    auto count = static_cast<unsigned>(counts[k / SlotsPerWord] >> (SlotBits * (k % SlotsPerWord))) & 15U;
-    count += static_cast<unsigned>(table.NeighbourCounts[k] == 7 && cell.Use1ForMissing());
-    const unsigned green = NextValue(cell.RuleGreen(), static_cast<unsigned>(living[k / 64] >> (k % 64)) & 1U, count);
-    const unsigned red = useRed & NextValue(cell.RuleRed(), cell.Red() ? 1 : 0, count);
-    cell.SetStepResult(green != 0, red != 0);
+    const bool corner = neighbours.Count[k] == 7 && cell.Use1ForMissing();
+    const int count = static_cast<int>(CountOf(counts, k)) + (corner ? 1 : 0);
+    const bool green = NextValue(cell.GreenTable(), ((living[k / 64] >> (k % 64)) & 1U) != 0, count);
+    const bool red = FUseRedRule && NextValue(cell.RedTable(), cell.Red(), count);
+    cell.SetStepResult(green, red);
   }
 }
 

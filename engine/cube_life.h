@@ -6,6 +6,15 @@
 // Settings that every cell holds (the rules, Use1ForMissing, ShowNumbers)
 // are written at the cube and handed down. Index accessors give null for an
 // index out of range; setters do nothing then.
+//
+// "Count 8" (UseCount8, off by default) lets rule entries with a count of 8
+// take effect. A TRule has no room for them: the cube reads them from its
+// rule strings ("0,8,1" a birth at 8, "1,8,0" a death at 8) whenever one is
+// written and hands them down to every cell beside the rule (Count8Green and
+// Count8Red, the rule-number bits BirthAt8Bit and DeathAt8Bit). Writing
+// RuleGreen or RuleRed leaves them; SetCount8Green and SetCount8Red write
+// them alone. With the option off a count of 8 keeps both layers, whatever
+// the rule strings say.
 
 #include <array>
 #include <functional>
@@ -153,6 +162,15 @@ class TCubeLife {
   [[nodiscard]] const std::string& RuleStrRed() const { return FRuleStrRed; }
   void SetRuleStrRed(const std::string& aValue);
 
+  // The count-8 entries as cell (0, 0, 0) holds them; written to every cell.
+  [[nodiscard]] TRuleNumber Count8Green() const;
+  void SetCount8Green(TRuleNumber aValue);
+  [[nodiscard]] TRuleNumber Count8Red() const;
+  void SetCount8Red(TRuleNumber aValue);
+  [[nodiscard]] bool UseCount8() const { return FUseCount8; }
+  // Compared, stored and handed down to every cell, as Use1ForMissing is.
+  void SetUseCount8(bool aValue);
+
   [[nodiscard]] bool UseRedRule() const { return FUseRedRule; }
   void SetUseRedRule(bool aValue) { FUseRedRule = aValue; }
   [[nodiscard]] bool Use1ForMissing() const { return FUse1ForMissing; }
@@ -196,6 +214,8 @@ class TCubeLife {
 
  private:
   void ConnectFaces();
+  template <typename Visit>
+  void ForEachCell(Visit aVisit);
 
   std::array<std::unique_ptr<TCubeFace>, FaceCountOfCube> FFaces;
   std::string FRuleStrGreen;
@@ -203,6 +223,7 @@ class TCubeLife {
   std::unique_ptr<TCubeHistory> FHistory;
   bool FUseRedRule = false;
   bool FUse1ForMissing = false;
+  bool FUseCount8 = false;
   bool FShowNumbers = false;
   TOnGetbackgroundName FOnGetBackgroundName;
 };

@@ -28,6 +28,12 @@ struct TCubeRules {
 // Count 8 has bits of its own above them, used only with "count 8" on.
 inline constexpr int BirthAt8Bit = 16;
 inline constexpr int DeathAt8Bit = 17;
+inline constexpr std::uint32_t Count8Bits = (std::uint32_t{1} << BirthAt8Bit) | (std::uint32_t{1} << DeathAt8Bit);
+
+// The rule that runs: without "count 8" its bits have no effect.
+[[nodiscard]] constexpr std::uint32_t RuleThatRuns(std::uint32_t aRule, bool aUseCount8) {
+  return aUseCount8 ? aRule : aRule & ~Count8Bits;
+}
 
 [[nodiscard]] constexpr bool HasBirthAt(std::uint32_t aRule, int aCount) {
   return ((aRule >> (aCount < 8 ? aCount : BirthAt8Bit)) & 1U) != 0;

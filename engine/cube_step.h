@@ -3,15 +3,16 @@
 // millions of generations and need neither the cell tree, nor the history,
 // nor the pattern text that TCubeLife::Process records on every step.
 //
-// TCubeSetup is what decides a cube's future: the two rules, the two options
-// and both layers of every cell. TCubeStep does what TCubeLife::Process does
-// to the cells, from neighbour tables read once from a freshly built cube.
+// TCubeSetup is what decides a cube's future: the two rules with their
+// count-8 entries, the three options and both layers of every cell. TCubeStep does what TCubeLife::Process does
+// to the cells, with the same neighbour table and next-value tables.
 
 #include <array>
 #include <cstdint>
 
 #include "cube_state.h"
 #include "rule.h"
+#include "rule_number.h"
 
 namespace tevix {
 
@@ -23,7 +24,15 @@ struct TCubeSetup {
   bool UseRedRule = false;
   bool Use1ForMissing = false;
   TCubeState State;
+  bool UseCount8 = false;
+  // The rules' count-8 entries, as TCubeLife keeps them: rule-number bits
+  // BirthAt8Bit and DeathAt8Bit, in effect with UseCount8.
+  TRuleNumber Count8Green = 0;
+  TRuleNumber Count8Red = 0;
 };
+
+// Everything but the state.
+[[nodiscard]] bool SameRules(const TCubeSetup& a, const TCubeSetup& b);
 
 // The rules, options and both layers of aCube (rules as its cells hold them).
 [[nodiscard]] TCubeSetup SetupOf(const TCubeLife& aCube);
@@ -38,8 +47,7 @@ class TCubeStep {
   [[nodiscard]] TCubeState Advance(TCubeState aState, std::uint64_t aCount) const;
 
  private:
-  // Bit v * 9 + n: the next value of a layer whose value is v with n living
-  // neighbours (n up to 8, which keeps the value).
+  // The layers' next-value tables (cube_rules.h).
   std::uint32_t FGreenNext = 0;
   std::uint32_t FRedNext = 0;
   bool FUseRedRule = false;

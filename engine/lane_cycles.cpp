@@ -138,7 +138,7 @@ class TWorker {
       const int index = FFreeSearch.back();
       FFreeSearch.pop_back();
       const TLaneJob& work = FJobs[static_cast<std::size_t>(job)];
-      SetLaneRules(*FRules, index, work.Green, work.Red);
+      SetLaneRules(*FRules, index, work.Green, work.Red, FOptions.UseCount8);
       SetLaneState(*FCur, index, work.Start);
       SetLaneState(*FTortoise, index, work.Start);
       TSearchLane& lane = FSearch[static_cast<std::size_t>(index)];
@@ -241,7 +241,7 @@ class TWorker {
       const int index = FFreeMeet.back();
       FFreeMeet.pop_back();
       const TLaneJob& work = FJobs[static_cast<std::size_t>(job.Job)];
-      SetLaneRules(*FMeetRules, index, work.Green, work.Red);
+      SetLaneRules(*FMeetRules, index, work.Green, work.Red, FOptions.UseCount8);
       SetLaneState(*FAheadCur, index, job.Ahead);
       SetLaneState(*FBehindCur, index, work.Start);
       TMeetLane& lane = FMeet[static_cast<std::size_t>(index)];

@@ -47,6 +47,7 @@ struct TLaneCycle {
 struct TLaneCycleOptions {
   bool UseRedRule = true;
   bool Use1ForMissing = false;
+  bool UseCount8 = false;       // the jobs' count-8 bits take effect
   int MaxGenerations = 100000;  // at least 1
   int Threads = 1;
   TLaneKernel Kernel = BestLaneKernel();

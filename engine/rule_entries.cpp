@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cube_rules.h"
 #include "rule.h"
 #include "text_utils.h"
 
@@ -14,9 +15,24 @@ bool IsBadNumber(std::string_view aField) { return StrToIntDef(aField, 0) == 0 &
 
 }  // namespace
 
+std::optional<int> EntryBit(TRuleEntryKind aKind, int aCount) {
+  switch (aKind) {
+    case TRuleEntryKind::Birth:
+      return aCount;
+    case TRuleEntryKind::Death:
+      return 8 + aCount;
+    case TRuleEntryKind::Birth8:
+      return BirthAt8Bit;
+    case TRuleEntryKind::Death8:
+      return DeathAt8Bit;
+    default:
+      return std::nullopt;
+  }
+}
+
 std::vector<TRuleEntry> ReadRuleEntries(std::string_view aText) {
   std::vector<TRuleEntry> entries;
-  std::array<bool, RuleSize> given{};
+  std::array<bool, DeathAt8Bit + 1> given{};  // by rule-number bit
   for (const auto item : SplitByDelimiter(Trim(aText), ";")) {
     const std::string_view trimmed = Trim(item);
     if (trimmed.empty()) continue;
@@ -42,11 +58,14 @@ std::vector<TRuleEntry> ReadRuleEntries(std::string_view aText) {
       entry.Kind = TRuleEntryKind::FromEqualsTo;
     else if ((from != 0 && from != 1) || (to != 0 && to != 1))
       entry.Kind = TRuleEntryKind::FromOrToNotABit;
-    else if (entry.Count < 0 || entry.Count > 7)
+    else if (entry.Count < 0 || entry.Count > 8)
       entry.Kind = TRuleEntryKind::CountOutOfRange;
     else {
-      const auto slot = static_cast<std::size_t>(to == 1 ? entry.Count : 8 + entry.Count);
-      entry.Kind = given[slot] ? TRuleEntryKind::Repeated : to == 1 ? TRuleEntryKind::Birth : TRuleEntryKind::Death;
+      const bool at8 = entry.Count == 8;
+      const TRuleEntryKind kind = to == 1 ? (at8 ? TRuleEntryKind::Birth8 : TRuleEntryKind::Birth)
+                                          : (at8 ? TRuleEntryKind::Death8 : TRuleEntryKind::Death);
+      const auto slot = static_cast<std::size_t>(*EntryBit(kind, entry.Count));
+      entry.Kind = given[slot] ? TRuleEntryKind::Repeated : kind;
       given[slot] = true;
     }
     entries.push_back(entry);

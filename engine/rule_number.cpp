@@ -1,5 +1,7 @@
 #include "rule_number.h"
 
+#include "cube_rules.h"
+#include "rule_entries.h"
 #include "text_utils.h"
 
 namespace tevix {
@@ -8,27 +10,31 @@ namespace {
 
 constexpr int CountsWithEntry = 8;
 
-bool HasBirth(TRuleNumber aNumber, int aCount) { return ((static_cast<unsigned>(aNumber) >> aCount) & 1U) != 0; }
-bool HasDeath(TRuleNumber aNumber, int aCount) { return ((static_cast<unsigned>(aNumber) >> (8 + aCount)) & 1U) != 0; }
-
 }  // namespace
 
 TRule RuleFromNumber(TRuleNumber aNumber) {
   TRule rule{};
   for (int n = 0; n < CountsWithEntry; ++n) {
-    if (HasBirth(aNumber, n)) rule[static_cast<std::size_t>(n)] = TAction::acLive;
-    if (HasDeath(aNumber, n)) rule[static_cast<std::size_t>(8 + n)] = TAction::acDie;
+    if (HasBirthAt(aNumber, n)) rule[static_cast<std::size_t>(n)] = TAction::acLive;
+    if (HasDeathAt(aNumber, n)) rule[static_cast<std::size_t>(8 + n)] = TAction::acDie;
   }
   return rule;
 }
 
 TRuleNumber RuleNumberOf(const TRule& aRule) {
-  unsigned number = 0;
+  TRuleNumber number = 0;
   for (int n = 0; n < CountsWithEntry; ++n) {
     if (aRule[static_cast<std::size_t>(n)] == TAction::acLive) number |= 1U << n;
     if (aRule[static_cast<std::size_t>(8 + n)] == TAction::acDie) number |= 1U << (8 + n);
   }
-  return static_cast<TRuleNumber>(number);
+  return number;
+}
+
+TRuleNumber RuleNumberOfString(std::string_view aText) {
+  TRuleNumber number = 0;
+  for (const TRuleEntry& entry : ReadRuleEntries(aText))
+    if (const auto bit = EntryBit(entry.Kind, entry.Count)) number |= TRuleNumber{1} << *bit;
+  return number;
 }
 
 std::string CanonicalRuleString(TRuleNumber aNumber) {
@@ -42,24 +48,26 @@ std::string CanonicalRuleString(TRuleNumber aNumber) {
     text += aTo;
   };
   for (int n = 0; n < CountsWithEntry; ++n)
-    if (HasBirth(aNumber, n)) add('0', n, '1');
+    if (HasBirthAt(aNumber, n)) add('0', n, '1');
   for (int n = 0; n < CountsWithEntry; ++n)
-    if (HasDeath(aNumber, n)) add('1', n, '0');
+    if (HasDeathAt(aNumber, n)) add('1', n, '0');
+  if (HasBirthAt(aNumber, 8)) add('0', 8, '1');
+  if (HasDeathAt(aNumber, 8)) add('1', 8, '0');
   return text;
 }
 
-std::string BirthSurvivalText(TRuleNumber aNumber) {
+std::string BirthSurvivalText(TRuleNumber aNumber, bool aUseCount8) {
+  const std::uint32_t table = NextValueTable(aNumber, aUseCount8);
   std::string text = "B";
-  for (int n = 0; n < CountsWithEntry; ++n)
-    if (HasBirth(aNumber, n)) text += static_cast<char>('0' + n);
+  for (int n = 0; n <= 8; ++n)
+    if (NextValue(table, false, n)) text += static_cast<char>('0' + n);
   text += "/S";
-  for (int n = 0; n < CountsWithEntry; ++n)
-    if (!HasDeath(aNumber, n)) text += static_cast<char>('0' + n);
-  text += '8';
+  for (int n = 0; n <= 8; ++n)
+    if (NextValue(table, true, n)) text += static_cast<char>('0' + n);
   return text;
 }
 
-std::optional<TRuleNumber> RuleNumberFromBirthSurvival(std::string_view aText) {
+std::optional<TBirthSurvival> RuleNumberFromBirthSurvival(std::string_view aText) {
   const std::string_view text = Trim(aText);
   const std::size_t slash = text.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
@@ -73,14 +81,13 @@ std::optional<TRuleNumber> RuleNumberFromBirthSurvival(std::string_view aText) {
   };
   if (!isList(births, 'B') || !isList(survivals, 'S')) return std::nullopt;
 
-  unsigned number = 0;
-  for (const char c : births.substr(1))
-    if (c != '8') number |= 1U << (c - '0');
+  TRuleNumber number = 0;
+  for (const char c : births.substr(1)) number |= TRuleNumber{1} << (c == '8' ? BirthAt8Bit : c - '0');
   unsigned survive = 0;
   for (const char c : survivals.substr(1)) survive |= 1U << (c - '0');
-  for (int n = 0; n < CountsWithEntry; ++n)
-    if ((survive & (1U << n)) == 0) number |= 1U << (8 + n);
-  return static_cast<TRuleNumber>(number);
+  for (int n = 0; n <= 8; ++n)
+    if ((survive & (1U << n)) == 0) number |= TRuleNumber{1} << (n < 8 ? 8 + n : DeathAt8Bit);
+  return TBirthSurvival{number, (number & Count8Bits) != 0};
 }
 
 }  // namespace tevix

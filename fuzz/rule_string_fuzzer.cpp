@@ -1,7 +1,10 @@
 // Rule strings, as typed by the user or read from a settings file.
 // Properties: births only in row 0 and deaths only in row 1; the rule of a
 // text is the union of the rules of its items, so neither the order of the
-// items nor blanks around the separators change it.
+// items nor blanks around the separators change it. The checker refuses a
+// text or gives the rule the cube runs: for a rule string its whole effect,
+// which agrees with the rule on counts 0 to 7; for the notation a number
+// whose canonical rule string means it again.
 
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +14,8 @@
 
 #include "fuzz_support.h"
 #include "rule.h"
+#include "rule_number.h"
+#include "rule_text.h"
 #include "text_utils.h"
 
 namespace {
@@ -64,5 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
   std::reverse(items.begin(), items.end());
   TEVIX_CHECK(tevix::RuleFromString(Join(items, ";")) == rule);
   TEVIX_CHECK(tevix::RuleFromString(PadSeparators(text)) == rule);
+
+  const tevix::TRuleNumber whole = tevix::RuleNumberOfString(text);
+  TEVIX_CHECK(whole < tevix::RuleNumberCountWithCount8);
+  TEVIX_CHECK(tevix::RuleFromNumber(whole) == rule);
+  const tevix::TRuleText checked = tevix::ParseRuleText(text, aSize % 2 == 0);
+  TEVIX_CHECK(checked.Parses() == checked.Error.empty());
+  if (checked.Parses()) {
+    TEVIX_CHECK(checked.Number < tevix::RuleNumberCountWithCount8);
+    if (checked.IsBirthSurvival)
+      TEVIX_CHECK(tevix::RuleNumberOfString(tevix::CanonicalRuleString(checked.Number)) == checked.Number);
+    else
+      TEVIX_CHECK(checked.Number == whole);
+  } else {
+    TEVIX_CHECK(checked.Number == 0 && checked.Hints.empty());
+  }
   return 0;
 }

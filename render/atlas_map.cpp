@@ -57,10 +57,11 @@ QRgb AtlasColour(const TLaneCycle& aCycle, int aMaxGenerations) {
 }
 
 QImage PaintAtlasMap(const TAtlas& anAtlas) {
-  QImage image(AtlasMapSide, AtlasMapSide, QImage::Format_RGB32);
-  for (int y = 0; y < AtlasMapSide; ++y) {
+  const int side = AtlasMapSideOf(anAtlas.Setup.UseCount8);
+  QImage image(side, side, QImage::Format_RGB32);
+  for (int y = 0; y < side; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < AtlasMapSide; ++x)
+    for (int x = 0; x < side; ++x)
       line[x] = AtlasColour(anAtlas.At(RuleAtPixel(x, y)), anAtlas.Setup.MaxGenerations);
   }
   return image;

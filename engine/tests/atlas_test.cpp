@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "atlas.h"
+#include "plain_cycle.h"
+#include "test_support.h"
 #include "text_utils.h"
 
 namespace tevix {
@@ -42,6 +45,60 @@ TEST(Atlas, ShardsSplitTheRulesByRemainder) {
   EXPECT_EQ(shard.back(), 65532);
   EXPECT_THROW((void)ShardRules(7, 7), std::invalid_argument);
   EXPECT_THROW((void)ShardRules(0, 0), std::invalid_argument);
+
+  // With count 8 the space is four times as large, the plain one its start.
+  EXPECT_EQ(ShardRules(0, 1, true).size(), 262144U);
+  const auto shard8 = ShardRules(5, 7, true);
+  ASSERT_EQ(shard8.size(), 37449U);  // 5, 12, ..., 262141
+  EXPECT_EQ(shard8.back(), 262141U);
+  EXPECT_TRUE(std::equal(shard.begin(), shard.end(), shard8.begin()));
+}
+
+TEST(Atlas, SetupsNumberTheRulesThatRun) {
+  // The start-up green rule has "1,8,0", which runs only with count 8.
+  const TAtlasSetup plain = StartUpAtlasSetup();
+  EXPECT_FALSE(plain.UseCount8);
+  EXPECT_EQ(plain.CurrentRule, 0xD308U);
+  const TAtlasSetup count8 = StartUpAtlasSetup(false, 100000, true);
+  EXPECT_TRUE(count8.UseCount8);
+  EXPECT_EQ(count8.CurrentRule, 0x2D308U);
+  EXPECT_EQ(count8.OtherRule, 0x0B04U);
+  const TAtlasSetup red = StartUpAtlasSetup(true, 100000, true);
+  EXPECT_EQ(red.CurrentRule, 0x0B04U);
+  EXPECT_EQ(red.OtherRule, 0x2D308U);
+  // A rule outside the space is refused, not written past the results.
+  const TRuleNumber beyond[] = {RuleNumberCount};
+  EXPECT_THROW((void)ComputeAtlas(plain, beyond, TAtlasRun{}), std::invalid_argument);
+}
+
+// A shard of the count-8 atlas, rule by rule, against the plain cycle
+// finder: rules from all four quarters of the space, both layers.
+TEST(Atlas, ACount8ShardIsThePlainFinder) {
+  constexpr int Limit = 1500;
+  for (const bool redLayer : {false, true}) {
+    SCOPED_TRACE(redLayer ? "red layer" : "green layer");
+    const TAtlasSetup setup = StartUpAtlasSetup(redLayer, Limit, true);
+    const auto rules = ShardRules(1001, testing::UnderSanitizers ? 32768 : 8191, true);
+    TAtlasRun run;
+    run.Threads = 2;
+    const TAtlas atlas = ComputeAtlas(setup, rules, run);
+    ASSERT_EQ(atlas.Results.size(), 262144U);
+    int count8Rules = 0;
+    for (const TRuleNumber rule : rules) {
+      SCOPED_TRACE(::testing::Message() << "rule " << rule);
+      count8Rules += rule >= RuleNumberCount ? 1 : 0;
+      const TLaneJob job = redLayer ? TLaneJob{setup.Start, setup.OtherRule, rule}
+                                    : TLaneJob{setup.Start, rule, setup.OtherRule};
+      const TLaneCycle expected = testing::PlainCycle(job, setup.UseRedRule, setup.Use1ForMissing, Limit, true);
+      const TLaneCycle& found = atlas.At(rule);
+      ASSERT_EQ(found.Verdict, expected.Verdict);
+      EXPECT_EQ(found.Start, expected.Start);
+      EXPECT_EQ(found.Period, expected.Period);
+      EXPECT_EQ(found.State, expected.State);
+    }
+    EXPECT_GT(count8Rules, 0);
+    EXPECT_EQ(atlas.At(1000).Verdict, TLaneVerdict::NotRun);
+  }
 }
 
 }  // namespace

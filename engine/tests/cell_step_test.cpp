@@ -119,6 +119,45 @@ TEST_F(CellStepTest, CornerCountsMissingNeighbourOnlyWithUse1ForMissing) {
   EXPECT_EQ(edge.CountLivingNeighbours(), 2);
 }
 
+// With "count 8" on, the start-up green rule's "1,8,0" kills a living cell
+// with 8 living neighbours, a corner with 7 and "1 for missing" included; the
+// start-up red rule has no count-8 entry, so red keeps its value.
+TEST_F(CellStepTest, Count8EntriesTakeEffectOnlyWithCount8On) {
+  struct TCase {
+    const char* Cell;
+    bool UseCount8;
+    bool Use1;
+    int LivingNeighbours;
+    int StartState;
+    int EndState;
+  };
+  const TCase cases[] = {
+      {"0,0,3", false, false, 8, 3, 3}, {"0,0,3", true, false, 8, 3, 2}, {"0,0,3", true, false, 8, 0, 0},
+      {"0,0,3", true, false, 8, 2, 2},  {"0,0,3", true, false, 7, 1, 0}, {"0,0,0", false, true, 7, 1, 1},
+      {"0,0,0", true, true, 7, 1, 0},   {"0,0,0", true, true, 7, 3, 2},  {"0,0,0", true, false, 7, 1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Cell << ", count 8 " << c.UseCount8 << ", 1 for missing " << c.Use1
+                                      << ", " << c.LivingNeighbours << " living");
+    FCube.SetUseCount8(c.UseCount8);
+    FCube.SetUse1ForMissing(c.Use1);
+    TCubeCell& cell = *CellAt(FCube, c.Cell);
+    SetLivingNeighbours(cell, c.LivingNeighbours);
+    EXPECT_EQ(StepCell(cell, c.StartState), c.EndState) << "the cell's own step";
+    // The cube's step, on the same cells.
+    cell.SetState(c.StartState);
+    FCube.Process();
+    EXPECT_EQ(cell.State(), c.EndState) << "the cube's step";
+  }
+  // A birth at 8 where the rule string has one.
+  FCube.SetRuleStrGreen("0,8,1");
+  FCube.SetUseCount8(true);
+  FCube.SetUse1ForMissing(false);
+  TCubeCell& cell = *FCube.Cell(0, 0, 3);
+  SetLivingNeighbours(cell, 8);
+  EXPECT_EQ(StepCell(cell, 0), 1);
+}
+
 TEST(CellConnect, IsOneWayAndNullSafe) {
   TCubeCell a(0, 0, 0);
   TCubeCell b(0, 0, 1);

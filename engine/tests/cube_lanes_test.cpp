@@ -67,7 +67,7 @@ TEST_P(LaneKernelTest, EveryLaneStepsAsThePlainCube) {
   std::mt19937 random(12345);
   for (const TFlags flags : FlagCases) {
     SCOPED_TRACE(::testing::Message() << "red rule " << flags.UseRed << ", 1 for missing " << flags.Use1);
-    TCubeLanes lanes(Lanes, flags.UseRed, flags.Use1, GetParam());
+    TCubeLanes lanes(Lanes, flags.UseRed, flags.Use1, false, GetParam());
     std::vector<std::unique_ptr<TCubeLife>> cubes;
     for (int lane = 0; lane < Lanes; ++lane) {
       const TRule green = RandomRule(random);

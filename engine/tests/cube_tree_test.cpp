@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cube_life.h"
+#include "cube_rules.h"
 #include "test_support.h"
 
 namespace tevix::testing {
@@ -167,6 +168,44 @@ TEST(CubeTree, Use1ForMissingIsComparedAtTheCubeOnly) {
   EXPECT_EQ(cellsWithUse1(), 16);
   cube.SetUse1ForMissing(true);
   EXPECT_EQ(cellsWithUse1(), 96);
+}
+
+// Count 8: the rule strings' count-8 entries and the option reach every
+// cell; a rule written directly leaves the entries, and a cell's next-value
+// table follows all three.
+TEST(CubeTree, Count8EntriesAndOptionReachEveryCell) {
+  TCubeLife cube(2);
+  const auto expectEveryCell = [&cube](TRuleNumber aGreen8, TRuleNumber aRed8, bool aUseCount8) {
+    ForEachCell(cube, [&](const TCubeCell& aCell) {
+      ASSERT_EQ(aCell.Count8Green(), aGreen8) << AddressOf(aCell);
+      ASSERT_EQ(aCell.Count8Red(), aRed8) << AddressOf(aCell);
+      ASSERT_EQ(aCell.UseCount8(), aUseCount8) << AddressOf(aCell);
+      ASSERT_EQ(aCell.GreenTable(), NextValueTable(RuleNumberOf(aCell.RuleGreen()) | aGreen8, aUseCount8));
+      ASSERT_EQ(aCell.RedTable(), NextValueTable(RuleNumberOf(aCell.RuleRed()) | aRed8, aUseCount8));
+    });
+  };
+  EXPECT_FALSE(cube.UseCount8());
+  expectEveryCell(0, 0, false);
+
+  cube.SetRuleStrGreen(std::string(StartRuleGreen));  // "1,8,0" at the end
+  cube.SetRuleStrRed("0,8,1; 1,8,0; 0,2,1");
+  EXPECT_EQ(cube.RuleGreen(), RuleFromString(StartRuleGreen)) << "the TRule is what it always was";
+  EXPECT_EQ(cube.Count8Green(), 1U << DeathAt8Bit);
+  EXPECT_EQ(cube.Count8Red(), Count8Bits);
+  expectEveryCell(1U << DeathAt8Bit, Count8Bits, false);
+
+  cube.SetUseCount8(true);
+  expectEveryCell(1U << DeathAt8Bit, Count8Bits, true);
+  cube.SetRuleGreen(RuleFromString("0,3,1"));  // leaves the count-8 entries
+  expectEveryCell(1U << DeathAt8Bit, Count8Bits, true);
+  cube.Panel(3, 2)->SetRuleRed(TRule{});
+  expectEveryCell(1U << DeathAt8Bit, Count8Bits, true);
+  cube.SetCount8Red(0xFFFFFFFF);  // only the count-8 bits are kept
+  expectEveryCell(1U << DeathAt8Bit, Count8Bits, true);
+  cube.SetRuleStrRed("0,2,1");
+  expectEveryCell(1U << DeathAt8Bit, 0, true);
+  cube.SetUseCount8(false);
+  expectEveryCell(1U << DeathAt8Bit, 0, false);
 }
 
 TEST(CubeTree, ShowNumbersIsStoredAtEveryLevel) {

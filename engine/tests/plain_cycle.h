@@ -23,9 +23,19 @@ inline std::unique_ptr<TCubeLife> PlainCube(const TRule& aGreen, const TRule& aR
   return cube;
 }
 
+// A cube running rule numbers, their count-8 bits included.
+inline std::unique_ptr<TCubeLife> PlainCube(TRuleNumber aGreen, TRuleNumber aRed, bool aUseRed, bool aUse1,
+                                            bool aUseCount8, const TCubeState& aState) {
+  auto cube = PlainCube(RuleFromNumber(aGreen), RuleFromNumber(aRed), aUseRed, aUse1, aState);
+  cube->SetCount8Green(aGreen);
+  cube->SetCount8Red(aRed);
+  cube->SetUseCount8(aUseCount8);
+  return cube;
+}
+
 // State: at the cycle's start, or at the limit without a cycle.
-inline TLaneCycle PlainCycle(const TLaneJob& aJob, bool aUseRed, bool aUse1, int aLimit) {
-  const auto cube = PlainCube(RuleFromNumber(aJob.Green), RuleFromNumber(aJob.Red), aUseRed, aUse1, aJob.Start);
+inline TLaneCycle PlainCycle(const TLaneJob& aJob, bool aUseRed, bool aUse1, int aLimit, bool aUseCount8 = false) {
+  const auto cube = PlainCube(aJob.Green, aJob.Red, aUseRed, aUse1, aUseCount8, aJob.Start);
   std::unordered_map<TCubeState, int, TCubeStateHash> seen;
   TCubeState state = aJob.Start;
   for (int generation = 0; generation <= aLimit; ++generation) {

@@ -9,6 +9,7 @@
 
 #include "rule.h"
 #include "rule_entries.h"
+#include "rule_number.h"
 #include "start_up.h"
 
 namespace tevix::testing {
@@ -32,7 +33,7 @@ TEST(RuleEntries, SaysWhatEachEntryDoes) {
       {" ; ;", {}},
       {StartUpRuleGreen,
        {{"0,3,1", K::Birth}, {"1,0,0", K::Death}, {"1,1,0", K::Death}, {"1,4,0", K::Death},
-        {"1,5,1", K::FromEqualsTo}, {"1,6,0", K::Death}, {"1,7,0", K::Death}, {"1,8,0", K::CountOutOfRange}}},
+        {"1,5,1", K::FromEqualsTo}, {"1,6,0", K::Death}, {"1,7,0", K::Death}, {"1,8,0", K::Death8}}},
       {"  0 , 3 , 1 ;1,3,0", {{"0 , 3 , 1", K::Birth}, {"1,3,0", K::Death}}},
       {"0,3,1;0,3,1;1,3,0", {{"0,3,1", K::Birth}, {"0,3,1", K::Repeated}, {"1,3,0", K::Death}}},
       {"0,0x3,1; 0,$3,1", {{"0,0x3,1", K::Birth}, {"0,$3,1", K::Repeated}}},
@@ -42,8 +43,10 @@ TEST(RuleEntries, SaysWhatEachEntryDoes) {
       {"0,3,1,", {{"0,3,1,", K::Birth}}},
       {"0,3,2; 2,3,1; -1,3,1", {{"0,3,2", K::FromOrToNotABit}, {"2,3,1", K::FromOrToNotABit},
                                 {"-1,3,1", K::FromOrToNotABit}}},
-      {"0,-1,1; 0,8,1; 1,99,0", {{"0,-1,1", K::CountOutOfRange}, {"0,8,1", K::CountOutOfRange},
-                                 {"1,99,0", K::CountOutOfRange}}},
+      {"0,-1,1; 0,8,1; 1,99,0; 0,9,1", {{"0,-1,1", K::CountOutOfRange}, {"0,8,1", K::Birth8},
+                                        {"1,99,0", K::CountOutOfRange}, {"0,9,1", K::CountOutOfRange}}},
+      {"1,8,0; 0,0x8,1; 1,8,0; 0,8,1", {{"1,8,0", K::Death8}, {"0,0x8,1", K::Birth8}, {"1,8,0", K::Repeated},
+                                        {"0,8,1", K::Repeated}}},
       // A field that is no number reads as 0, which may still give an entry.
       {"a,3,1; 0,,1; 1,x,0; 0,3,b", {{"a,3,1", K::Birth, true}, {"0,,1", K::Birth, true},
                                      {"1,x,0", K::Death, true}, {"0,3,b", K::FromEqualsTo, true}}},
@@ -80,6 +83,8 @@ TEST(RuleEntries, TheEntriesWithAnEffectAreTheParsedRule) {
           birth ? TAction::acLive : TAction::acDie;
     }
     ASSERT_EQ(rule, RuleFromString(text));
+    // The whole effect agrees with the rule on counts 0 to 7.
+    ASSERT_EQ(RuleNumberOfString(text) & 0xFFFF, RuleNumberOf(RuleFromString(text)));
   }
 }
 

@@ -11,7 +11,22 @@
 
 #include "cube_life.h"
 
+// Heavy agreement tests run fewer cases under the sanitizers.
+#if defined(__SANITIZE_ADDRESS__)
+#define TEVIX_TESTS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEVIX_TESTS_SANITIZED 1
+#endif
+#endif
+
 namespace tevix::testing {
+
+#ifdef TEVIX_TESTS_SANITIZED
+inline constexpr bool UnderSanitizers = true;
+#else
+inline constexpr bool UnderSanitizers = false;
+#endif
 
 inline std::string AddressOf(const TCubeCell& aCell) {
   return std::to_string(aCell.Face()) + ',' + std::to_string(aCell.Panel()) + ',' +

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace tevix {
 namespace {
 
@@ -34,6 +36,37 @@ TEST(AtlasMap, KnownRulesShowTheirClassAtTheirPixel) {
     EXPECT_EQ(map.pixel(c.Pixel), AtlasColour(atlas.At(c.Rule), 50000));
   }
   EXPECT_EQ(map.pixel(1, 0), qRgb(0, 0, 0)) << "a rule not run";
+}
+
+// With count 8 the map is 512 x 512: x the nine birth bits, y the nine death
+// bits, the plain map its top-left quarter.
+TEST(AtlasMap, PixelsAndRulesOfTheCount8Map) {
+  for (int y = 0; y < AtlasMapSideWithCount8; ++y)
+    for (int x = 0; x < AtlasMapSideWithCount8; ++x) {
+      const TRuleNumber rule = RuleAtPixel(x, y);
+      ASSERT_LT(rule, static_cast<TRuleNumber>(RuleNumberCountWithCount8));
+      ASSERT_EQ(PixelOfRule(rule), QPoint(x, y));
+      for (int n = 0; n <= 8; ++n) {
+        ASSERT_EQ(HasBirthAt(rule, n), ((x >> n) & 1) != 0) << x << "," << y << " birth at " << n;
+        ASSERT_EQ(HasDeathAt(rule, n), ((y >> n) & 1) != 0) << x << "," << y << " death at " << n;
+      }
+      if (x < AtlasMapSide && y < AtlasMapSide) {
+        ASSERT_EQ(rule, static_cast<TRuleNumber>(x + 256 * y));
+      }
+    }
+
+  const TRuleNumber startUp = StartUpAtlasSetup(false, 2000, true).CurrentRule;  // "1,8,0": bottom half
+  EXPECT_EQ(PixelOfRule(startUp), QPoint(8, 467));
+  const TRuleNumber everyCountKills = 0x2FF00;
+  EXPECT_EQ(PixelOfRule(everyCountKills), QPoint(0, 511));
+  const TAtlas atlas = ComputeAtlas(StartUpAtlasSetup(false, 2000, true),
+                                    std::vector<TRuleNumber>{startUp, everyCountKills}, TAtlasRun{});
+  const QImage map = PaintAtlasMap(atlas);
+  ASSERT_EQ(map.size(), QSize(512, 512));
+  EXPECT_EQ(map.pixel(8, 467), AtlasColour(atlas.At(startUp), 2000));
+  EXPECT_EQ(map.pixel(0, 511), AtlasColour(atlas.At(everyCountKills), 2000));
+  EXPECT_EQ(VerdictText(atlas.At(everyCountKills), 2000), "empty from generation 2");
+  EXPECT_EQ(map.pixel(8, 211), qRgb(0, 0, 0)) << "the same rule without its death at 8: not run";
 }
 
 TEST(AtlasMap, BrightnessGrowsWithTheRunIn) {
