@@ -27,9 +27,10 @@ constexpr double TickBudgetNanoseconds = 25e6;
 // Conway's rule for green, the start-up red rule for red: both layers busy.
 TCubeRules BenchRules() {
   TCubeRules rules;
-  rules.Green = *RuleNumberFromBirthSurvival("B3/S23");
+  rules.Green = RuleNumberFromBirthSurvival("B3/S23")->Number;
   rules.Red = RuleNumberOf(RuleFromString(StartUpRuleRed));
   rules.UseRedRule = true;
+  rules.UseCount8 = true;  // Conway's rule has a death at 8
   return rules;
 }
 

@@ -50,7 +50,7 @@ TCubeWorldOptions KeepingSteps(int aHistorySize) {
 }
 
 TCubeRules BusyRules() {
-  return {*RuleNumberFromBirthSurvival("B3/S23"), *RuleNumberFromBirthSurvival("B2/S"), true, true, false};
+  return {RuleNumberFromBirthSurvival("B3/S23")->Number, RuleNumberFromBirthSurvival("B2/S")->Number, true, true, false};
 }
 
 TEST(CubeWorldTest, EditsBetweenStepsAreStepped) {

@@ -78,7 +78,7 @@ TEST(GridCyclesTest, AtSizeSixTheyArePlainSteppingsFirstRepeat) {
     TGridSetup setup{RandomRules(random), RandomGrid(6, random, 0.3, 0.2)};
     if (run % 3 == 0) {
       // Conway's rule from a few cells: gliders, blinkers and what comes back turned.
-      setup.Rules = {*RuleNumberFromBirthSurvival("B3/S23"), 0, false, run % 2 == 0, false};
+      setup.Rules = {RuleNumberFromBirthSurvival("B3/S23")->Number, 0, false, run % 2 == 0, false};
       setup.Grid = RandomGrid(6, random, 0.08, 0.0);
     }
     for (const bool turned : {false, true}) {
