@@ -1,10 +1,9 @@
 #include "atlas_map.h"
 
-#include <QSaveFile>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <system_error>
+
+#include "png_file.h"
 
 namespace tevix {
 
@@ -66,10 +65,8 @@ QImage PaintAtlasMap(const TAtlas& anAtlas) {
   return image;
 }
 
-void SaveAtlasMap(const TAtlas& anAtlas, const QString& aFileName) {
-  QSaveFile file(aFileName);
-  if (!file.open(QIODevice::WriteOnly) || !PaintAtlasMap(anAtlas).save(&file, "PNG") || !file.commit())
-    throw std::system_error(EIO, std::generic_category(), "cannot write \"" + aFileName.toStdString() + "\"");
+void SaveAtlasMap(const TAtlas& anAtlas, const std::string& aFileName) {
+  SavePngFile(PaintAtlasMap(anAtlas), aFileName);
 }
 
 }  // namespace tevix

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <string>
 #include <string_view>
 
 #include "atlas.h"
@@ -28,8 +29,8 @@ inline constexpr int AtlasMapSide = 256;
 [[nodiscard]] QRgb AtlasColour(const TLaneCycle& aCycle, int aMaxGenerations);
 [[nodiscard]] QImage PaintAtlasMap(const TAtlas& anAtlas);
 
-// Writes the map as a PNG through a temporary file, so a failed write leaves
-// an older file as it was; throws std::system_error naming the file.
-void SaveAtlasMap(const TAtlas& anAtlas, const QString& aFileName);
+// Writes the map as a PNG file (png_file.h), a name spelt as the system
+// does; throws std::system_error naming the file.
+void SaveAtlasMap(const TAtlas& anAtlas, const std::string& aFileName);
 
 }  // namespace tevix
