@@ -26,24 +26,6 @@ QRgb AtlasClassColour(TAtlasClass aClass) {
   return qRgb(0, 0, 0);
 }
 
-std::string_view AtlasClassName(TAtlasClass aClass) {
-  switch (aClass) {
-    case TAtlasClass::NotRun:
-      return "not computed";
-    case TAtlasClass::Empty:
-      return "empty";
-    case TAtlasClass::StillLife:
-      return "still life";
-    case TAtlasClass::Period2:
-      return "period 2";
-    case TAtlasClass::LongerPeriod:
-      return "longer period";
-    case TAtlasClass::NoCycle:
-      return "no cycle";
-  }
-  return "";
-}
-
 QRgb AtlasColour(const TLaneCycle& aCycle, int aMaxGenerations) {
   const TAtlasClass kind = ClassOf(aCycle);
   const QRgb full = AtlasClassColour(kind);

@@ -22,9 +22,8 @@ inline constexpr int AtlasMapSide = 256;
 }
 [[nodiscard]] constexpr QPoint PixelOfRule(TRuleNumber aRule) { return {aRule % AtlasMapSide, aRule / AtlasMapSide}; }
 
-// The full-brightness colour of a class, and its name for a legend.
+// The full-brightness colour of a class (its name: AtlasClassName).
 [[nodiscard]] QRgb AtlasClassColour(TAtlasClass aClass);
-[[nodiscard]] std::string_view AtlasClassName(TAtlasClass aClass);
 
 [[nodiscard]] QRgb AtlasColour(const TLaneCycle& aCycle, int aMaxGenerations);
 [[nodiscard]] QImage PaintAtlasMap(const TAtlas& anAtlas);
