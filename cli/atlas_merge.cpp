@@ -87,12 +87,34 @@ std::string Differences(const TAtlasParameters& aOwn, const TAtlasParameters& aR
   return {};
 }
 
+// A rule's line and where it was read.
+struct TEntry {
+  TRuleNumber Rule;
+  int Shard;
+  int Line;
+  std::string Text;
+};
+
+// Refuses the first rule, in rule order, that stands in two places.
+void RefuseDuplicates(std::vector<TEntry>& anEntries, std::span<const std::string> aShards) {
+  std::stable_sort(anEntries.begin(), anEntries.end(),
+                   [](const TEntry& a, const TEntry& b) { return a.Rule < b.Rule; });
+  const auto twice = std::adjacent_find(anEntries.begin(), anEntries.end(),
+                                        [](const TEntry& a, const TEntry& b) { return a.Rule == b.Rule; });
+  if (twice == anEntries.end()) return;
+  const auto place = [&](const TEntry& anEntry) {
+    return Quoted(aShards[static_cast<std::size_t>(anEntry.Shard)]) + " line " + std::to_string(anEntry.Line);
+  };
+  Refuse("rule " + std::to_string(twice->Rule) + " is in both " + place(*twice) + " and " + place(*(twice + 1)));
+}
+
 }  // namespace
 
 void MergeAtlasCsv(const std::string& aOut, std::span<const std::string> aShards) {
   CheckFileToWrite(aOut, "CSV file");
-  std::vector<std::string> lines(RuleNumberCount);
-  std::vector<std::pair<int, int>> from(RuleNumberCount, {-1, 0});  // the shard and line of each rule
+  // In reading order; sorted at the end. More than one per rule means a
+  // rule stands twice, which is refused then and there.
+  std::vector<TEntry> entries;
   std::optional<TAtlasParameters> parameters;
   for (std::size_t s = 0; s < aShards.size(); ++s) {
     const std::string& name = aShards[s];
@@ -127,38 +149,31 @@ void MergeAtlasCsv(const std::string& aOut, std::span<const std::string> aShards
       if (parameter == "max_generations" && error == std::errc() && end == value.data() + value.size()) limit = number;
     }
 
-    while (const std::optional<std::string> line = file.Next()) {
+    while (std::optional<std::string> line = file.Next()) {
       if (line->empty()) continue;
       const auto [row, problem] = ReadAtlasCsvLine(*line, limit);
       if (!row) Refuse(file.Where() + ": " + problem);
-      auto& [shard, at] = from[row->Rule];
-      if (shard >= 0)
-        Refuse("rule " + std::to_string(row->Rule) + " is in both " + Quoted(aShards[static_cast<std::size_t>(shard)]) +
-               " line " + std::to_string(at) + " and " + Quoted(name) + " line " + std::to_string(file.Number()));
-      shard = static_cast<int>(s);
-      at = file.Number();
-      lines[row->Rule] = *line;
+      entries.push_back({row->Rule, static_cast<int>(s), file.Number(), std::move(*line)});
+      if (entries.size() > static_cast<std::size_t>(RuleNumberCount)) RefuseDuplicates(entries, aShards);
     }
   }
-  int missing = 0;
-  std::size_t first = lines.size();
-  for (std::size_t rule = 0; rule < from.size(); ++rule) {
-    if (from[rule].first >= 0) continue;
-    ++missing;
-    first = std::min(first, rule);
-  }
-  if (missing > 0)
+  RefuseDuplicates(entries, aShards);
+  if (entries.size() < static_cast<std::size_t>(RuleNumberCount)) {
+    std::size_t first = 0;
+    while (first < entries.size() && entries[first].Rule == first) ++first;
+    const auto missing = static_cast<long long>(RuleNumberCount) - static_cast<long long>(entries.size());
     Refuse(Counted(missing, "rule") + (missing == 1 ? " is" : " are") + " in no shard, the first is rule " +
            std::to_string(first));
+  }
 
   std::string text = parameters && !parameters->empty() ? AtlasParameterLine(*parameters) + '\n' : std::string();
   text += AtlasCsvHeader;
   text += '\n';
   std::size_t size = text.size();
-  for (const std::string& line : lines) size += line.size() + 1;
+  for (const TEntry& entry : entries) size += entry.Text.size() + 1;
   text.reserve(size);
-  for (const std::string& line : lines) {
-    text += line;
+  for (const TEntry& entry : entries) {
+    text += entry.Text;
     text += '\n';
   }
   WriteFileAtomically(aOut, text, "CSV file");
