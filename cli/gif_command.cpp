@@ -67,7 +67,7 @@ TGifOptions ParseGifOptions(std::span<const std::string_view> anArgs) {
 
 std::string GifUsage() {
   TGifOptions options = DefaultGifOptions();
-  return "usage: tevix3d-cli gif (--face F [--size S] | --net WxH | --net-cell-size C) --out FILE [options]\n"
+  return "usage: tevix3d-cli gif (--face F [--size N] | --net WxH | --net-cell-size C) --out FILE [options]\n"
          "Builds a cube from the start options and writes its run as an animated\n"
          "GIF: the start, then one frame after each generation and each undo.\n\n" +
          GifTable(options).Usage();
