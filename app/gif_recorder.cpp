@@ -1,11 +1,13 @@
 #include "gif_recorder.h"
 
+#include <QFile>
 #include <QInputDialog>
 #include <QProgressDialog>
 
 #include <exception>
 #include <utility>
 
+#include "file_safety.h"
 #include "gif_writer.h"
 
 namespace tevix {
@@ -20,6 +22,8 @@ TGifRecorder::~TGifRecorder() = default;
 
 void TGifRecorder::Start(const QString& aFileName, int aGenerations, int aDelayMs) {
   if (Recording()) return;
+  // Before any frame is rendered: a file that cannot be made is told at once.
+  CheckFileToWrite(QFile::encodeName(aFileName).toStdString(), "GIF file");
   const QImage first = FFrame();
   FWriter = std::make_unique<TGifWriter>(aFileName, first.size());
   FFileName = aFileName;
@@ -93,7 +97,7 @@ std::optional<int> AskGenerations(QWidget* aParent) {
   bool ok = false;
   const int generations = QInputDialog::getInt(aParent, QObject::tr("Record an animation"),
                                                QObject::tr("Generations to record:"), DefaultRecordedGenerations, 1,
-                                               100000, 1, &ok);
+                                               MaxGifGenerations, 1, &ok);
   if (!ok) return std::nullopt;
   return generations;
 }

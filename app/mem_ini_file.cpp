@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -15,6 +14,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <system_error>
 
 namespace tevix {
 
@@ -47,6 +48,87 @@ std::optional<double> TextToFloat(QString aText, const QString& aDecimalSeparato
   bool ok = false;
   const double value = aText.toDouble(&ok);
   if (!ok) return std::nullopt;
+  return value;
+}
+
+// A value the line form cannot carry as it is: a line break or another
+// control character would break the file, blanks at either end would be
+// trimmed, and a value in quotes would be read as a quoted one.
+bool NeedsQuotes(const QString& aValue) {
+  if (aValue.isEmpty()) return false;
+  if (aValue.front().unicode() <= 32 || aValue.back().unicode() <= 32) return true;
+  if (aValue.size() >= 2 && aValue.front() == QLatin1Char('"') && aValue.back() == QLatin1Char('"')) return true;
+  return std::any_of(aValue.begin(), aValue.end(), [](QChar aChar) { return aChar.unicode() < 32; });
+}
+
+QString Quoted(const QString& aValue) {
+  QString text = QStringLiteral("\"");
+  for (const QChar c : aValue) {
+    switch (c.unicode()) {
+      case '\\':
+        text += QStringLiteral("\\\\");
+        break;
+      case '"':
+        text += QStringLiteral("\\\"");
+        break;
+      case '\n':
+        text += QStringLiteral("\\n");
+        break;
+      case '\r':
+        text += QStringLiteral("\\r");
+        break;
+      case '\t':
+        text += QStringLiteral("\\t");
+        break;
+      default:
+        if (c.unicode() < 32)
+          text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+          text += c;
+    }
+  }
+  return text + QLatin1Char('"');
+}
+
+// The value a Quoted text stands for; nothing for any other text.
+std::optional<QString> Unquoted(const QString& aText) {
+  if (aText.size() < 2 || aText.front() != QLatin1Char('"') || aText.back() != QLatin1Char('"')) return std::nullopt;
+  QString value;
+  for (qsizetype i = 1; i < aText.size() - 1; ++i) {
+    const QChar c = aText[i];
+    if (c == QLatin1Char('"')) return std::nullopt;
+    if (c != QLatin1Char('\\')) {
+      value += c;
+      continue;
+    }
+    if (++i >= aText.size() - 1) return std::nullopt;
+    switch (aText[i].unicode()) {
+      case '\\':
+      case '"':
+        value += aText[i];
+        break;
+      case 'n':
+        value += QLatin1Char('\n');
+        break;
+      case 'r':
+        value += QLatin1Char('\r');
+        break;
+      case 't':
+        value += QLatin1Char('\t');
+        break;
+      case 'x': {
+        const auto hex = [](QChar aDigit) { return QStringLiteral("0123456789abcdef").indexOf(aDigit.toLower()); };
+        if (i + 2 >= aText.size() - 1 || hex(aText[i + 1]) < 0 || hex(aText[i + 2]) < 0) return std::nullopt;
+        const auto code = static_cast<char16_t>(hex(aText[i + 1]) * 16 + hex(aText[i + 2]));
+        if (code >= 32) return std::nullopt;
+        value += QChar(code);
+        i += 2;
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+  }
   return value;
 }
 
@@ -134,7 +216,8 @@ const TMemIniFile::TLine* TMemIniFile::FindPair(const QString& aSection,
 QString TMemIniFile::ReadString(const QString& aSection, const QString& aKey,
                                 const QString& aDefault) const {
   const TLine* line = FindPair(aSection, aKey);
-  return line != nullptr ? line->Value : aDefault;
+  if (line == nullptr) return aDefault;
+  return Unquoted(line->Value).value_or(line->Value);
 }
 
 int TMemIniFile::ReadInteger(const QString& aSection, const QString& aKey, int aDefault) const {
@@ -155,6 +238,7 @@ double TMemIniFile::ReadFloat(const QString& aSection, const QString& aKey,
 
 void TMemIniFile::WriteString(const QString& aSection, const QString& aKey,
                               const QString& aValue) {
+  const QString stored = NeedsQuotes(aValue) ? Quoted(aValue) : aValue;
   TSection* section = nullptr;
   for (TSection& candidate : FSections) {
     if (SameName(candidate.Name, aSection)) {
@@ -165,11 +249,11 @@ void TMemIniFile::WriteString(const QString& aSection, const QString& aKey,
   if (section == nullptr) section = &FSections.emplace_back(TSection{aSection, {}});
   for (TLine& line : section->Lines) {
     if (line.IsPair && SameName(line.Key, aKey)) {
-      line = TLine{aKey, aValue};
+      line = TLine{aKey, stored};
       return;
     }
   }
-  section->Lines.push_back(TLine{aKey, aValue});
+  section->Lines.push_back(TLine{aKey, stored});
 }
 
 void TMemIniFile::WriteInteger(const QString& aSection, const QString& aKey, int aValue) {
@@ -231,10 +315,12 @@ void TMemIniFile::UpdateFile() const {
 
   // A file in the user's configuration folder may be the first one there.
   QDir().mkpath(QFileInfo(FFileName).absolutePath());
-  // Nothing replaces the old file unless the new one is complete.
-  QSaveFile file(FFileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw EFileError(QStringLiteral("Cannot write \"%1\": %2").arg(FFileName, file.errorString()));
+  try {
+    WriteFileAtomically(QFile::encodeName(FFileName).toStdString(),
+                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "file");
+  } catch (const std::system_error& error) {
+    throw EFileError(QString::fromLocal8Bit(error.what()));
+  }
 }
 
 }  // namespace tevix

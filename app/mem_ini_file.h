@@ -8,6 +8,11 @@
 // starting with ";" and lines before the first "[section]" are dropped; the
 // value is everything after the first "=". Writing a key replaces its line in
 // place or appends it to its section; a new section goes to the end.
+//
+// A text value that the line form cannot carry as it is (a line break or
+// another control character, blanks at either end, quotes around it) is
+// written in quotes with C escapes ("\n", "\\", "\"", "\x01"), and read
+// back as it was: a file name with a line break cannot split the file.
 // UpdateFile writes "[name]", "key=value" lines and an empty line after each
 // section, every line ended by CR LF.
 
@@ -68,8 +73,9 @@ class TMemIniFile {
   void WriteBool(const QString& aSection, const QString& aKey, bool aValue);
   void WriteFloat(const QString& aSection, const QString& aKey, double aValue);
 
-  // Writes the whole file through a temporary file that replaces the old one
-  // only when complete, making the file's folder when it is missing. Throws EFileError on failure; the old file stays.
+  // Writes the whole file through the one writer (file_safety.h), making the
+  // file's folder when it is missing. Throws EFileError naming the file and
+  // the reason; the old file stays.
   void UpdateFile() const;
 
   // 15 significant digits, trailing zeros dropped; exponent form ("1.5E-7",

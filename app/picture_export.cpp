@@ -2,11 +2,9 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
-#include <cerrno>
-#include <system_error>
+#include "png_file.h"
 
 namespace tevix {
 
@@ -21,10 +19,7 @@ std::optional<QString> TPictureExport::AskFileName(QWidget* aParent, const QStri
 }
 
 void TPictureExport::SavePng(const QImage& aPicture, const QString& aFileName) {
-  QSaveFile file(aFileName);
-  if (!file.open(QIODevice::WriteOnly) || !aPicture.save(&file, "PNG") || !file.commit())
-    throw std::system_error(EIO, std::generic_category(),
-                            "cannot write \"" + aFileName.toStdString() + "\": " + file.errorString().toStdString());
+  SavePngFile(aPicture, aFileName);
   RememberFolderOf(aFileName);
 }
 

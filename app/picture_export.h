@@ -1,6 +1,6 @@
 #pragma once
 // Saves pictures of the views: asks for a file name in the folder used
-// last, and writes the file whole or not at all (QSaveFile). The last
+// last, and writes the file through the one writer (png_file.h). The last
 // folder is kept here for the window's lifetime; a window that keeps it
 // longer reads LastFolder and gives it back with SetLastFolder.
 

@@ -1,16 +1,17 @@
 #pragma once
 // Settings files (".cubesettings"): how a cube is set up, in the section
 // "settings" of an INI file. The window loads and saves them by name and
-// the runner reads them with --settings: both through this one reader.
+// the runner reads them with --settings: both through this one reader and
+// writer, driven by one table of the keys (settings_file.cpp).
 //
-// Keys, in the order they are written: "RuleStrGreen", "RuleStrRed",
-// "LatestPattern" (the living cells), "Use1ForMissing", then "LatestState"
-// (both layers of every cell, the cube state text). A reader that knows
-// only the first four keys still reads the file; a file without
-// "LatestState", or with one that does not name every cell, loads its
-// pattern exactly as before the key existed.
+// The keys are the two rule strings, the pattern of living cells, "1 for
+// missing" and, last, the state (both layers of every cell, the cube state
+// text). A reader that knows only the first four keys still reads the file;
+// a file without the state, or with one that does not name every cell,
+// loads its pattern exactly as before the key existed.
 
 #include <QString>
+#include <QStringList>
 
 namespace tevix {
 
@@ -21,15 +22,21 @@ struct TCubeSettings {
   // A well formed cube state text, to set after the pattern; empty for none.
   QString State;
   bool Use1ForMissing = false;
+  // What the reader could not use as it stood, one line each, naming the
+  // file, the key and what was used instead: a state that does not name
+  // every cell, a rule string with entries that are not three numbers, a
+  // flag that is no number. Empty after a clean read; never written.
+  QStringList Warnings{};
 };
 
-// Reads the file aFileName (which must exist). A key that is missing or does
-// not read as its type gives the value in aCurrent; "LatestState" counts
-// only when it names all 96 cells. Throws EFileError when the file cannot
-// be read or holds none of the keys.
+// Reads the file aFileName (which must exist). A key that is missing gives
+// the value in aCurrent; one that does not read as its type gives it too,
+// with a warning (a rule string keeps the entries that read, as the rule
+// parser does, and warns of the others). Throws EFileError when the file
+// cannot be read or holds none of the keys.
 [[nodiscard]] TCubeSettings ReadSettingsFile(const QString& aFileName, const TCubeSettings& aCurrent);
 
-// Writes the five keys into aFileName, keeping what else it holds. Throws
+// Writes the keys into aFileName, keeping what else it holds. Throws
 // EFileError when the file cannot be read or written; the old file stays.
 void WriteSettingsFile(const QString& aFileName, const TCubeSettings& aSettings);
 

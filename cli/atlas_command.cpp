@@ -21,6 +21,9 @@
 #include "atlas.h"
 #include "atlas_csv.h"
 #include "command.h"
+#include "file_safety.h"
+#include "messages.h"
+#include "options.h"
 #include "start_options.h"
 #include "text_utils.h"
 
@@ -53,39 +56,55 @@ std::pair<int, int> ShardFrom(std::string_view aText) {
   };
   if (slash == std::string_view::npos || !whole(aText.substr(0, slash), shard) ||
       !whole(aText.substr(slash + 1), count) || count < 1 || count > RuleNumberCount || shard < 0 || shard >= count)
-    throw TUsageError("--shard needs I/N with 0 <= I < N <= 65536 (got \"" + std::string(aText) + "\")");
+    throw TUsageError("--shard needs I/N with 0 <= I < N <= " + std::to_string(RuleNumberCount) + " (got \"" +
+                      std::string(aText) + "\")");
   return {shard, count};
+}
+
+TOptionTable AtlasTable(TAtlasOptions& anOptions) {
+  return TOptionTable({
+      StartOptionGroup(anOptions.Start),
+      {"Atlas options:",
+       {
+           {"--layer", "green|red", "the layer whose rules are run (default green)",
+            [&anOptions](std::string_view aValue) {
+              if (aValue != "green" && aValue != "red")
+                throw TUsageError("--layer takes green or red (got \"" + std::string(aValue) + "\")");
+              anOptions.RedLayer = aValue == "red";
+            }},
+           CountOption("--max-generations", "N", "a cycle counts when start + period <= N\n(default 100000)",
+                       anOptions.MaxGenerations, 1),
+           CountOption("--threads", "K", "worker threads (default: all cores)", anOptions.Threads, 1),
+           {"--shard", "I/N", "only the rules r with r mod N = I",
+            [&anOptions](std::string_view aValue) {
+              std::tie(anOptions.Shard, anOptions.ShardCount) = ShardFrom(aValue);
+            }},
+           TextOption("--csv", "FILE",
+                      "rule,rule_string,start,period,green,red per rule,\n"
+                      "after a \"#\" line of the run's parameters; start\n"
+                      "and period empty without a cycle, green and red\n"
+                      "counted at the cycle's start (else at N)",
+                      anOptions.Csv),
+           {"--png", "FILE",
+            "the 256 x 256 map: x the births byte, y the deaths\n"
+            "byte, hue the class, brightness the run-in",
+            [&anOptions](std::string_view aValue) {
+#ifdef TEVIX_CLI_PAINT
+              anOptions.Png = std::string(aValue);
+#else
+              (void)aValue;
+              throw TUsageError("--png needs the runner built with the painting library");
+#endif
+            }},
+       }},
+  });
 }
 
 TAtlasOptions ParseAtlasOptions(std::span<const std::string_view> anArgs) {
   TAtlasOptions options;
-  TArgReader args(anArgs);
-  while (!args.AtEnd()) {
-    if (TakeStartOption(args, options.Start)) continue;
-    const std::string_view name = args.Next();
-    if (name == "--layer") {
-      const std::string_view layer = args.Value(name);
-      if (layer != "green" && layer != "red")
-        throw TUsageError("--layer takes green or red (got \"" + std::string(layer) + "\")");
-      options.RedLayer = layer == "red";
-    } else if (name == "--max-generations") {
-      options.MaxGenerations = args.Count(name, 1);
-    } else if (name == "--threads") {
-      options.Threads = args.Count(name, 1);
-    } else if (name == "--shard") {
-      std::tie(options.Shard, options.ShardCount) = ShardFrom(args.Value(name));
-    } else if (name == "--csv") {
-      options.Csv = std::string(args.Value(name));
-    } else if (name == "--png") {
-#ifdef TEVIX_CLI_PAINT
-      options.Png = std::string(args.Value(name));
-#else
-      throw TUsageError("--png needs the runner built with the painting library");
-#endif
-    } else {
-      throw TUsageError("unknown option \"" + std::string(name) + "\"");
-    }
-  }
+  AtlasTable(options).Parse(anArgs);
+  if (options.RedLayer && !options.Start.UseRedRule)
+    throw TUsageError("--layer red runs the red rules, which --no-red switches off");
   return options;
 }
 
@@ -122,38 +141,46 @@ class TProgressLine {
   std::chrono::steady_clock::time_point FBegin = std::chrono::steady_clock::now();
 };
 
+std::string MergeUsage() {
+  return "usage: tevix3d-cli atlas merge OUT SHARD.csv...\n"
+         "Joins the CSVs of shards (atlas --shard I/N --csv) into the whole atlas\n"
+         "in OUT. Every line is checked, every rule must be in exactly one shard,\n"
+         "and every shard must come from a run with the same parameters (the \"#\"\n"
+         "line); anything else is refused, naming the file and the line.\n";
+}
+
 std::string AtlasUsage() {
+  TAtlasOptions options;
   return "usage: tevix3d-cli atlas [options]\n"
          "       tevix3d-cli atlas merge OUT SHARD.csv...\n"
-         "Runs every one of a layer's 65,536 rules from the start state (the start\n"
+         "Runs every one of a layer's " +
+         GroupedNumber(RuleNumberCount) +
+         " rules from the start state (the start\n"
          "options) to its first repeat, the other layer's rule fixed, and writes the\n"
-         "results. merge joins shard CSVs into the whole atlas, refusing a rule that\n"
-         "is in two shards or in none.\n\n" +
-         StartOptionsUsage() +
-         "Atlas options:\n"
-         "  --layer green|red      the layer whose rules are run (default green)\n"
-         "  --max-generations N    a cycle counts when start + period <= N\n"
-         "                         (default 100000)\n"
-         "  --threads K            worker threads (default: all cores)\n"
-         "  --shard I/N            only the rules r with r mod N = I\n"
-         "  --csv FILE             rule,rule_string,start,period,green,red per rule;\n"
-         "                         start and period empty without a cycle, green and\n"
-         "                         red counted at the cycle's start (else at N)\n"
-         "  --png FILE             the 256 x 256 map: x the births byte, y the deaths\n"
-         "                         byte, hue the class, brightness the run-in\n";
+         "results. merge joins shard CSVs into the whole atlas (\"atlas merge --help\").\n\n" +
+         AtlasTable(options).Usage();
 }
 
 int Merge(std::span<const std::string_view> anArgs, std::ostream& anOut) {
+  for (const std::string_view arg : anArgs) {
+    if (arg == "--help" || arg == "-h") {
+      anOut << MergeUsage();
+      return 0;
+    }
+  }
   if (anArgs.size() < 2) throw TUsageError("merge needs OUT and at least one shard");
   const std::vector<std::string> shards(anArgs.begin() + 1, anArgs.end());
   MergeAtlasCsv(std::string(anArgs[0]), shards);
-  anOut << "merged " << shards.size() << " shards into \"" << anArgs[0] << "\"\n";
+  anOut << "merged " << Counted(static_cast<long long>(shards.size()), "shard") << " into \"" << anArgs[0] << "\"\n";
   return 0;
 }
 
 int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   if (!anArgs.empty() && anArgs[0] == "merge") return Merge(anArgs.subspan(1), anOut);
   const TAtlasOptions options = ParseAtlasOptions(anArgs);
+  // The run may take minutes: an output that cannot be written is told first.
+  if (options.Csv) CheckFileToWrite(*options.Csv, "CSV file");
+  if (options.Png) CheckFileToWrite(*options.Png, "PNG file");
   const auto cube = BuildCube(options.Start);
 
   const TAtlasSetup setup = AtlasSetupOf(*cube, options.RedLayer, options.MaxGenerations);
@@ -170,16 +197,18 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
 
   if (options.Csv) WriteAtlasCsv(*options.Csv, atlas, rules);
 #ifdef TEVIX_CLI_PAINT
-  if (options.Png) SaveAtlasMap(atlas, QString::fromStdString(*options.Png));
+  if (options.Png) SaveAtlasMap(atlas, *options.Png);
 #endif
 
   std::array<int, 6> counts{};
   for (const TRuleNumber rule : rules) ++counts[static_cast<std::size_t>(ClassOf(atlas.At(rule)))];
-  anOut << GroupedNumber(static_cast<long long>(rules.size())) << " rules of the "
-        << (options.RedLayer ? "red" : "green") << " layer in " << Clock(seconds) << " (" << LaneKernelName(run.Kernel)
-        << ")\n"
-        << "empty " << counts[1] << ", still life " << counts[2] << ", period 2 " << counts[3] << ", longer period "
-        << counts[4] << ", no cycle within " << GroupedNumber(options.MaxGenerations) << ' ' << counts[5] << '\n';
+  anOut << Counted(static_cast<long long>(rules.size()), "rule") << " of the " << (options.RedLayer ? "red" : "green")
+        << " layer in " << Clock(seconds) << " (" << LaneKernelName(run.Kernel) << ")\n";
+  for (const TAtlasClass kind : {TAtlasClass::Empty, TAtlasClass::StillLife, TAtlasClass::Period2,
+                                 TAtlasClass::LongerPeriod, TAtlasClass::NoCycle})
+    anOut << (kind == TAtlasClass::Empty ? "" : ", ") << AtlasClassName(kind) << ' '
+          << GroupedNumber(counts[static_cast<std::size_t>(kind)]);
+  anOut << " (within " << GroupedNumber(options.MaxGenerations) << " generations)\n";
   anOut.flush();
   if (!anOut) throw std::system_error(EIO, std::generic_category(), "cannot write the output");
   return 0;

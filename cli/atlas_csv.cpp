@@ -1,45 +1,86 @@
 #include "atlas_csv.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-#include <vector>
+
+#include "cube_geometry.h"
+#include "cube_life.h"
+#include "cube_state.h"
+#include "file_safety.h"
 
 namespace tevix::cli {
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& aMessage) {
-  throw std::system_error(EINVAL, std::generic_category(), aMessage);
+std::string StartStateText(const TAtlasSetup& aSetup) {
+  TCubeLife cube(1);
+  ApplyState(cube, aSetup.Start);
+  return cube.State();
 }
 
-// Writes aText to a temporary file beside aFileName and renames it.
-void WriteFileAtomically(const std::string& aFileName, const std::string& aText) {
-  const std::string temporary = aFileName + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << aText;
-    file.flush();
-    if (!file) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw std::system_error(EIO, std::generic_category(), "cannot write \"" + aFileName + "\"");
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, aFileName, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    throw std::system_error(EIO, std::generic_category(), "cannot write \"" + aFileName + "\"");
-  }
+// The run's parameters: one row each, the only place that names them.
+struct TParameter {
+  std::string_view Name;
+  std::string (*Value)(const TAtlasSetup& aSetup);
+};
+
+const TParameter Parameters[] = {
+    {"layer", [](const TAtlasSetup& aSetup) -> std::string { return aSetup.RedLayer ? "red" : "green"; }},
+    {"other_rule", [](const TAtlasSetup& aSetup) { return std::to_string(aSetup.OtherRule); }},
+    {"use_red_rule", [](const TAtlasSetup& aSetup) { return std::to_string(aSetup.UseRedRule ? 1 : 0); }},
+    {"use1", [](const TAtlasSetup& aSetup) { return std::to_string(aSetup.Use1ForMissing ? 1 : 0); }},
+    {"max_generations", [](const TAtlasSetup& aSetup) { return std::to_string(aSetup.MaxGenerations); }},
+    {"start_state", StartStateText},
+};
+
+// A field for a message: whole when short, its start when long.
+std::string Shown(std::string_view aText) {
+  constexpr std::size_t Longest = 40;
+  return '"' + std::string(aText.substr(0, Longest)) + (aText.size() > Longest ? "...\"" : "\"");
+}
+
+// A whole number as AtlasCsvLine writes it: decimal digits, no sign, no
+// leading zero, no more than nine digits.
+std::optional<int> Number(std::string_view aText) {
+  if (aText.empty() || aText.size() > 9 || (aText.size() > 1 && aText[0] == '0')) return std::nullopt;
+  int value = 0;
+  const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
+  if (error != std::errc() || end != aText.data() + aText.size() || aText[0] == '-' || aText[0] == '+')
+    return std::nullopt;
+  return value;
 }
 
 }  // namespace
+
+TAtlasParameters AtlasParametersOf(const TAtlasSetup& aSetup) {
+  TAtlasParameters parameters;
+  for (const TParameter& parameter : Parameters) parameters.emplace_back(parameter.Name, parameter.Value(aSetup));
+  return parameters;
+}
+
+std::string AtlasParameterLine(const TAtlasParameters& aParameters) {
+  std::string line(AtlasParametersStart);
+  for (const auto& [name, value] : aParameters) line += ' ' + name + '=' + value;
+  return line;
+}
+
+std::optional<TAtlasParameters> AtlasParametersFrom(std::string_view aLine) {
+  if (!aLine.starts_with(AtlasParametersStart)) return std::nullopt;
+  aLine.remove_prefix(AtlasParametersStart.size());
+  if (!aLine.empty() && aLine[0] != ' ') return std::nullopt;
+  TAtlasParameters parameters;
+  while (!aLine.empty()) {
+    aLine.remove_prefix(1);  // the blank before each pair
+    const std::string_view pair = aLine.substr(0, aLine.find(' '));
+    aLine.remove_prefix(pair.size());
+    const std::size_t equals = pair.find('=');
+    if (equals == 0 || equals == std::string_view::npos) return std::nullopt;
+    const std::string name(pair.substr(0, equals));
+    for (const auto& [seen, value] : parameters)
+      if (seen == name) return std::nullopt;
+    parameters.emplace_back(name, pair.substr(equals + 1));
+  }
+  return parameters;
+}
 
 std::string AtlasCsvLine(TRuleNumber aRule, const TLaneCycle& aCycle) {
   std::string line = std::to_string(aRule) + ",\"" + CanonicalRuleString(aRule) + "\",";
@@ -50,50 +91,81 @@ std::string AtlasCsvLine(TRuleNumber aRule, const TLaneCycle& aCycle) {
   return line + ',' + std::to_string(aCycle.State.GreenCount()) + ',' + std::to_string(aCycle.State.RedCount());
 }
 
-void WriteAtlasCsv(const std::string& aFileName, const TAtlas& anAtlas, std::span<const TRuleNumber> aRules) {
-  std::string text(AtlasCsvHeader);
-  text += '\n';
-  for (const TRuleNumber rule : aRules) text += AtlasCsvLine(rule, anAtlas.At(rule)) + '\n';
-  WriteFileAtomically(aFileName, text);
-}
-
-void MergeAtlasCsv(const std::string& aOut, std::span<const std::string> aShards) {
-  std::vector<std::string> lines(RuleNumberCount);
-  std::vector<int> from(RuleNumberCount, -1);  // the shard that gave each rule
-  for (std::size_t s = 0; s < aShards.size(); ++s) {
-    const std::string& name = aShards[s];
-    std::ifstream file(name, std::ios::binary);
-    if (!file)
-      throw std::system_error(errno != 0 ? errno : ENOENT, std::generic_category(), "cannot read \"" + name + "\"");
-    std::string line;
-    if (!std::getline(file, line) || line != AtlasCsvHeader) Refuse("\"" + name + "\" is not an atlas CSV (no header)");
-    for (int number = 2; std::getline(file, line); ++number) {
-      if (line.empty()) continue;
-      int rule = -1;
-      const auto comma = line.find(',');
-      const auto [end, error] = std::from_chars(line.data(), line.data() + std::min(comma, line.size()), rule);
-      if (comma == std::string::npos || error != std::errc() || end != line.data() + comma || rule < 0 ||
-          rule >= RuleNumberCount)
-        Refuse("\"" + name + "\" line " + std::to_string(number) + " has no rule number");
-      const auto index = static_cast<std::size_t>(rule);
-      if (from[index] >= 0)
-        Refuse("rule " + std::to_string(rule) + " is in both \"" + aShards[static_cast<std::size_t>(from[index])] +
-               "\" and \"" + name + "\"");
-      from[index] = static_cast<int>(s);
-      lines[index] = line;
+std::pair<std::optional<TAtlasCsvRow>, std::string> ReadAtlasCsvLine(std::string_view aLine,
+                                                                     std::optional<int> aMaxGenerations) {
+  const auto refuse = [](std::string aWhy) { return std::pair{std::optional<TAtlasCsvRow>(), std::move(aWhy)}; };
+  for (const char c : aLine) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      static constexpr char Hex[] = "0123456789ABCDEF";
+      return refuse(std::string("holds a control character (byte 0x") + Hex[byte >> 4] + Hex[byte & 15] + ')');
     }
   }
-  int missing = 0;
-  for (const int shard : from) missing += shard < 0 ? 1 : 0;
-  if (missing > 0) {
-    std::size_t first = 0;
-    while (from[first] >= 0) ++first;
-    Refuse(std::to_string(missing) + " rules are in no shard, the first is rule " + std::to_string(first));
+  const std::string_view shape = "is not rule,\"rule_string\",start,period,green,red";
+  const std::size_t comma = aLine.find(',');
+  if (comma == std::string_view::npos) return refuse(std::string(shape));
+  const std::optional<int> rule = Number(aLine.substr(0, comma));
+  if (!rule) return refuse("has no rule number: " + Shown(aLine.substr(0, comma)));
+  if (*rule >= RuleNumberCount)
+    return refuse("rule " + std::to_string(*rule) + " is beyond the last rule, " + std::to_string(RuleNumberCount - 1));
+
+  std::string_view rest = aLine.substr(comma + 1);
+  const std::size_t close = rest.size() > 1 && rest[0] == '"' ? rest.find('"', 1) : std::string_view::npos;
+  if (close == std::string_view::npos || close + 1 >= rest.size() || rest[close + 1] != ',')
+    return refuse("has no rule string in quotes");
+  const std::string_view ruleString = rest.substr(1, close - 1);
+  rest.remove_prefix(close + 2);
+
+  std::vector<std::string_view> fields;
+  for (std::size_t at = 0;;) {
+    const std::size_t next = rest.find(',', at);
+    fields.push_back(rest.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+    if (next == std::string_view::npos) break;
+    at = next + 1;
   }
-  std::string text(AtlasCsvHeader);
+  if (fields.size() != 4)
+    return refuse("has " + std::to_string(fields.size()) + " fields after the rule string, not 4 (" +
+                  "start,period,green,red)");
+
+  TAtlasCsvRow row;
+  row.Rule = static_cast<TRuleNumber>(*rule);
+  const char* names[] = {"start", "period", "green", "red"};
+  std::optional<int> values[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (i < 2 && fields[i].empty()) continue;
+    values[i] = Number(fields[i]);
+    if (!values[i]) return refuse(std::string(names[i]) + " is no whole number: " + Shown(fields[i]));
+  }
+  if (values[0].has_value() != values[1].has_value())
+    return refuse("start and period must be both empty (no cycle) or both numbers");
+  if (values[0]) {
+    if (*values[1] < 1) return refuse("period 0: a cycle has a period of at least 1");
+    if (aMaxGenerations && static_cast<long long>(*values[0]) + *values[1] > *aMaxGenerations)
+      return refuse("start + period is beyond max_generations, " + std::to_string(*aMaxGenerations));
+  }
+  for (std::size_t i = 2; i < 4; ++i)
+    if (*values[i] > CellCountOfCube)
+      return refuse(std::string(names[i]) + ' ' + std::to_string(*values[i]) + " is more than the cube's " +
+                    std::to_string(CellCountOfCube) + " cells");
+  row.Start = values[0];
+  row.Period = values[1];
+  row.Green = *values[2];
+  row.Red = *values[3];
+  if (const std::string canonical = CanonicalRuleString(row.Rule); ruleString != canonical)
+    return refuse("the rule string " + Shown(ruleString) + " is not that of rule " + std::to_string(row.Rule) + ", \"" +
+                  canonical + '"');
+  return {row, {}};
+}
+
+void WriteAtlasCsv(const std::string& aFileName, const TAtlas& anAtlas, std::span<const TRuleNumber> aRules) {
+  std::string text = AtlasParameterLine(AtlasParametersOf(anAtlas.Setup)) + '\n';
+  text += AtlasCsvHeader;
   text += '\n';
-  for (const std::string& line : lines) text += line + '\n';
-  WriteFileAtomically(aOut, text);
+  for (const TRuleNumber rule : aRules) {
+    text += AtlasCsvLine(rule, anAtlas.At(rule));
+    text += '\n';
+  }
+  WriteFileAtomically(aFileName, text, "CSV file");
 }
 
 }  // namespace tevix::cli

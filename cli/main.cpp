@@ -12,6 +12,8 @@
 
 #include "command.h"
 #include "identity_config.h"
+#include "messages.h"
+#include "options.h"
 #include "start_options.h"
 
 namespace {
@@ -40,16 +42,21 @@ std::string GeneralUsage() {
   return text;
 }
 
+// One line saying what is wrong, one saying where help is.
+int UsageError(std::string_view aCommand, std::string_view aMessage) {
+  std::cout.flush();
+  std::cerr << "tevix3d-cli" << (aCommand.empty() ? "" : " ") << aCommand << ": " << aMessage << '\n'
+            << "Try \"tevix3d-cli " << aCommand << (aCommand.empty() ? "" : " ") << "--help\".\n";
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 1));
 
-  if (args.empty()) {
-    std::cerr << "tevix3d-cli: missing command\n" << GeneralUsage();
-    return 2;
-  }
+  if (args.empty()) return UsageError({}, "missing command");
   if (args[0] == "--help" || args[0] == "-h") {
     std::cout << GeneralUsage();
     return 0;
@@ -61,20 +68,22 @@ int main(int argc, char** argv) {
   const auto found = std::find_if(std::begin(Commands), std::end(Commands),
                                   [&](const TCommand* aCommand) { return aCommand->Name == args[0]; });
   if (found == std::end(Commands)) {
-    std::cerr << "tevix3d-cli: unknown command \"" << args[0] << "\"\n" << GeneralUsage();
-    return 2;
+    std::vector<std::string_view> names{"--help", "--version"};
+    for (const TCommand* command : Commands) names.push_back(command->Name);
+    std::string message = "unknown command \"" + std::string(args[0]) + '"';
+    if (const auto nearest = tevix::cli::NearestName(args[0], names)) message += " (did you mean " + std::string(*nearest) + "?)";
+    return UsageError({}, message);
   }
 
   const TCommand& command = **found;
+  tevix::cli::SetCommandName(command.Name);
   try {
     return command.Run(std::span(args).subspan(1), std::cout);
   } catch (const tevix::cli::THelpRequest&) {
     std::cout << command.Usage();
     return 0;
   } catch (const tevix::cli::TUsageError& error) {
-    std::cout.flush();
-    std::cerr << "tevix3d-cli " << command.Name << ": " << error.what() << '\n' << command.Usage();
-    return 2;
+    return UsageError(command.Name, error.what());
   } catch (const std::bad_alloc&) {
     std::cout.flush();
     std::cerr << "tevix3d-cli " << command.Name << ": out of memory\n";

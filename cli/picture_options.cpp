@@ -1,12 +1,16 @@
 #include "picture_options.h"
 
 #include <QGuiApplication>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <iostream>
 #include <string>
 #include <system_error>
+
+#include "messages.h"
 
 namespace tevix::cli {
 
@@ -44,26 +48,46 @@ int Side(std::string_view anOption, std::string_view aText) {
   return value;
 }
 
-bool TPicture::Take(TArgReader& anArgs, bool aCellSize) {
-  const std::string_view name = anArgs.Peek();
-  if (name != "--face" && name != "--net" && name != "--size" && !(aCellSize && name == "--net-cell-size"))
-    return false;
-  anArgs.Next();
-  const std::string_view value = anArgs.Value(name);
-  if (name == "--face") {
-    Face = FaceIndex(name, value);
-  } else if (name == "--net") {
-    Net = NetSize(name, value);
-  } else if (name == "--net-cell-size") {
-    const int cell = WholeNumber(name, value);
-    if (cell < MinNetCellSize || 16 * cell > MaxSide)
-      throw TUsageError(std::string(name) + " needs a cell size from " + std::to_string(MinNetCellSize) + " to " +
-                        std::to_string(MaxSide / 16) + " (got \"" + std::string(value) + "\")");
-    NetCellSize = cell;
-  } else {
-    Size = Side(name, value);
-  }
-  return true;
+TOptionGroup PictureOptionGroup(TPicture& aPicture) {
+  return {"Picture options (one of --face, --net and --net-cell-size):",
+          {
+              {"--face", "F", "one face (0 to 5) in a square picture",
+               [&aPicture](std::string_view aValue) { aPicture.Face = FaceIndex("--face", aValue); }},
+              {"--size", "N", "side of the face picture (default " + std::to_string(DefaultFaceSize) + ")",
+               [&aPicture](std::string_view aValue) { aPicture.Size = Side("--size", aValue); }},
+              {"--net", "WxH",
+               aPicture.ReadableNet ? "the cross net, readable, in a W x H picture"
+                                    : "the cross net in a W x H picture, as the 3D view\n"
+                                      "paints faces (discs need faces of " +
+                                          std::to_string(MinFaceWithDiscs) + " pixels)",
+               [&aPicture](std::string_view aValue) { aPicture.Net = NetSize("--net", aValue); }},
+              {"--net-cell-size", "C",
+               "the cross net readable, as the window's net view\n"
+               "shows it, at 16C x 12C (cells C pixels, C >= " +
+                   std::to_string(MinNetCellSize) + ")",
+               [&aPicture](std::string_view aValue) {
+                 const int cell = WholeNumber("--net-cell-size", aValue);
+                 if (cell < MinNetCellSize || 16 * cell > MaxSide)
+                   throw TUsageError("--net-cell-size needs a cell size from " + std::to_string(MinNetCellSize) +
+                                     " to " + std::to_string(MaxSide / 16) + " (got \"" + std::string(aValue) +
+                                     "\")");
+                 aPicture.NetCellSize = cell;
+               }},
+          }};
+}
+
+std::vector<TOption> LookOptions(TLook& aLook) {
+  return {FlagOption("--numbers", "write the cell, panel and face indices", aLook.Numbers),
+          FlagOption("--colour-blind", "paint the layers blue, orange and white", aLook.ColourBlind)};
+}
+
+void TPicture::WarnOfEmptyDiscs() const {
+  if (!Net || ReadableNet || NetCellSize) return;
+  const int face = NarrowToNet(Bounds()).Width() / 4;
+  if (face >= MinFaceWithDiscs) return;
+  Warn("--net " + std::to_string(Net->Width) + 'x' + std::to_string(Net->Height) + " gives faces of " +
+       std::to_string(face) + " pixels, too small for the cells' discs (" + std::to_string(MinFaceWithDiscs) +
+       " or more show them); --net-cell-size paints a readable net of any size");
 }
 
 void TPicture::Check() const {
@@ -103,6 +127,11 @@ void RunWithGui(const std::function<void()>& aPaint) {
     return;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's notes about its environment (no XDG_RUNTIME_DIR, fonts) are no
+  // concern of the runner's users; its errors still show.
+  qInstallMessageHandler([](QtMsgType aType, const QMessageLogContext&, const QString& aMessage) {
+    if (aType == QtCriticalMsg || aType == QtFatalMsg) std::cerr << aMessage.toLocal8Bit().constData() << '\n';
+  });
   static int argc = 1;
   static char name[] = "tevix3d-cli";
   static char* argv[] = {name, nullptr};

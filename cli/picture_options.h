@@ -8,9 +8,11 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "cube_painter.h"
 #include "readable_net.h"
+#include "options.h"
 #include "start_options.h"
 
 namespace tevix::cli {
@@ -21,6 +23,9 @@ inline constexpr int MaxSide = 16384;
 inline constexpr int DefaultFaceSize = FacePictureSize;
 // Below this a readable cell shows little but a blur.
 inline constexpr int MinNetCellSize = 8;
+// Below this a face painted as the 3D view shows it has no room for its
+// cells' discs (each is inset 50 pixels into a quarter of a panel).
+inline constexpr int MinFaceWithDiscs = 408;
 
 struct TSize {
   int Width;
@@ -39,14 +44,24 @@ struct TPicture {
   // Whether --net WxH paints the readable net rather than the net painter's.
   bool ReadableNet = false;
 
-  // Takes --face, --net, --size and, with aCellSize, --net-cell-size; false
-  // for any other argument.
-  bool Take(TArgReader& anArgs, bool aCellSize);
   // Exactly one of the face and the nets must be given.
   void Check() const;
+  // Warns when the picture's faces are too small for their discs.
+  void WarnOfEmptyDiscs() const;
   // The picture's rectangle, and that of its picking.
   [[nodiscard]] TRect Bounds() const;
 };
+
+// --face, --size, --net and --net-cell-size, storing into aPicture; the
+// help of --net says whether it is the readable net.
+[[nodiscard]] TOptionGroup PictureOptionGroup(TPicture& aPicture);
+
+// --numbers and --colour-blind, for the commands that paint.
+struct TLook {
+  bool Numbers = false;
+  bool ColourBlind = false;
+};
+[[nodiscard]] std::vector<TOption> LookOptions(TLook& aLook);
 
 // The picture, in Format_ARGB32_Premultiplied: transparent where the net
 // has no face. Throws EBitmapLoadError as the painter does.

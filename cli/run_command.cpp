@@ -9,6 +9,7 @@
 #include "command.h"
 #include "cube_state.h"
 #include "cycle_finder.h"
+#include "file_safety.h"
 #include "start_options.h"
 #include "symmetry.h"
 
@@ -37,25 +38,38 @@ TPrintItem PrintItemFrom(std::string_view aName) {
                     "\")");
 }
 
+TOptionTable RunTable(TRunOptions& anOptions) {
+  return TOptionTable({
+      StartOptionGroup(anOptions.Start),
+      {"Run options:",
+       {
+           {"--print", "WHAT",
+            "pattern, state, dump, history-count or population\n"
+            "(green=A red=R); may repeat, printed in the order\n"
+            "given (default pattern, none with --until-cycle)",
+            [&anOptions](std::string_view aValue) { anOptions.Prints.push_back(PrintItemFrom(aValue)); }},
+           FlagOption("--trace",
+                      "print after the start and after every generation\n"
+                      "and undo, not only at the end",
+                      anOptions.Trace),
+           TextOption("--save-pattern", "FILE", "save the final pattern to FILE", anOptions.SavePattern),
+           FlagOption("--until-cycle",
+                      "then step on to the first repeat of the state (both\n"
+                      "layers), counting the final state as generation 0, and\n"
+                      "print \"cycle start=I period=P\" and, up to the cube's\n"
+                      "48 symmetries, \"symmetric start=I period=P symmetry=TEXT\"",
+                      anOptions.UntilCycle),
+           CountOption("--max-generations", "N",
+                       "give up after N generations, saying \"no cycle within N\n"
+                       "generations\" (default 1000000)",
+                       anOptions.MaxGenerations, 1),
+       }},
+  });
+}
+
 TRunOptions ParseRunOptions(std::span<const std::string_view> anArgs) {
   TRunOptions options;
-  TArgReader args(anArgs);
-  while (!args.AtEnd()) {
-    if (TakeStartOption(args, options.Start)) continue;
-    const std::string_view name = args.Next();
-    if (name == "--print")
-      options.Prints.push_back(PrintItemFrom(args.Value(name)));
-    else if (name == "--trace")
-      options.Trace = true;
-    else if (name == "--save-pattern")
-      options.SavePattern = std::string(args.Value(name));
-    else if (name == "--until-cycle")
-      options.UntilCycle = true;
-    else if (name == "--max-generations")
-      options.MaxGenerations = args.Count(name, 1);
-    else
-      throw TUsageError("unknown option \"" + std::string(name) + "\"");
-  }
+  RunTable(options).Parse(anArgs);
   if (options.Prints.empty() && !options.UntilCycle) options.Prints.push_back(TPrintItem::Pattern);
   return options;
 }
@@ -90,7 +104,8 @@ void Print(std::ostream& anOut, const TCubeLife& aCube, const std::vector<TPrint
 void PrintCycles(std::ostream& anOut, const TCubeLife& aCube, int aMaxGenerations) {
   const TCubeSetup setup = SetupOf(aCube);
   const TCycleLimits limits{static_cast<std::uint64_t>(aMaxGenerations)};
-  const std::string none = "no cycle within " + std::to_string(aMaxGenerations) + " generations\n";
+  const std::string none =
+      "no cycle within " + std::to_string(aMaxGenerations) + (aMaxGenerations == 1 ? " generation\n" : " generations\n");
   if (const auto cycle = FindCycle(setup, limits))
     anOut << "cycle start=" << cycle->Start << " period=" << cycle->Period << '\n';
   else
@@ -103,27 +118,16 @@ void PrintCycles(std::ostream& anOut, const TCubeLife& aCube, int aMaxGeneration
 }
 
 std::string RunUsage() {
+  TRunOptions options;
   return "usage: tevix3d-cli run [options]\n"
          "Builds a cube from the start options, runs its generations and undos,\n"
          "and prints the texts asked for.\n\n" +
-         StartOptionsUsage() +
-         "Run options:\n"
-         "  --print WHAT         pattern, state, dump, history-count or population\n"
-         "                       (green=A red=R); may repeat, printed in the order\n"
-         "                       given (default pattern, none with --until-cycle)\n"
-         "  --trace              print after the start and after every generation\n"
-         "                       and undo, not only at the end\n"
-         "  --save-pattern FILE  save the final pattern to FILE\n"
-         "  --until-cycle        then step on to the first repeat of the state (both\n"
-         "                       layers), counting the final state as generation 0, and\n"
-         "                       print \"cycle start=I period=P\" and, up to the cube's\n"
-         "                       48 symmetries, \"symmetric start=I period=P symmetry=TEXT\"\n"
-         "  --max-generations N  give up after N generations, saying \"no cycle within N\n"
-         "                       generations\" (default 1000000)\n";
+         RunTable(options).Usage();
 }
 
 int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   const TRunOptions options = ParseRunOptions(anArgs);
+  if (options.SavePattern) CheckFileToWrite(*options.SavePattern, "pattern file");
   const auto cube = MakeStartCube(options.Start);
   if (options.Trace) {
     Print(anOut, *cube, options.Prints);

@@ -3,9 +3,11 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <stdexcept>
 #include <system_error>
 
 #include "mem_ini_file.h"
+#include "messages.h"
 #include "settings_file.h"
 #include "start_options.h"
 
@@ -23,8 +25,10 @@ void ApplySettingsFile(TStartOptions& anOptions) {
   try {
     settings = ReadSettingsFile(name, current);
   } catch (const EFileError& error) {
-    throw std::system_error(EIO, std::generic_category(), error.what());
+    // Its message already names the reason.
+    throw std::runtime_error(error.what());
   }
+  for (const QString& warning : settings.Warnings) Warn(warning.toStdString());
   if (!given("--green")) anOptions.RuleStrGreen = settings.RuleStrGreen.toStdString();
   if (!given("--red")) anOptions.RuleStrRed = settings.RuleStrRed.toStdString();
   if (!given("--use1")) anOptions.Use1ForMissing = settings.Use1ForMissing;

@@ -31,3 +31,11 @@ if(BUILD_TESTING AND TEVIX_BUILD_GUI)
             -P ${PROJECT_SOURCE_DIR}/data/tests/package_check.cmake)
   set_tests_properties(package.files_in_place PROPERTIES LABELS "package" RUN_SERIAL ON)
 endif()
+
+# scripts/package from a fresh copy of the tree: a full optimised build, so
+# only on request.
+option(TEVIX_TEST_PACKAGE_FROM_SCRATCH "Test scripts/package in a fresh copy of the tree (slow)" OFF)
+if(BUILD_TESTING AND TEVIX_TEST_PACKAGE_FROM_SCRATCH)
+  add_test(NAME package.from_a_fresh_copy COMMAND ${PROJECT_SOURCE_DIR}/data/tests/package_from_scratch.sh)
+  set_tests_properties(package.from_a_fresh_copy PROPERTIES LABELS "package" TIMEOUT 3600 RUN_SERIAL ON)
+endif()

@@ -83,22 +83,39 @@ TAtlasClass ClassOf(const TLaneCycle& aCycle) {
   return aCycle.Period == 2 ? TAtlasClass::Period2 : TAtlasClass::LongerPeriod;
 }
 
-std::string VerdictText(const TLaneCycle& aCycle, int aMaxGenerations) {
-  const std::string from = " from generation " + GroupedNumber(aCycle.Start);
-  switch (ClassOf(aCycle)) {
+std::string_view AtlasClassName(TAtlasClass aClass) {
+  switch (aClass) {
     case TAtlasClass::NotRun:
       return "not computed";
-    case TAtlasClass::NoCycle:
-      return "no cycle within " + GroupedNumber(aMaxGenerations) + " generations";
     case TAtlasClass::Empty:
-      return "empty" + from;
+      return "empty";
     case TAtlasClass::StillLife:
-      return "still life" + from;
+      return "still life";
+    case TAtlasClass::Period2:
+      return "period 2";
+    case TAtlasClass::LongerPeriod:
+      return "longer period";
+    case TAtlasClass::NoCycle:
+      return "no cycle";
+  }
+  return "";
+}
+
+std::string VerdictText(const TLaneCycle& aCycle, int aMaxGenerations) {
+  const TAtlasClass kind = ClassOf(aCycle);
+  switch (kind) {
+    case TAtlasClass::NotRun:
+      return std::string(AtlasClassName(kind));
+    case TAtlasClass::NoCycle:
+      return std::string(AtlasClassName(kind)) + " within " + GroupedNumber(aMaxGenerations) + " generations";
+    case TAtlasClass::Empty:
+    case TAtlasClass::StillLife:
+      return std::string(AtlasClassName(kind)) + " from generation " + GroupedNumber(aCycle.Start);
     case TAtlasClass::Period2:
     case TAtlasClass::LongerPeriod:
       break;
   }
-  return "period " + GroupedNumber(aCycle.Period) + from;
+  return "period " + GroupedNumber(aCycle.Period) + " from generation " + GroupedNumber(aCycle.Start);
 }
 
 }  // namespace tevix

@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lane_cycles.h"
@@ -60,6 +61,10 @@ struct TAtlasRun {
                                   const TAtlasRun& aRun);
 
 [[nodiscard]] TAtlasClass ClassOf(const TLaneCycle& aCycle);
+// The class's name, the one every legend, summary and verdict uses:
+// "not computed", "empty", "still life", "period 2", "longer period",
+// "no cycle".
+[[nodiscard]] std::string_view AtlasClassName(TAtlasClass aClass);
 // "period 2 from generation 118", "still life from generation 42,321",
 // "empty from generation 7", "no cycle within 100,000 generations",
 // "not computed".

@@ -1,7 +1,6 @@
 #include "file_safety.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <random>
 
@@ -39,28 +38,83 @@ std::error_code Refused(TRefusal aReason) {
   return {static_cast<int>(aReason), category};
 }
 
-[[noreturn]] void ThrowWriteError(const char* anAction, std::string_view aWhat,
-                                  const std::string& aFileName, int anErrno) {
-  throw std::system_error(anErrno != 0 ? anErrno : EIO, std::generic_category(),
-                          std::string(anAction) + ' ' + std::string(aWhat) + " \"" + aFileName + '"');
+std::error_code FromErrno(int anErrno) { return {anErrno != 0 ? anErrno : EIO, std::generic_category()}; }
+
+[[noreturn]] void Throw(const char* anAction, std::string_view aWhat, const std::string& aFileName,
+                        std::error_code anError) {
+  throw std::system_error(anError, std::string(anAction) + ' ' + std::string(aWhat) + " \"" + aFileName + '"');
 }
 
-// Writes aBytes to a file opened with aMode ("wb", or "wbx" for a new one).
-// Returns 0, or the errno of the failing step with anAction set to it.
-int WriteWhole(const std::string& aFileName, const char* aMode, std::string_view aBytes,
-               const char*& anAction) {
-  errno = 0;
-  anAction = "Cannot create";
-  std::FILE* file = std::fopen(aFileName.c_str(), aMode);
-  if (file == nullptr) return errno != 0 ? errno : EIO;
-  anAction = "Cannot write";
-  errno = 0;
-  const bool written = std::fwrite(aBytes.data(), 1, aBytes.size(), file) == aBytes.size() &&
-                       std::fflush(file) == 0;
-  int error = written ? 0 : (errno != 0 ? errno : EIO);
-  errno = 0;
-  if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
-  return error;
+// Where a write to a path lands: the path's final target once every
+// symbolic link is followed, and whether that target is replaced through a
+// temporary file (a plain file or a new name) or written in place (a pipe
+// or a device).
+struct TTarget {
+  fs::path Path;
+  bool InPlace = false;
+};
+
+// As the system counts hops before it says ELOOP.
+constexpr int MaxLinkHops = 40;
+
+TTarget FindTarget(const std::string& aFileName, std::string_view aWhat) {
+  const auto refuse = [&](std::error_code anError) {
+    Throw("Cannot create", aWhat, aFileName, anError);
+  };
+  if (aFileName.empty()) refuse(std::make_error_code(std::errc::no_such_file_or_directory));
+  TTarget target{aFileName};
+  fs::file_status status;
+  for (int hops = 0;; ++hops) {
+    std::error_code error;
+    status = fs::symlink_status(target.Path, error);
+    if (status.type() == fs::file_type::not_found) {
+      // A missing name is a new file; a path through a plain file or an
+      // over-long name is an error to report.
+      if (error && error.value() != ENOENT) refuse(error);
+      break;
+    }
+    if (error) refuse(error);
+    if (status.type() != fs::file_type::symlink) break;
+    if (hops == MaxLinkHops) refuse(std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    const fs::path link = fs::read_symlink(target.Path, error);
+    if (error) refuse(error);
+    target.Path = link.is_absolute() ? link : target.Path.parent_path() / link;
+  }
+  switch (status.type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::regular:
+      return target;
+    case fs::file_type::fifo:
+    case fs::file_type::character:
+    case fs::file_type::block:
+      target.InPlace = true;
+      return target;
+    case fs::file_type::directory:
+      refuse(std::make_error_code(std::errc::is_a_directory));
+      break;
+    case fs::file_type::socket:
+      refuse(Refused(TRefusal::Socket));
+      break;
+    default:
+      break;
+  }
+  refuse(Refused(TRefusal::NotPlain));
+  return target;
+}
+
+// Opens a new file beside aTarget under a name of its own ("wbx": never an
+// existing one). Returns the file, or null with errno set.
+std::FILE* OpenTemporary(const fs::path& aTarget, std::string& aName) {
+  static thread_local std::mt19937 random{std::random_device{}()};
+  const fs::path folder = aTarget.parent_path().empty() ? fs::path(".") : aTarget.parent_path();
+  // Short, so that a target whose name is at the length limit still has one.
+  const std::string stem = aTarget.filename().string().substr(0, 32);
+  for (int attempt = 0;; ++attempt) {
+    aName = (folder / ('.' + stem + '.' + std::to_string(random() % 1000000000u) + ".tmp")).string();
+    errno = 0;
+    std::FILE* file = std::fopen(aName.c_str(), "wbx");
+    if (file != nullptr || errno != EEXIST || attempt == 10) return file;
+  }
 }
 
 }  // namespace
@@ -95,35 +149,74 @@ std::error_code CheckFileToRead(const std::string& aFileName, std::uintmax_t aMa
   return size > aMaxSize ? Refused(TRefusal::TooLarge) : std::error_code();
 }
 
-void WriteFileAtomically(const std::string& aFileName, std::string_view aBytes, std::string_view aWhat) {
-  const char* action = "Cannot create";
-  std::error_code error;
-  const fs::file_status status = fs::status(aFileName, error);
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    if (const int failed = WriteWhole(aFileName, "wb", aBytes, action); failed != 0)
-      ThrowWriteError(action, aWhat, aFileName, failed);
-    return;
+TOutputFile::TOutputFile(const std::string& aFileName, std::string_view aWhat)
+    : FFileName(aFileName), FWhat(aWhat) {
+  const TTarget target = FindTarget(aFileName, aWhat);
+  FTarget = target.Path.string();
+  if (target.InPlace) {
+    errno = 0;
+    FFile = std::fopen(FTarget.c_str(), "wb");
+  } else {
+    FFile = OpenTemporary(target.Path, FTemporary);
   }
+  if (FFile == nullptr) {
+    FTemporary.clear();  // nothing of ours to remove
+    Fail("Cannot create", errno);
+  }
+}
 
-  // A link to a file is followed, so that the link stays and its file is replaced.
-  fs::path target = aFileName;
-  if (fs::is_regular_file(status)) {
-    const fs::path resolved = fs::canonical(target, error);
-    if (!error) target = resolved;
-  }
-  std::random_device random;
-  const std::string temporary = target.string() + ".tmp-" + std::to_string(random() % 1000000000u);
-  if (const int failed = WriteWhole(temporary, "wbx", aBytes, action); failed != 0) {
-    if (action != std::string_view("Cannot create")) fs::remove(temporary, error);  // only our own file
-    ThrowWriteError(action, aWhat, aFileName, failed);
-  }
-  if (fs::is_regular_file(status)) fs::permissions(temporary, status.permissions(), error);
-  fs::rename(temporary, target, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    ThrowWriteError("Cannot write", aWhat, aFileName, error.value());
-  }
+TOutputFile::~TOutputFile() {
+  if (FFile != nullptr) std::fclose(FFile);
+  if (!FTemporary.empty()) std::remove(FTemporary.c_str());
+}
+
+void TOutputFile::Fail(const char* anAction, int anErrno) {
+  if (FFile != nullptr) std::fclose(FFile);
+  FFile = nullptr;
+  if (!FTemporary.empty()) std::remove(FTemporary.c_str());
+  FTemporary.clear();
+  Throw(anAction, FWhat, FFileName, FromErrno(anErrno));
+}
+
+void TOutputFile::Write(std::string_view aBytes) {
+  if (FFile == nullptr) Throw("Cannot write", FWhat, FFileName, std::make_error_code(std::errc::bad_file_descriptor));
+  errno = 0;
+  if (std::fwrite(aBytes.data(), 1, aBytes.size(), FFile) != aBytes.size()) Fail("Cannot write", errno);
+}
+
+void TOutputFile::Commit() {
+  if (FFile == nullptr) Throw("Cannot write", FWhat, FFileName, std::make_error_code(std::errc::bad_file_descriptor));
+  errno = 0;
+  if (std::fflush(FFile) != 0) Fail("Cannot write", errno);
+  std::FILE* file = FFile;
+  FFile = nullptr;
+  errno = 0;
+  if (std::fclose(file) != 0) Fail("Cannot write", errno);
+  if (FTemporary.empty()) return;
+  std::error_code error;
+  const fs::file_status old = fs::status(FTarget, error);
+  if (fs::is_regular_file(old)) fs::permissions(FTemporary, old.permissions(), error);
+  error.clear();
+  fs::rename(FTemporary, FTarget, error);
+  if (error) Fail("Cannot write", error.value());
+  FTemporary.clear();
+}
+
+void WriteFileAtomically(const std::string& aFileName, std::string_view aBytes, std::string_view aWhat) {
+  TOutputFile file(aFileName, aWhat);
+  file.Write(aBytes);
+  file.Commit();
+}
+
+void CheckFileToWrite(const std::string& aFileName, std::string_view aWhat) {
+  const TTarget target = FindTarget(aFileName, aWhat);
+  // A pipe or device is not opened: that would block, or end a reader's input.
+  if (target.InPlace) return;
+  std::string temporary;
+  std::FILE* file = OpenTemporary(target.Path, temporary);
+  if (file == nullptr) Throw("Cannot create", aWhat, aFileName, FromErrno(errno));
+  std::fclose(file);
+  std::remove(temporary.c_str());
 }
 
 }  // namespace tevix

@@ -1,12 +1,24 @@
 #pragma once
 // Reading and writing files so that hostile paths and failing disks cannot
-// hurt: every reader of the program's files (pattern files, settings files,
-// the INI file) first asks CheckFileToRead, and pattern files are written
-// through WriteFileAtomically. Written here with the standard library alone
-// because the engine may use nothing else; the window and the runner share it
-// so that there is one place that decides what may be read.
+// hurt. Every reader of the program's files (pattern files, settings files,
+// the INI file, atlas CSVs) first asks CheckFileToRead; every file the
+// program writes (pattern and settings files, the INI file, PNG and GIF
+// pictures, CSVs) goes through TOutputFile, the one writer, so that one
+// policy decides what a write may replace:
+// - a plain file or a new name is replaced atomically: the bytes go to a
+//   temporary file in the same folder, renamed over the target only when
+//   written and closed in full, so the old file survives any failure;
+// - a symbolic link is followed to its final target, which is replaced as
+//   above; the link stays a link;
+// - a pipe or a device is written in place (renaming over it would replace
+//   the pipe or the device itself), and a failed write there is reported;
+// - anything else (a folder, a socket) is refused.
+// Nothing but a plain file is ever replaced by a file of ours. Written with
+// the standard library alone because the engine may use nothing else; the
+// window and the runner share it.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -31,16 +43,44 @@ inline constexpr std::uintmax_t MaxReadFileSize = 16u << 20;
 // The error for a file that grew past aMaxSize while it was read.
 [[nodiscard]] std::error_code FileTooLarge();
 
-// Replaces aFileName with aBytes so that the old file survives any failure:
-// the bytes go to a new file in the same folder, which is renamed over the
-// target only when it has been written and closed in full. A target that
-// exists and is no plain file (a device such as /dev/full, a pipe) is written
-// directly, since renaming over it would replace the device itself. Throws
-// std::system_error whose what() is "Cannot create <aWhat> \"<aFileName>\":
-// <reason>" or the same with "Cannot write". (No flush to the disk is
-// forced: the standard library has none; a killed process still leaves the
-// old file or the new one, never a torn one.)
+// A file being written under the policy above. The constructor finds the
+// target and opens the temporary file (or the pipe or device itself), so a
+// missing or read-only folder, a folder in the file's place and the like are
+// reported before any work. Until Commit, the target is untouched (a pipe or
+// device excepted); destroying an uncommitted file removes the temporary
+// file. Errors are std::system_error whose what() is "Cannot create <aWhat>
+// \"<aFileName>\": <reason>" or the same with "Cannot write". (No flush to
+// the disk is forced: the standard library has none; a killed process still
+// leaves the old file or the new one, never a torn one.)
+class TOutputFile {
+ public:
+  explicit TOutputFile(const std::string& aFileName, std::string_view aWhat = "file");
+  ~TOutputFile();
+  TOutputFile(const TOutputFile&) = delete;
+  TOutputFile& operator=(const TOutputFile&) = delete;
+
+  void Write(std::string_view aBytes);
+  // Closes the file and puts it in place.
+  void Commit();
+
+  [[nodiscard]] const std::string& FileName() const { return FFileName; }
+
+ private:
+  [[noreturn]] void Fail(const char* anAction, int anErrno);
+
+  std::string FFileName;  // as given, for messages
+  std::string FWhat;
+  std::string FTarget;     // the final target of any links
+  std::string FTemporary;  // empty when written in place
+  std::FILE* FFile = nullptr;
+};
+
+// Replaces aFileName with aBytes through a TOutputFile.
 void WriteFileAtomically(const std::string& aFileName, std::string_view aBytes,
                          std::string_view aWhat = "file");
+
+// Throws what TOutputFile would throw for aFileName before writing a byte,
+// and leaves nothing behind: for checking an output before long work.
+void CheckFileToWrite(const std::string& aFileName, std::string_view aWhat = "file");
 
 }  // namespace tevix

@@ -4,12 +4,16 @@
 // byte-identical (the first writing drops comments and stray lines of a
 // hand-made file); that file reads the same values as the original; keys the
 // program writes into any file read back as written; a 32-bit float survives
-// writing and reading with either decimal separator.
+// writing and reading with either decimal separator; any text written as a
+// value (line breaks, control characters, quotes, blanks at its ends) reads
+// back as it was, and the file keeps one line for its key.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <algorithm>
 #include <string>
 
 #include <QString>
@@ -93,5 +97,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
   TEVIX_CHECK(saved.ReadBool(settings, "Use1ForMissing", false));
 
   CheckFloatSurvives(aData, aSize);
+
+  const QString value = QString::fromUtf8(fuzz::AsText(aData, std::min<std::size_t>(aSize, 4096)));
+  const QString fresh = QString::fromStdString(fuzz::ScratchFile("fresh.ini"));
+  std::filesystem::remove(fresh.toStdString());
+  TMemIniFile named(fresh, dot);
+  named.WriteString(settings, "LatestFile", value);
+  named.WriteBool(settings, "Running", true);
+  named.UpdateFile();
+  const TMemIniFile named2(fresh, dot);
+  TEVIX_CHECK(named2.ReadString(settings, "LatestFile", "-") == value);
+  TEVIX_CHECK(named2.ReadBool(settings, "Running", false));
+  const std::string bytes = fuzz::ReadBytes(fresh.toStdString());
+  std::size_t lineEnds = 0;
+  for (const char c : bytes) lineEnds += c == '\n' ? 1 : 0;
+  TEVIX_CHECK(lineEnds == 4);  // the header, two keys, the empty line
   return 0;
 }

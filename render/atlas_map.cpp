@@ -1,10 +1,9 @@
 #include "atlas_map.h"
 
-#include <QSaveFile>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <system_error>
+
+#include "png_file.h"
 
 namespace tevix {
 
@@ -25,24 +24,6 @@ QRgb AtlasClassColour(TAtlasClass aClass) {
       return qRgb(0xCC, 0x79, 0xA7);
   }
   return qRgb(0, 0, 0);
-}
-
-std::string_view AtlasClassName(TAtlasClass aClass) {
-  switch (aClass) {
-    case TAtlasClass::NotRun:
-      return "not computed";
-    case TAtlasClass::Empty:
-      return "empty";
-    case TAtlasClass::StillLife:
-      return "still life";
-    case TAtlasClass::Period2:
-      return "period 2";
-    case TAtlasClass::LongerPeriod:
-      return "longer period";
-    case TAtlasClass::NoCycle:
-      return "no cycle";
-  }
-  return "";
 }
 
 QRgb AtlasColour(const TLaneCycle& aCycle, int aMaxGenerations) {
@@ -67,10 +48,8 @@ QImage PaintAtlasMap(const TAtlas& anAtlas) {
   return image;
 }
 
-void SaveAtlasMap(const TAtlas& anAtlas, const QString& aFileName) {
-  QSaveFile file(aFileName);
-  if (!file.open(QIODevice::WriteOnly) || !PaintAtlasMap(anAtlas).save(&file, "PNG") || !file.commit())
-    throw std::system_error(EIO, std::generic_category(), "cannot write \"" + aFileName.toStdString() + "\"");
+void SaveAtlasMap(const TAtlas& anAtlas, const std::string& aFileName) {
+  SavePngFile(PaintAtlasMap(anAtlas), aFileName);
 }
 
 }  // namespace tevix

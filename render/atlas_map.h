@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <string>
 #include <string_view>
 
 #include "atlas.h"
@@ -39,16 +40,15 @@ inline constexpr int AtlasMapSideWithCount8 = 512;
           static_cast<int>((aRule >> 8 & 0xFF) | ((aRule >> DeathAt8Bit) & 1U) << 8)};
 }
 
-// The full-brightness colour of a class, and its name for a legend.
+// The full-brightness colour of a class (its name: AtlasClassName).
 [[nodiscard]] QRgb AtlasClassColour(TAtlasClass aClass);
-[[nodiscard]] std::string_view AtlasClassName(TAtlasClass aClass);
 
 [[nodiscard]] QRgb AtlasColour(const TLaneCycle& aCycle, int aMaxGenerations);
 // 256 x 256, or 512 x 512 for an atlas with "count 8".
 [[nodiscard]] QImage PaintAtlasMap(const TAtlas& anAtlas);
 
-// Writes the map as a PNG through a temporary file, so a failed write leaves
-// an older file as it was; throws std::system_error naming the file.
-void SaveAtlasMap(const TAtlas& anAtlas, const QString& aFileName);
+// Writes the map as a PNG file (png_file.h), a name spelt as the system
+// does; throws std::system_error naming the file.
+void SaveAtlasMap(const TAtlas& anAtlas, const std::string& aFileName);
 
 }  // namespace tevix

@@ -1,5 +1,6 @@
 #include "gif_writer.h"
 
+#include <QFile>
 #include <QPainter>
 
 #include <gif_lib.h>
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -20,11 +22,6 @@ namespace tevix {
 namespace {
 
 constexpr int MaxColours = 256;
-
-int WriteToFile(GifFileType* aGif, const GifByteType* aData, int aLength) {
-  auto* file = static_cast<QSaveFile*>(aGif->UserData);
-  return static_cast<int>(file->write(reinterpret_cast<const char*>(aData), aLength));
-}
 
 // A frame as palette indices and the colour table they index.
 struct TIndexedFrame {
@@ -130,24 +127,49 @@ int MapSize(std::size_t aColours) {
 
 int GifDelayOf(int aDelayMs) { return std::clamp((aDelayMs + 5) / 10, 0, 65535); }
 
-TGifWriter::TGifWriter(const QString& aFileName, QSize aSize) : FFile(aFileName), FSize(aSize) {
+namespace {
+
+QSize CheckedSize(QSize aSize) {
   if (aSize.width() < 1 || aSize.height() < 1 || aSize.width() > 65535 || aSize.height() > 65535)
     throw std::system_error(EINVAL, std::generic_category(), "no GIF of that size");
-  if (!FFile.open(QIODevice::WriteOnly))
-    throw std::system_error(EIO, std::generic_category(),
-                            "cannot write \"" + aFileName.toStdString() + "\": " + FFile.errorString().toStdString());
+  return aSize;
+}
+
+}  // namespace
+
+// giflib is C: an exception must not cross it. The writer's error is kept
+// and the write reported short, which giflib passes back as a failure.
+int TGifWriter::WriteBytes(GifFileType* aGif, const GifByteType* aData, int aLength) {
+  auto* writer = static_cast<TGifWriter*>(aGif->UserData);
+  try {
+    writer->FFile.Write(std::string_view(reinterpret_cast<const char*>(aData), static_cast<std::size_t>(aLength)));
+    return aLength;
+  } catch (...) {
+    writer->FWriteError = std::current_exception();
+    return 0;
+  }
+}
+
+TGifWriter::TGifWriter(const QString& aFileName, QSize aSize)
+    : FFile(QFile::encodeName(aFileName).toStdString(), "GIF file"), FSize(CheckedSize(aSize)) {
   int error = 0;
-  FGif = EGifOpen(&FFile, WriteToFile, &error);
+  FGif = EGifOpen(this, WriteBytes, &error);
   if (FGif == nullptr) Fail("cannot start", error);
-  EGifSetGifVersion(FGif, true);
-  if (EGifPutScreenDesc(FGif, aSize.width(), aSize.height(), 8, 0, nullptr) == GIF_ERROR) Fail("cannot start", FGif->Error);
-  // Loop for ever.
-  static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
-  static const GifByteType loops[] = {1, 0, 0};
-  if (EGifPutExtensionLeader(FGif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-      EGifPutExtensionBlock(FGif, sizeof application, application) == GIF_ERROR ||
-      EGifPutExtensionBlock(FGif, sizeof loops, loops) == GIF_ERROR || EGifPutExtensionTrailer(FGif) == GIF_ERROR)
-    Fail("cannot start", FGif->Error);
+  try {
+    EGifSetGifVersion(FGif, true);
+    if (EGifPutScreenDesc(FGif, aSize.width(), aSize.height(), 8, 0, nullptr) == GIF_ERROR)
+      Fail("cannot start", FGif->Error);
+    // Loop for ever.
+    static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    static const GifByteType loops[] = {1, 0, 0};
+    if (EGifPutExtensionLeader(FGif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+        EGifPutExtensionBlock(FGif, sizeof application, application) == GIF_ERROR ||
+        EGifPutExtensionBlock(FGif, sizeof loops, loops) == GIF_ERROR || EGifPutExtensionTrailer(FGif) == GIF_ERROR)
+      Fail("cannot start", FGif->Error);
+  } catch (...) {
+    EGifCloseFile(std::exchange(FGif, nullptr), nullptr);
+    throw;
+  }
 }
 
 TGifWriter::~TGifWriter() {
@@ -155,11 +177,11 @@ TGifWriter::~TGifWriter() {
   // FFile, not committed, removes what it wrote.
 }
 
-void TGifWriter::Fail(const char* aWhat, int anError) const {
+void TGifWriter::Fail(const char* aWhat, int anError) {
+  if (FWriteError) std::rethrow_exception(std::exchange(FWriteError, nullptr));
   const char* reason = GifErrorString(anError);
-  throw std::system_error(EIO, std::generic_category(),
-                          std::string(aWhat) + " the GIF \"" + FFile.fileName().toStdString() +
-                              "\": " + (reason != nullptr ? reason : "unknown error"));
+  throw std::runtime_error(std::string(aWhat) + " the GIF \"" + FFile.FileName() +
+                           "\": " + (reason != nullptr ? reason : "unknown error"));
 }
 
 void TGifWriter::AddFrame(const QImage& aFrame, int aDelayMs) {
@@ -207,9 +229,7 @@ void TGifWriter::Commit() {
   const int closed = EGifCloseFile(FGif, &error);
   FGif = nullptr;
   if (closed == GIF_ERROR) Fail("cannot finish", error);
-  if (!FFile.commit())
-    throw std::system_error(EIO, std::generic_category(), "cannot write \"" + FFile.fileName().toStdString() +
-                                                              "\": " + FFile.errorString().toStdString());
+  FFile.Commit();
 }
 
 }  // namespace tevix

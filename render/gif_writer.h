@@ -7,16 +7,20 @@
 // kept one. Fully transparent pixels stay transparent; partly transparent
 // ones are written opaque. The animation loops forever.
 //
-// The file is written through QSaveFile: it appears, whole, only when
-// Commit succeeds, and a writer destroyed before that leaves no file and an
-// existing file as it was.
+// The file is written through the one writer (file_safety.h) as the frames
+// come, so a long animation never sits in memory: a plain file appears,
+// whole, only when Commit succeeds, and a writer destroyed before that
+// leaves no file and an existing file as it was; a pipe or a device is
+// written in place.
 
 #include <QImage>
-#include <QSaveFile>
 #include <QSize>
 #include <QString>
 
+#include <exception>
 #include <memory>
+
+#include "file_safety.h"
 
 struct GifFileType;
 
@@ -24,7 +28,8 @@ namespace tevix {
 
 class TGifWriter {
  public:
-  // Throws std::system_error when the file cannot be opened.
+  // Throws std::system_error when the file cannot be made (a missing or
+  // read-only folder, a folder in its place), before any frame.
   TGifWriter(const QString& aFileName, QSize aSize);
   ~TGifWriter();
   TGifWriter(const TGifWriter&) = delete;
@@ -42,9 +47,12 @@ class TGifWriter {
   [[nodiscard]] QSize Size() const { return FSize; }
 
  private:
-  [[noreturn]] void Fail(const char* aWhat, int anError) const;
+  [[noreturn]] void Fail(const char* aWhat, int anError);
+  static int WriteBytes(GifFileType* aGif, const unsigned char* aData, int aLength);
 
-  QSaveFile FFile;
+  TOutputFile FFile;
+  // The writer's error, kept while giflib unwinds to us.
+  std::exception_ptr FWriteError;
   QSize FSize;
   GifFileType* FGif = nullptr;
   int FFrames = 0;
@@ -52,5 +60,8 @@ class TGifWriter {
 
 // The delay a GIF stores for aDelayMs, in hundredths of a second.
 [[nodiscard]] int GifDelayOf(int aDelayMs);
+
+// The most generations an animation records, in the window and the runner.
+inline constexpr int MaxGifGenerations = 100'000;
 
 }  // namespace tevix

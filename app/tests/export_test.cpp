@@ -42,7 +42,13 @@ TEST_F(ExportTest, PngIsWrittenWholeAndItsFolderRemembered) {
   EXPECT_EQ(QImage(File("view.png")).convertToFormat(picture.format()), picture);
   EXPECT_EQ(exporter.LastFolder(), QDir(FDir.path()).absolutePath());
 
-  EXPECT_THROW(exporter.SavePng(picture, File("missing/view.png")), std::system_error);
+  try {
+    exporter.SavePng(picture, File("missing/view.png"));
+    ADD_FAILURE() << "saved";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.what(),
+              "Cannot create PNG file \"" + File("missing/view.png").toStdString() + "\": No such file or directory");
+  }
   EXPECT_EQ(exporter.LastFolder(), QDir(FDir.path()).absolutePath());
   EXPECT_EQ(FilesLeft(), QStringList{"view.png"});
 }
@@ -104,9 +110,18 @@ TEST_F(ExportTest, CancelLeavesNoFileAndAnOlderOneAsItWas) {
 }
 
 TEST_F(ExportTest, RecorderThrowsForAFileItCannotOpen) {
-  TGifRecorder recorder([] { return Frame(0); }, [] {});
+  int frames = 0;
+  TGifRecorder recorder([&] { return Frame(frames++); }, [] {});
   EXPECT_THROW(recorder.Start(File("missing/run.gif"), 5, 100), std::system_error);
   EXPECT_FALSE(recorder.Recording());
+  // Told before any frame is rendered, with the reason.
+  EXPECT_EQ(frames, 0);
+  try {
+    recorder.Start(FDir.path(), 5, 100);
+    ADD_FAILURE() << "started";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.what(), "Cannot create GIF file \"" + FDir.path().toStdString() + "\": Is a directory");
+  }
 }
 
 }  // namespace

@@ -280,6 +280,44 @@ TEST_F(MemIniFileTest, ByteOrderMarkIsKeptOnWriting) {
   }
 }
 
+// Values the line form cannot carry as they are (a file name with a line
+// break, blanks at the ends, quotes around it) are written quoted and read
+// back as they were; the file keeps one line per key.
+TEST_F(MemIniFileTest, AnyTextValueReadsBackAndTheFileStaysWellFormed) {
+  struct TCase {
+    const char* Name;
+    QString Value;
+    QByteArray Line;  // as written
+  };
+  const TCase cases[] = {
+      {"plain path", "/home/u/new.cubesettings", "k=/home/u/new.cubesettings"},
+      {"backslashes unquoted", "C:\\new\\a.cubesettings", "k=C:\\new\\a.cubesettings"},
+      {"quotes inside", "a \"b\" c", "k=a \"b\" c"},
+      {"line feed", "/tmp/new\nline.cubesettings", "k=\"/tmp/new\\nline.cubesettings\""},
+      {"CR LF and a stray section", "x\r\n[evil]\r\nLatestFile=y", "k=\"x\\r\\n[evil]\\r\\nLatestFile=y\""},
+      {"tab, NUL and escape", QStringLiteral("a\tb") + QChar(0) + QChar(27), "k=\"a\\tb\\x00\\x1b\""},
+      {"blanks at the ends", " padded ", "k=\" padded \""},
+      {"quoted with a backslash", "\"C:\\x\"", "k=\"\\\"C:\\\\x\\\"\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString name = QStringLiteral("quoted.ini");
+    QFile::remove(Path(name));
+    TMemIniFile ini(Path(name), ".");
+    ini.WriteString("s", "k", c.Value);
+    ini.WriteString("s", "after", "1");
+    EXPECT_EQ(ini.ReadString("s", "k", {}), c.Value);
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(name), "[s]\r\n" + c.Line + "\r\nafter=1\r\n\r\n");
+    const TMemIniFile again(Path(name), ".");
+    EXPECT_EQ(again.ReadString("s", "k", {}), c.Value);
+    EXPECT_EQ(again.ReadString("s", "after", {}), "1");
+  }
+  // Quotes that are no quoted value stay as they are.
+  for (const char* raw : {"\"", "\"a\"b\"", "\"bad \\q\"", "\"\\x41\"", "\"end\\\""})
+    EXPECT_EQ(IniWithValue(QString::fromLatin1(raw)).ReadString("s", "k", {}), QString::fromLatin1(raw)) << raw;
+}
+
 TEST_F(MemIniFileTest, MissingFileHasNoKeysAndIsNotCreated) {
   const TMemIniFile ini(Path("none.ini"), ".");
   EXPECT_EQ(ini.ReadString(kSettings, "LatestFile", "default"), "default");

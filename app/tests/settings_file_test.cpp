@@ -87,6 +87,88 @@ TEST_F(SettingsFileTest, WithoutAWellFormedStateThePatternLoads) {
   EXPECT_EQ(Cube().State(), expected.State());
 }
 
+// A name with a line break is kept in the INI file as one line and the file
+// is loaded again at the next start.
+TEST_F(SettingsFileTest, ANameWithALineBreakComesBackFromTheIniFile) {
+  const QString file = Path(QStringLiteral("new\nline.cubesettings"));
+  Cube().SetPattern("4,1,2");
+  FWindow->SaveSettings(file);
+  FWindow->SaveIni();
+  FWindow->SaveIni();  // stray lines would pile up
+  const QByteArray ini = ReadBytes(FWindow->IniFileName());
+  EXPECT_EQ(ini.count("\r\n"), ini.count('\n'));
+  EXPECT_EQ(ini.count("LatestFile="), 1);
+  EXPECT_EQ(ini.count("line.cubesettings"), 1);
+
+  TForm3DMain restored(Path(QStringLiteral("tevix3d")));
+  restored.LoadIni();
+  EXPECT_EQ(restored.LatestFile(), file);
+  EXPECT_EQ(restored.Cube()->Pattern(), "4,1,2");
+}
+
+// What the reader cannot use is not lost without a word: each key that
+// does not read gives one warning naming the file, the key and what was
+// used instead; keys that read give none.
+TEST_F(SettingsFileTest, KeysThatDoNotReadAreReportedAsWarnings) {
+  const QByteArray face = "1,3,2,0;0,0,0,0;0,0,0,0;0,0,0,0";
+  const QByteArray sixFaces = face + ':' + face + ':' + face + ':' + face + ':' + face + ':' + face;
+  const QByteArray fiveFaces = sixFaces.left(sixFaces.lastIndexOf(':'));
+  struct TCase {
+    const char* Name;
+    QByteArray Lines;      // key lines after the pattern
+    const char* Key;       // the key warned of; null for none
+    const char* UsedInstead;
+  };
+  const TCase cases[] = {
+      {"a well formed state", "LatestState=" + sixFaces, nullptr, nullptr},
+      {"a state with blanks around its pieces", "LatestState= " + face + " : " + sixFaces.mid(face.size() + 1),
+       nullptr, nullptr},
+      {"an empty state", "LatestState=", "LatestState", "the pattern"},
+      {"five faces", "LatestState=" + fiveFaces, "LatestState", "the pattern"},
+      {"seven faces", "LatestState=" + sixFaces + ':' + face, "LatestState", "the pattern"},
+      {"a value of 4", "LatestState=" + sixFaces.left(sixFaces.size() - 1) + '4', "LatestState", "the pattern"},
+      {"a value of -1", "LatestState=" + sixFaces.left(sixFaces.size() - 1) + "-1", "LatestState", "the pattern"},
+      {"a letter", "LatestState=x" + sixFaces.mid(1), "LatestState", "the pattern"},
+      {"three cells in a panel", "LatestState=" + sixFaces.left(sixFaces.size() - 2), "LatestState", "the pattern"},
+      {"five cells in a panel", "LatestState=" + sixFaces + ",0", "LatestState", "the pattern"},
+      {"three panels in a face", "LatestState=" + sixFaces.left(sixFaces.lastIndexOf(';')), "LatestState",
+       "the pattern"},
+      {"five panels in a face", "LatestState=" + sixFaces + ";0,0,0,0", "LatestState", "the pattern"},
+      {"a value of two digits", "LatestState=1" + sixFaces, "LatestState", "the pattern"},
+      {"the pattern's form", "LatestState=0,0,0;1,1,1", "LatestState", "the pattern"},
+      {"a megabyte", "LatestState=" + sixFaces.repeated(1 << 15), "LatestState", "the pattern"},
+      {"a rule that is text", "RuleStrGreen=junk;0,3,1", "RuleStrGreen", "the rule its other entries give (B3/S"},
+      {"a rule with a field that is no number", "RuleStrRed=0,x,1", "RuleStrRed",
+       "the rule its other entries give (B0/S"},
+      {"the birth/survival form", "RuleStrGreen=B3/S23", "RuleStrGreen", "the rule its other entries give (B/S"},
+      {"entries without effect", "RuleStrGreen=0,3,1; 1,8,0; 1,5,1; 2,3,1; 0,9,1", nullptr, nullptr},
+      {"an empty rule", "RuleStrRed=", nullptr, nullptr},
+      {"a flag that is no number", "Use1ForMissing=yes", "Use1ForMissing", "the current value (0)"},
+      {"a flag in hexadecimal", "Use1ForMissing=0x10", nullptr, nullptr},
+  };
+  const QString file = Path(QStringLiteral("warned.cubesettings"));
+  const TCubeSettings current{"0,3,1", "0,2,1", "", "", false};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(file, "[settings]\r\nLatestPattern=0,0,0;3,2,1\r\n" + c.Lines + "\r\n");
+    const TCubeSettings read = ReadSettingsFile(file, current);
+    EXPECT_EQ(read.Pattern, "0,0,0;3,2,1");
+    if (c.Key == nullptr) {
+      EXPECT_TRUE(read.Warnings.isEmpty()) << read.Warnings.join('\n').toStdString();
+      continue;
+    }
+    ASSERT_EQ(read.Warnings.size(), 1);
+    const QString& warning = read.Warnings.front();
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("%1 in \"%2\" is malformed (").arg(c.Key, file)))
+        << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("): ") + c.UsedInstead)) << warning.toStdString();
+    EXPECT_LT(warning.size(), 400) << "a long value is cut short";
+    if (QByteArray(c.Key) == "LatestState") {
+      EXPECT_EQ(read.State, "");
+    }
+  }
+}
+
 TEST_F(SettingsFileTest, AReaderOfTheFourKeysReadsANewFile) {
   Cube().Cell(1, 2, 3)->SetRed(true);
   FWindow->SetUse1ForMissing(true);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cube_life.h"
@@ -148,7 +150,8 @@ TEST_F(CliRunTest, TracePrintsStartAndEveryGeneration) {
   EXPECT_EQ(Cli({"run"}).Out, std::string(StartPattern) + "\n");
 }
 
-TEST_F(CliRunTest, BadUsageExitsTwoWithMessageAndUsage) {
+// One line says what is wrong, a second where help is; no usage follows.
+TEST_F(CliRunTest, BadUsageExitsTwoWithOneLineAndWhereHelpIs) {
   struct TCase {
     std::string_view Name;
     std::vector<std::string> Args;
@@ -180,15 +183,78 @@ TEST_F(CliRunTest, BadUsageExitsTwoWithMessageAndUsage) {
     EXPECT_EQ(run.ExitCode, 2) << c.Name;
     EXPECT_EQ(run.Out, "") << c.Name;
     const auto lines = Lines(run.Err);
-    ASSERT_GE(lines.size(), 2U) << c.Name;
-    EXPECT_EQ(lines[0].rfind("tevix3d-cli", 0), 0U) << c.Name << ": " << lines[0];
-    EXPECT_EQ(lines[1].rfind("usage: tevix3d-cli", 0), 0U) << c.Name << ": " << lines[1];
+    ASSERT_EQ(lines.size(), 2U) << c.Name << ": " << run.Err;
+    const std::string command = c.Args.empty() || c.Args[0] == "walk" ? "" : " " + c.Args[0];
+    EXPECT_EQ(lines[0].rfind("tevix3d-cli" + command + ": ", 0), 0U) << c.Name << ": " << lines[0];
+    EXPECT_EQ(lines[1], "Try \"tevix3d-cli" + command + " --help\".") << c.Name;
+  }
+}
+
+// The first line of bad usage, for the messages that matter.
+TEST_F(CliRunTest, MessagesOfBadUsageAndLimits) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string FirstLine;
+  };
+  const TCase cases[] = {
+      {{"run", "--genrations", "5"}, "tevix3d-cli run: unknown option \"--genrations\" (did you mean --generations?)"},
+      {{"rnu"}, "tevix3d-cli: unknown command \"rnu\" (did you mean run?)"},
+      {{"atlas", "--layer", "red", "--no-red"},
+       "tevix3d-cli atlas: --layer red runs the red rules, which --no-red switches off"},
+      {{"atlas", "--layer", "blue"}, "tevix3d-cli atlas: --layer takes green or red (got \"blue\")"},
+      {{"atlas", "merge", "out.csv"}, "tevix3d-cli atlas: merge needs OUT and at least one shard"},
+#ifdef TEVIX_CLI_PAINT
+      {{"gif", "--net", "80x60", "--out", File("x.gif"), "--generations", "100001"},
+       "tevix3d-cli gif: --generations count is too large, at most 100000 (got \"100001\")"},
+#endif
+  };
+  for (const TCase& c : cases) {
+    const TRunResult run = Cli(c.Args);
+    EXPECT_EQ(run.ExitCode, 2) << c.FirstLine;
+    EXPECT_EQ(Lines(run.Err).front(), c.FirstLine);
+  }
+}
+
+// Limits that cut what was asked short, and values that a file cannot keep
+// as given, are told on the standard error; the run goes on.
+TEST_F(CliRunTest, WarningsSayWhatWasDoneInstead) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Warning;  // empty: none
+  };
+  const TCase cases[] = {
+      {{"run", "--generations", "4", "--undo", "5"},
+       "tevix3d-cli run: warning: --undo 5: the history held 2 steps, so 3 undos changed nothing (--history sets its "
+       "size)"},
+      {{"run", "--history", "3", "--generations", "1", "--undo", "2"},
+       "tevix3d-cli run: warning: --undo 2: the history held 1 step, so 1 undo changed nothing (--history sets its "
+       "size)"},
+      {{"run", "--generations", "4", "--undo", "2"}, ""},
+#ifdef TEVIX_CLI_PAINT
+      {{"gif", "--net", "80x60", "--generations", "1", "--delay", "15", "--out", File("x.gif")},
+       "tevix3d-cli gif: warning: --delay 15: GIF keeps hundredths of a second, so each frame shows 20 ms"},
+      {{"gif", "--net", "80x60", "--generations", "1", "--delay", "4", "--out", File("x.gif")},
+       "tevix3d-cli gif: warning: --delay 4: GIF keeps hundredths of a second, so each frame shows 0 ms"},
+      {{"gif", "--net", "80x60", "--generations", "1", "--delay", "70", "--out", File("x.gif")}, ""},
+      {{"paint", "--net", "1600x1200", "--png", File("x.png")},
+       "tevix3d-cli paint: warning: --net 1600x1200 gives faces of 400 pixels, too small for the cells' discs (408 or "
+       "more show them); --net-cell-size paints a readable net of any size"},
+      {{"paint", "--net", "1632x1224", "--png", File("x.png")}, ""},
+      {{"paint", "--net-cell-size", "8", "--png", File("x.png")}, ""},
+#endif
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Args[0] + ' ' + c.Args[1] + ' ' + c.Args[2]);
+    const TRunResult run = Cli(c.Args);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err, c.Warning.empty() ? "" : c.Warning + "\n");
   }
 }
 
 TEST_F(CliRunTest, HelpGoesToStandardOutput) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--help"}, {"run", "--help"}, {"run", "--generations", "3", "-h"}}) {
+       {std::vector<std::string>{"--help"}, {"run", "--help"}, {"run", "--generations", "3", "-h"},
+        {"atlas", "merge", "--help"}, {"atlas", "--help"}}) {
     const TRunResult run = Cli(args);
     EXPECT_EQ(run.ExitCode, 0) << args.back();
     EXPECT_EQ(run.Err, "") << args.back();
@@ -313,7 +379,7 @@ TEST_F(CliRunTest, UntilCyclePrintsTheFirstRepeatExactAndTurned) {
        "cycle start=0 period=2\nsymmetric start=0 period=1 symmetry=" + mirror + "\n"},
       {"blinker within one generation",
        {"run", "--no-red", "--pattern", blinker, "--until-cycle", "--max-generations", "1"},
-       "no cycle within 1 generations\nsymmetric start=0 period=1 symmetry=" + mirror + "\n"},
+       "no cycle within 1 generation\nsymmetric start=0 period=1 symmetry=" + mirror + "\n"},
       {"counted from after the generations, printed after the prints",
        {"run", "--no-red", "--pattern", "0,0,3;0,1,2;0,2,1", "--generations", "1", "--until-cycle", "--print",
         "pattern"},
@@ -403,6 +469,25 @@ TEST_F(CliSettingsTest, ReadsTheFileFirstAndLetsOtherOptionsOverrideIt) {
   EXPECT_EQ(state.Out, expected.Cube.State() + "\n");
 }
 
+// Keys that do not read are told on the standard error, naming the file
+// and the key; the run goes on with what was used instead.
+TEST_F(CliSettingsTest, KeysThatDoNotReadAreWarnedOf) {
+  const std::string file = File("bad.cubesettings");
+  std::ofstream(file, std::ios::binary) << "[settings]\r\nRuleStrGreen=" << FGreen << ";junk\r\nLatestPattern="
+                                         << FState.Cube.Pattern() << "\r\nLatestState=1,2,3\r\n";
+  const TRunResult run = Cli({"run", "--settings", file, "--print", "population"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, "green=3 red=0\n");  // the pattern, without the red cells
+  const auto lines = Lines(run.Err);
+  ASSERT_EQ(lines.size(), 2U) << run.Err;
+  EXPECT_EQ(lines[0], "tevix3d-cli run: warning: RuleStrGreen in \"" + file +
+                          "\" is malformed (entries that are not three numbers from,count,to: \"junk\"): the rule "
+                          "its other entries give (B2/S01245678) was used instead");
+  EXPECT_EQ(lines[1], "tevix3d-cli run: warning: LatestState in \"" + file +
+                          "\" is malformed (not 6 faces of 4 panels of 4 values 0 to 3: \"1,2,3\"): the pattern was "
+                          "used instead");
+}
+
 TEST_F(CliSettingsTest, AFileThatCannotBeReadExitsOneNamingIt) {
   std::filesystem::create_directory(File("folder.cubesettings"));
   for (const std::string& name : {File("missing.cubesettings"), File("folder.cubesettings")}) {
@@ -443,11 +528,23 @@ TEST_F(CliRunTest, PathsThatAreNoUsableFileExitOneNamingPathAndReason) {
       {{"run", "--save-pattern", "/dev/full"}, "/dev/full", "No space left on device"},
       {{"run", "--save-pattern", File("no-folder/x.pattern")}, File("no-folder/x.pattern"),
        "No such file or directory"},
+      // Checked before the atlas is computed: at its full size that takes
+      // minutes on one thread.
+      {{"atlas", "--threads", "1", "--csv", File("no-folder/o.csv")}, File("no-folder/o.csv"),
+       "No such file or directory"},
+      {{"atlas", "--threads", "1", "--csv", FDir.string()}, FDir.string(), "Is a directory"},
+      {{"atlas", "--max-generations", "1", "--csv", "/dev/full"}, "/dev/full", "No space left on device"},
+      {{"atlas", "merge", File("no-folder/all.csv"), File("shard.csv")}, File("no-folder/all.csv"),
+       "No such file or directory"},
 #ifdef TEVIX_CLI_PAINT
       {{"paint", "--face", "0", "--size", "8", "--png", "/dev/full"}, "/dev/full", "No space left on device"},
       {{"paint", "--face", "0", "--size", "8", "--png", File("no-folder/x.png")}, File("no-folder/x.png"),
        "No such file or directory"},
       {{"paint", "--face", "0", "--size", "8", "--png", FDir.string()}, FDir.string(), "Is a directory"},
+      {{"atlas", "--threads", "1", "--png", File("no-folder/o.png")}, File("no-folder/o.png"),
+       "No such file or directory"},
+      {{"gif", "--net", "80x60", "--generations", "100000", "--out", File("no-folder/x.gif")},
+       File("no-folder/x.gif"), "No such file or directory"},
 #endif
   };
   for (const TCase& c : cases) {
@@ -464,6 +561,61 @@ TEST_F(CliRunTest, PathsThatAreNoUsableFileExitOneNamingPathAndReason) {
   EXPECT_FALSE(std::filesystem::exists(File("no-folder")));
 }
 
+// Every output of the runner goes through the one writer: a pipe gets the
+// bytes in place (and stays a pipe), a link stays a link and its target
+// gets the file, a device stays a device.
+TEST_F(CliRunTest, OutputsToPipesLinksAndDevicesKeepThemWhatTheyAre) {
+  const std::string shard = File("shard.csv");
+  ASSERT_EQ(Cli({"atlas", "--max-generations", "10", "--csv", shard}).ExitCode, 0);
+  struct TCommandCase {
+    std::vector<std::string> Args;  // the output's name follows
+    std::string_view Start;         // how the file starts
+    bool Device;                    // whether to write a device too
+  };
+  std::vector<TCommandCase> commands{
+      {{"run", "--save-pattern"}, "0,", false},
+      {{"atlas", "--shard", "0/64", "--max-generations", "10", "--csv"}, "# tevix3d-cli atlas layer=green ", true},
+      {{"atlas", "merge"}, "# tevix3d-cli atlas layer=green ", false},
+#ifdef TEVIX_CLI_PAINT
+      {{"atlas", "--shard", "0/64", "--max-generations", "10", "--png"}, "\x89PNG", true},
+      {{"paint", "--face", "1", "--size", "64", "--png"}, "\x89PNG", false},
+      {{"gif", "--face", "1", "--size", "64", "--generations", "2", "--out"}, "GIF89a", true},
+#endif
+  };
+  const std::string fifo = File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string device = File("null");
+  const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  for (const TCommandCase& c : commands) {
+    SCOPED_TRACE(c.Args[0] + ' ' + c.Args.back());
+    const auto run = [&](const std::string& anOutput) {
+      std::vector<std::string> args = c.Args;
+      args.push_back(anOutput);
+      if (c.Args[1] == "merge") args.push_back(shard);
+      const TRunResult result = Cli(args);
+      EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    };
+    std::string received;
+    std::thread reader([&] { received = ReadBytes(fifo); });
+    run(fifo);
+    reader.join();
+    EXPECT_EQ(received.rfind(c.Start, 0), 0U) << received.substr(0, 40);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    std::ofstream(File("target"), std::ios::binary | std::ios::trunc) << "old";
+    std::filesystem::create_symlink("target", File("link"));
+    run(File("link"));
+    EXPECT_TRUE(std::filesystem::is_symlink(File("link")));
+    EXPECT_EQ(ReadBytes(File("target")).rfind(c.Start, 0), 0U);
+    std::filesystem::remove(File("link"));
+
+    if (haveDevice && c.Device) {
+      run(device);
+      EXPECT_TRUE(std::filesystem::is_character_file(device));
+    }
+  }
+}
+
 // A write that fails half-way (a full disk) leaves the old file as it was
 // and no temporary file beside it.
 TEST_F(CliRunTest, AFailedSaveKeepsTheOldFile) {
@@ -473,8 +625,11 @@ TEST_F(CliRunTest, AFailedSaveKeepsTheOldFile) {
   };
   const TCase cases[] = {
       {{"run", "--save-pattern", File("old.pattern")}, File("old.pattern")},
+      {{"atlas", "--shard", "0/64", "--max-generations", "10", "--csv", File("old.csv")}, File("old.csv")},
 #ifdef TEVIX_CLI_PAINT
       {{"paint", "--face", "0", "--size", "8", "--png", File("old.png")}, File("old.png")},
+      {{"atlas", "--shard", "0/64", "--max-generations", "10", "--png", File("old.png")}, File("old.png")},
+      {{"gif", "--face", "0", "--size", "8", "--generations", "2", "--out", File("old.gif")}, File("old.gif")},
 #endif
   };
   for (const TCase& c : cases) {
@@ -492,22 +647,6 @@ TEST_F(CliRunTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_TRUE(left.empty()) << left.front();
     std::filesystem::remove(c.Path);
   }
-}
-
-TEST(StartOptions, LeaveOtherOptionsToTheCommand) {
-  const std::vector<std::string_view> args{"--face", "2", "--generations", "3", "--use1"};
-  TArgReader reader(args);
-  TStartOptions options;
-  EXPECT_FALSE(TakeStartOption(reader, options));
-  EXPECT_EQ(reader.Peek(), "--face");
-  reader.Next();
-  EXPECT_EQ(reader.Count("--face"), 2);
-  EXPECT_TRUE(TakeStartOption(reader, options));
-  EXPECT_TRUE(TakeStartOption(reader, options));
-  EXPECT_TRUE(reader.AtEnd());
-  EXPECT_FALSE(TakeStartOption(reader, options));
-  EXPECT_EQ(options.Generations, 3);
-  EXPECT_TRUE(options.Use1ForMissing);
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+// Merging the CSVs of atlas shards: every line read in full, the shards'
+// run parameters compared, each rule in exactly one shard.
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "atlas_csv.h"
+#include "file_safety.h"
+#include "messages.h"
+
+namespace tevix::cli {
+
+namespace {
+
+[[noreturn]] void Refuse(const std::string& aMessage) { throw std::runtime_error(aMessage); }
+
+std::string Quoted(const std::string& aFileName) { return '"' + aFileName + '"'; }
+
+// One shard's lines, each at most MaxAtlasCsvLine bytes (a longer one is
+// refused before it is read in full), with a UTF-8 byte-order mark and CR LF
+// line ends taken, so long as every line ends as the first one does.
+class TShardLines {
+ public:
+  explicit TShardLines(const std::string& aFileName) : FFileName(aFileName) {
+    // Pipes, devices and folders are refused unopened; the size is bounded
+    // by the lines' length and number, not here.
+    if (const std::error_code refused = CheckFileToRead(aFileName, std::numeric_limits<std::uintmax_t>::max()))
+      throw std::system_error(refused, "Cannot read CSV file " + Quoted(aFileName));
+    FFile.open(aFileName, std::ios::binary);
+    if (!FFile) throw std::system_error(errno, std::generic_category(), "Cannot read CSV file " + Quoted(aFileName));
+  }
+
+  // The next line without its end, or nothing at the end of the file.
+  std::optional<std::string> Next() {
+    if (!FFile.good()) return std::nullopt;
+    // Room for the CR and one byte too many.
+    FFile.getline(FBuffer.data(), static_cast<std::streamsize>(FBuffer.size()));
+    const auto read = static_cast<std::size_t>(FFile.gcount());
+    if (FFile.bad()) throw std::system_error(EIO, std::generic_category(), "Cannot read CSV file " + Quoted(FFileName));
+    if (read == 0 && FFile.eof()) return std::nullopt;
+    ++FNumber;
+    if (FFile.fail() && !FFile.eof())
+      Refuse(Where() + " is longer than " + std::to_string(MaxAtlasCsvLine) + " bytes");
+    const bool ended = !FFile.eof();  // a line feed was taken
+    std::string line(FBuffer.data(), read - (ended ? 1 : 0));
+    if (FNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    const bool crlf = !line.empty() && line.back() == '\r';
+    if (crlf) line.pop_back();
+    if (ended) {
+      if (!FCrLf) FCrLf = crlf;
+      if (*FCrLf != crlf)
+        Refuse(Where() + " ends in " + (crlf ? "CR LF" : "LF") + " where the lines before end in " +
+               (crlf ? "LF" : "CR LF"));
+    }
+    return line;
+  }
+
+  // "\"a.csv\" line 7", the line last given.
+  [[nodiscard]] std::string Where() const { return Quoted(FFileName) + " line " + std::to_string(FNumber); }
+  [[nodiscard]] int Number() const { return FNumber; }
+
+ private:
+  std::string FFileName;
+  std::ifstream FFile;
+  int FNumber = 0;  // of the last line given
+  std::optional<bool> FCrLf;
+  std::vector<char> FBuffer = std::vector<char>(MaxAtlasCsvLine + 2);
+};
+
+// The first parameter in which aOwn differs from aReference, as
+// "layer=red against layer=green" (or "no layer"); empty when none does.
+std::string Differences(const TAtlasParameters& aOwn, const TAtlasParameters& aReference) {
+  const auto valueIn = [](const TAtlasParameters& aParameters, const std::string& aName) -> std::string {
+    for (const auto& [name, value] : aParameters)
+      if (name == aName) return name + '=' + value;
+    return "no " + aName;
+  };
+  for (const TAtlasParameters* parameters : {&aOwn, &aReference})
+    for (const auto& [name, value] : *parameters)
+      if (valueIn(aOwn, name) != valueIn(aReference, name))
+        return valueIn(aOwn, name) + " against " + valueIn(aReference, name);
+  return {};
+}
+
+// A rule's line and where it was read.
+struct TEntry {
+  TRuleNumber Rule;
+  int Shard;
+  int Line;
+  std::string Text;
+};
+
+// Refuses the first rule, in rule order, that stands in two places.
+void RefuseDuplicates(std::vector<TEntry>& anEntries, std::span<const std::string> aShards) {
+  std::stable_sort(anEntries.begin(), anEntries.end(),
+                   [](const TEntry& a, const TEntry& b) { return a.Rule < b.Rule; });
+  const auto twice = std::adjacent_find(anEntries.begin(), anEntries.end(),
+                                        [](const TEntry& a, const TEntry& b) { return a.Rule == b.Rule; });
+  if (twice == anEntries.end()) return;
+  const auto place = [&](const TEntry& anEntry) {
+    return Quoted(aShards[static_cast<std::size_t>(anEntry.Shard)]) + " line " + std::to_string(anEntry.Line);
+  };
+  Refuse("rule " + std::to_string(twice->Rule) + " is in both " + place(*twice) + " and " + place(*(twice + 1)));
+}
+
+}  // namespace
+
+void MergeAtlasCsv(const std::string& aOut, std::span<const std::string> aShards) {
+  CheckFileToWrite(aOut, "CSV file");
+  // In reading order; sorted at the end. More than one per rule means a
+  // rule stands twice, which is refused then and there.
+  std::vector<TEntry> entries;
+  std::optional<TAtlasParameters> parameters;
+  for (std::size_t s = 0; s < aShards.size(); ++s) {
+    const std::string& name = aShards[s];
+    TShardLines file(name);
+    // Before the header: "#" lines, one of them the run's parameters.
+    TAtlasParameters own;
+    bool hasParameters = false;
+    for (;;) {
+      const std::optional<std::string> line = file.Next();
+      if (!line) Refuse(Quoted(name) + " is not an atlas CSV: it has no header line " + std::string(AtlasCsvHeader));
+      if (*line == AtlasCsvHeader) break;
+      if (line->empty()) continue;
+      if (!line->starts_with('#'))
+        Refuse(Quoted(name) + " is not an atlas CSV: line " + std::to_string(file.Number()) +
+               " is neither a \"#\" line nor the header " + std::string(AtlasCsvHeader));
+      if (!line->starts_with(AtlasParametersStart)) continue;
+      const std::optional<TAtlasParameters> read = AtlasParametersFrom(*line);
+      if (!read || hasParameters)
+        Refuse(file.Where() + (read ? ": a second line of run parameters" : ": run parameters that do not read"));
+      own = *read;
+      hasParameters = true;
+    }
+    if (!parameters) {
+      parameters = own;
+    } else if (const std::string differs = Differences(own, *parameters); !differs.empty()) {
+      Refuse(Quoted(name) + " comes from another run than " + Quoted(aShards[0]) + " (" + differs + ")");
+    }
+    std::optional<int> limit;
+    for (const auto& [parameter, value] : own) {
+      int number = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+      if (parameter == "max_generations" && error == std::errc() && end == value.data() + value.size()) limit = number;
+    }
+
+    while (std::optional<std::string> line = file.Next()) {
+      if (line->empty()) continue;
+      const auto [row, problem] = ReadAtlasCsvLine(*line, limit);
+      if (!row) Refuse(file.Where() + ": " + problem);
+      entries.push_back({row->Rule, static_cast<int>(s), file.Number(), std::move(*line)});
+      if (entries.size() > static_cast<std::size_t>(RuleNumberCount)) RefuseDuplicates(entries, aShards);
+    }
+  }
+  RefuseDuplicates(entries, aShards);
+  if (entries.size() < static_cast<std::size_t>(RuleNumberCount)) {
+    std::size_t first = 0;
+    while (first < entries.size() && entries[first].Rule == first) ++first;
+    const auto missing = static_cast<long long>(RuleNumberCount) - static_cast<long long>(entries.size());
+    Refuse(Counted(missing, "rule") + (missing == 1 ? " is" : " are") + " in no shard, the first is rule " +
+           std::to_string(first));
+  }
+
+  std::string text = parameters && !parameters->empty() ? AtlasParameterLine(*parameters) + '\n' : std::string();
+  text += AtlasCsvHeader;
+  text += '\n';
+  std::size_t size = text.size();
+  for (const TEntry& entry : entries) size += entry.Text.size() + 1;
+  text.reserve(size);
+  for (const TEntry& entry : entries) {
+    text += entry.Text;
+    text += '\n';
+  }
+  WriteFileAtomically(aOut, text, "CSV file");
+}
+
+}  // namespace tevix::cli
