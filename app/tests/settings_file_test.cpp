@@ -103,7 +103,7 @@ TEST_F(SettingsFileTest, ANameWithALineBreakComesBackFromTheIniFile) {
   TForm3DMain restored(Path(QStringLiteral("tevix3d")));
   restored.LoadIni();
   EXPECT_EQ(restored.LatestFile(), file);
-  EXPECT_EQ(restored.Cube()->Pattern(), "4,1,2");
+  EXPECT_EQ(Probe(restored).Cube()->Pattern(), "4,1,2");
 }
 
 // What the reader cannot use is not lost without a word: each key that

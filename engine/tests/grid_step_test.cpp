@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, GridStepKernelTest,
 
 TEST(GridStepTest, AllThreadsStepAsOne) {
   std::mt19937_64 random(31);
-  const TCubeRules rules{*RuleNumberFromBirthSurvival("B3/S23"), 0x0404, true, true, false};
+  const TCubeRules rules{RuleNumberFromBirthSurvival("B3/S23")->Number, 0x0404, true, true, false};
   TCubeGrid grid = RandomGrid(256, random, 0.35, 0.3);
   TGridStep one(256, {BestLaneKernel(), 1});
   TGridStep all(256, {BestLaneKernel(), 2});
@@ -121,7 +121,7 @@ TEST(GridStepTest, GlidersCrossEdgesUnchanged) {
     TCubeGrid grid(16);
     for (const TCellAddress& cell : c.Start) grid.SetGreen(cell, true);
     TGridStep step(16);
-    step.SetRules({*RuleNumberFromBirthSurvival("B3/S23"), 0, false, false, false});
+    step.SetRules({RuleNumberFromBirthSurvival("B3/S23")->Number, 0, false, false, false});
     step.Load(grid);
     for (int generation = 1; generation <= 16; ++generation) {
       step.Step();
@@ -137,7 +137,7 @@ TEST(GridStepTest, ComputeLeavesTheStateUntilProceed) {
   std::mt19937_64 random(8);
   const TCubeGrid grid = RandomGrid(10, random, 0.5, 0.5);
   TGridStep step(10);
-  step.SetRules({*RuleNumberFromBirthSurvival("B3/S23"), 0x0404, true, false, false});
+  step.SetRules({RuleNumberFromBirthSurvival("B3/S23")->Number, 0x0404, true, false, false});
   step.Load(grid);
   step.Compute();
   EXPECT_EQ(step.State(), grid);
