@@ -32,7 +32,8 @@ void ApplySettingsFile(TStartOptions& anOptions) {
   if (!given("--green")) anOptions.RuleStrGreen = settings.RuleStrGreen.toStdString();
   if (!given("--red")) anOptions.RuleStrRed = settings.RuleStrRed.toStdString();
   if (!given("--use1")) anOptions.Use1ForMissing = settings.Use1ForMissing;
-  if (!given("--cube-size")) anOptions.CubeSize = settings.CubeSize;
+  // A grid file beside the file gives the size with the cells.
+  if (!given("--cube-size") && !given("--grid-file")) anOptions.CubeSize = settings.CubeSize;
   // Cells given beside the file replace the file's pattern, state or grid.
   if (given("--pattern") || given("--pattern-file") || given("--grid-file") || given("--random")) return;
   if (anOptions.CubeSize != settings.CubeSize)

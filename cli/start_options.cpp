@@ -1,8 +1,8 @@
 #include "start_options.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
-#include <array>
 #include <fstream>
 #include <system_error>
 #include <utility>
@@ -43,7 +43,6 @@ std::string ReadGridFile(const std::string& aFileName) {
   std::ifstream file(aFileName, std::ios::binary);
   if (!file) throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), what);
   std::string text;
-  text.reserve(static_cast<std::size_t>(MaxReadFileSize / 4));
   std::array<char, 1 << 16> piece;
   while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
     text.append(piece.data(), static_cast<std::size_t>(file.gcount()));

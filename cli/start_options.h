@@ -62,8 +62,8 @@ struct TStartOptions {
 // Takes the size, the rules, the cells (pattern, full state, or the grid of
 // another size) and "1 for missing" of anOptions.SettingsFile into
 // anOptions, except what an option given beside it sets (any option that
-// gives cells replaces the file's cells), and warns (messages.h) of each key
-// that does not read. Throws std::system_error naming the file when it is
+// gives cells replaces the file's cells; a grid file gives the size too),
+// and warns (messages.h) of each key that does not read. Throws std::system_error naming the file when it is
 // missing, std::runtime_error when it cannot be read or its cells do not fit
 // its size, TUsageError when --cube-size asks for another size than the
 // file's cells have or in a runner built without Qt.

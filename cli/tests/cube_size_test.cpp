@@ -275,6 +275,8 @@ TEST_F(CubeSizeTest, SettingsFilesOfOtherSizes) {
   EXPECT_EQ(Cli({"run", "--settings", six, "--random", "0.5"}).Out, GridText(RandomSoup(6, 1, 0, 0.5)));
   EXPECT_EQ(Cli({"run", "--settings", six, "--cube-size", "8", "--random", "0.5"}).Out,
             GridText(RandomSoup(8, 1, 0, 0.5)));
+  WriteFile("ten.txt", GridText(RandomSoup(10, 1, 0, 0.5)));
+  EXPECT_EQ(Cli({"run", "--settings", six, "--grid-file", File("ten.txt")}).Out, GridText(RandomSoup(10, 1, 0, 0.5)));
 
   const TRunResult otherSize = Cli({"run", "--settings", six, "--cube-size", "8"});
   EXPECT_EQ(otherSize.ExitCode, 2);
