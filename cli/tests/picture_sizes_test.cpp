@@ -19,6 +19,7 @@
 #include "grid_painter.h"
 #include "grid_texts.h"
 #include "readable_net.h"
+#include "test_support.h"
 
 namespace tevix::cli {
 namespace {
@@ -39,6 +40,9 @@ class PictureSizesTest : public ::testing::Test {
   }
   QTemporaryDir FDir;
 };
+
+// Sampled pixels are sparser under the sanitizers: each pick is a run of the command.
+constexpr int Sparser = testing::UnderSanitizers ? 3 : 1;
 
 int StateOf(const TCubeGrid& aGrid, const TCellAddress& aCell) {
   return (aGrid.Green(aCell) ? 1 : 0) + (aGrid.Red(aCell) ? 2 : 0);
@@ -102,8 +106,8 @@ TEST_F(PictureSizesTest, PickFindsTheCellPaintedAtThePixel) {
     (void)Execute(PaintCommand, paint);
     const QImage picture = Png("p.png");
     const TCubeGrid grid = RandomSoup(c.Size, 1, 0, 0.5);
-    for (int y = 0; y < picture.height(); y += 7)
-      for (int x = 0; x < picture.width(); x += 5) {
+    for (int y = 0; y < picture.height(); y += 7 * Sparser)
+      for (int x = 0; x < picture.width(); x += 5 * Sparser) {
         std::vector<std::string> pick{"--cube-size", std::to_string(c.Size), "--x", std::to_string(x),
                                       "--y",         std::to_string(y)};
         pick.insert(pick.end(), c.Picture.begin(), c.Picture.end());
@@ -147,8 +151,8 @@ TEST_F(PictureSizesTest, PickFindsTheCellPaintedAtThePixel) {
 TEST_F(PictureSizesTest, PickAtSizeFourGivesBothAddressesOfTheTreesCell) {
   for (const std::vector<std::string>& picture :
        {std::vector<std::string>{"--net", "800x600"}, {"--face", "3", "--size", "256"}, {"--net-cell-size", "9"}})
-    for (int y = 1; y < 600; y += 53)
-      for (int x = 2; x < 800; x += 97) {
+    for (int y = 1; y < 600; y += 53 * Sparser)
+      for (int x = 2; x < 800; x += 97 * Sparser) {
         std::vector<std::string> pick{"--x", std::to_string(x), "--y", std::to_string(y)};
         pick.insert(pick.end(), picture.begin(), picture.end());
         const std::string panel = Execute(PickCommand, pick);
