@@ -181,9 +181,13 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   // The run may take minutes: an output that cannot be written is told first.
   if (options.Csv) CheckFileToWrite(*options.Csv, "CSV file");
   if (options.Png) CheckFileToWrite(*options.Png, "PNG file");
-  const auto cube = BuildCube(options.Start);
+  TStartCube cube = MakeStartCube(options.Start);
+  if (cube.Size() != DefaultCubeSize)
+    throw TUsageError("the atlas runs the cube of size 4 only, whose 96 cells its lanes hold (got size " +
+                      std::to_string(cube.Size()) + ")");
+  RunCube(cube, options.Start);
 
-  const TAtlasSetup setup = AtlasSetupOf(*cube, options.RedLayer, options.MaxGenerations);
+  const TAtlasSetup setup = AtlasSetupOf(cube.Tree(), options.RedLayer, options.MaxGenerations);
   const std::vector<TRuleNumber> rules = ShardRules(options.Shard, options.ShardCount, setup.UseCount8);
 
   TProgressLine progress(static_cast<int>(rules.size()));

@@ -86,7 +86,8 @@ TEST_F(AtlasCommandTest, ShardCsvMatchesThePlainFinderLineByLine) {
 
     TStartOptions start;
     start.Use1ForMissing = c.Use1;
-    const auto cube = MakeStartCube(start);
+    const TStartCube made = MakeStartCube(start);
+    const TCubeLife* cube = &made.Tree();
     const TCubeState state = StateOf(*cube);
     const auto lines = Lines(File("shard.csv"));
     ASSERT_EQ(lines.size(), 258U);
