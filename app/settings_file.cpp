@@ -52,12 +52,14 @@ std::optional<TProblem> StateProblem(const QString& aValue) {
 
 // One row per key, in the order they are written: the only place that
 // names them, for reading and for writing. A key has a text field or a
-// flag, and a text key may have a check of its value.
+// flag, and a text key may have a check of its value. A flag written only
+// when on is off when missing.
 struct TKey {
   const char* Name;
   QString TCubeSettings::*Text = nullptr;
   bool TCubeSettings::*Flag = nullptr;
   std::optional<TProblem> (*Check)(const QString& aValue) = nullptr;
+  bool OnlyWhenOn = false;
 };
 
 const TKey Keys[] = {
@@ -66,6 +68,7 @@ const TKey Keys[] = {
     {"LatestPattern", &TCubeSettings::Pattern},
     {"Use1ForMissing", nullptr, &TCubeSettings::Use1ForMissing},
     {"LatestState", &TCubeSettings::State, nullptr, StateProblem},
+    {"UseCount8", nullptr, &TCubeSettings::UseCount8, nullptr, true},
 };
 
 }  // namespace
@@ -88,7 +91,10 @@ TCubeSettings ReadSettingsFile(const QString& aFileName, const TCubeSettings& aC
   };
   for (const TKey& key : Keys) {
     const QString name = QString::fromLatin1(key.Name);
-    if (!ini.ValueExists(Section, name)) continue;
+    if (!ini.ValueExists(Section, name)) {
+      if (key.OnlyWhenOn) settings.*key.Flag = false;
+      continue;
+    }
     if (key.Flag != nullptr) {
       // A value that is no integer reads as either default.
       const bool value = ini.ReadBool(Section, name, false);
@@ -111,7 +117,9 @@ void WriteSettingsFile(const QString& aFileName, const TCubeSettings& aSettings)
   TMemIniFile ini(aFileName);
   for (const TKey& key : Keys) {
     const QString name = QString::fromLatin1(key.Name);
-    if (key.Flag != nullptr)
+    if (key.OnlyWhenOn && !(aSettings.*key.Flag))
+      ini.DeleteKey(Section, name);  // an older value in the file would turn it on
+    else if (key.Flag != nullptr)
       ini.WriteBool(Section, name, aSettings.*key.Flag);
     else
       ini.WriteString(Section, name, aSettings.*key.Text);

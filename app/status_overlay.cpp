@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tevix {
 
 namespace {
@@ -31,17 +33,33 @@ void TStatusOverlay::SetVerdict(const QString& aVerdict) {
   UpdateText();
 }
 
+void TStatusOverlay::SetRules(const QString& aRules) {
+  if (aRules == FRules) return;
+  FRules = aRules;
+  UpdateText();
+}
+
+void TStatusOverlay::SetNote(const QString& aNote) {
+  if (aNote == FNote) return;
+  FNote = aNote;
+  UpdateText();
+}
+
 void TStatusOverlay::UpdateText() {
   const QString dot = QStringLiteral(" \u00B7 ");
   FText = tr("Generation %1").arg(FGeneration) + dot + tr("green %1").arg(FGreen) + dot + tr("red %1").arg(FRed);
   if (!FVerdict.isEmpty()) FText += dot + FVerdict;
+  FRuleText = FRules;
+  if (!FNote.isEmpty()) FRuleText += (FRuleText.isEmpty() ? QString() : dot) + FNote;
   Place();
   update();
 }
 
 QRect TStatusOverlay::Placement(QSize aParentSize) const {
   const QFontMetrics metrics(font());
-  QRect box(0, 0, metrics.horizontalAdvance(FText) + 2 * Padding, metrics.height() + 2 * Padding);
+  const int lines = FRuleText.isEmpty() ? 1 : 2;
+  QRect box(0, 0, std::max(metrics.horizontalAdvance(FText), metrics.horizontalAdvance(FRuleText)) + 2 * Padding,
+            lines * metrics.height() + 2 * Padding);
   box.moveBottomLeft(QPoint(Margin, aParentSize.height() - 1 - Margin));
   return box;
 }
@@ -54,7 +72,9 @@ void TStatusOverlay::paintEvent(QPaintEvent* /*anEvent*/) {
   painter.setBrush(QColor(0, 0, 0, 140));
   painter.drawRoundedRect(box, 3, 3);
   painter.setPen(QColor(230, 230, 230));
-  painter.drawText(box, Qt::AlignCenter, FText);
+  const QRect lines = box.adjusted(Padding, Padding, -Padding, -Padding);
+  painter.drawText(lines, Qt::AlignLeft | Qt::AlignTop, FText);
+  if (!FRuleText.isEmpty()) painter.drawText(lines, Qt::AlignLeft | Qt::AlignBottom, FRuleText);
 }
 
 }  // namespace tevix

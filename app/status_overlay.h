@@ -1,7 +1,8 @@
 #pragma once
 // The status line over the bottom-left of the 3D view: the generation and
 // the counts of green and red cells, then a verdict when one is known (the
-// cycle watcher's, for instance). The mouse passes through it to the view.
+// cycle watcher's, for instance); below it a line of the rules that run,
+// then a note when one is told. The mouse passes through it to the view.
 
 #include <QString>
 #include <cstdint>
@@ -19,9 +20,15 @@ class TStatusOverlay : public TOverlay {
   void SetCounts(std::uint64_t aGeneration, std::int64_t aGreen, std::int64_t aRed);
   // An empty text shows no verdict.
   void SetVerdict(const QString& aVerdict);
+  // The second line's start: the rules that run.
+  void SetRules(const QString& aRules);
+  // After the rules; an empty text shows none.
+  void SetNote(const QString& aNote);
 
   // "Generation 12 · green 18 · red 3", then " · " and the verdict if any.
   [[nodiscard]] const QString& Text() const { return FText; }
+  // The second line: the rules, then " · " and the note if any.
+  [[nodiscard]] const QString& RuleText() const { return FRuleText; }
 
  protected:
   [[nodiscard]] QRect Placement(QSize aParentSize) const override;
@@ -35,6 +42,9 @@ class TStatusOverlay : public TOverlay {
   std::int64_t FRed = 0;
   QString FVerdict;
   QString FText;
+  QString FRules;
+  QString FNote;
+  QString FRuleText;
 };
 
 }  // namespace tevix

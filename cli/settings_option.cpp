@@ -32,6 +32,7 @@ void ApplySettingsFile(TStartOptions& anOptions) {
   if (!given("--green")) anOptions.RuleStrGreen = settings.RuleStrGreen.toStdString();
   if (!given("--red")) anOptions.RuleStrRed = settings.RuleStrRed.toStdString();
   if (!given("--use1")) anOptions.Use1ForMissing = settings.Use1ForMissing;
+  if (!given("--count8")) anOptions.UseCount8 = settings.UseCount8;
   // A pattern given beside the file replaces the file's pattern and state.
   if (given("--pattern") || given("--pattern-file")) return;
   anOptions.Pattern = settings.Pattern.toStdString();

@@ -29,6 +29,7 @@ struct TStartOptions {
   std::string RuleStrRed{StartUpRuleRed};
   bool UseRedRule = true;
   bool Use1ForMissing = false;
+  bool UseCount8 = false;
   std::string Pattern{StartUpPattern};
   std::optional<std::string> PatternFile;
   std::optional<std::string> State;
@@ -47,9 +48,9 @@ struct TStartOptions {
 [[nodiscard]] TOptionGroup StartOptionGroup(TStartOptions& anOptions,
                                             int aMaxGenerations = std::numeric_limits<int>::max());
 
-// Takes the rules, the pattern (or the full state) and "1 for missing" of
-// anOptions.SettingsFile into anOptions, except what an option given beside
-// it sets, and warns (messages.h) of each key that does not read. Throws
+// Takes the rules, the pattern (or the full state), "1 for missing" and
+// "count 8" of anOptions.SettingsFile into anOptions, except what an option
+// given beside it sets, and warns (messages.h) of each key that does not read. Throws
 // std::system_error naming the file when it is missing, std::runtime_error
 // when it cannot be read, TUsageError in a runner built without Qt.
 void ApplySettingsFile(TStartOptions& anOptions);
