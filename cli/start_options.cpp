@@ -64,7 +64,7 @@ TOptionGroup StartOptionGroup(TStartOptions& anOptions, int aMaxGenerations) {
                      "\"),\n"
                      "or births/survivals for 0 to 8 as Life writes\n"
                      "them (B3/S23); one that needs it switches\n"
-                     "--count8 on",
+                     "count 8 on",
                  anOptions.RuleStrGreen, anOptions),
       RuleOption("--red", "red rule (default \"" + std::string(StartUpRuleRed) + "\")", anOptions.RuleStrRed,
                  anOptions),
