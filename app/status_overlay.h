@@ -2,9 +2,11 @@
 // The status line over the bottom-left of the 3D view: the generation and
 // the counts of green and red cells, then a verdict when one is known (the
 // cycle watcher's, for instance); below it a line of the rules that run,
-// then a note when one is told. The mouse passes through it to the view.
+// and below that a note when one is told. The mouse passes through it to
+// the view.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "overlay.h"
@@ -20,15 +22,15 @@ class TStatusOverlay : public TOverlay {
   void SetCounts(std::uint64_t aGeneration, std::int64_t aGreen, std::int64_t aRed);
   // An empty text shows no verdict.
   void SetVerdict(const QString& aVerdict);
-  // The second line's start: the rules that run.
+  // The second line: the rules that run.
   void SetRules(const QString& aRules);
-  // After the rules; an empty text shows none.
+  // The last line; an empty text shows none.
   void SetNote(const QString& aNote);
 
   // "Generation 12 · green 18 · red 3", then " · " and the verdict if any.
   [[nodiscard]] const QString& Text() const { return FText; }
-  // The second line: the rules, then " · " and the note if any.
-  [[nodiscard]] const QString& RuleText() const { return FRuleText; }
+  [[nodiscard]] const QString& RuleText() const { return FRules; }
+  [[nodiscard]] const QString& Note() const { return FNote; }
 
  protected:
   [[nodiscard]] QRect Placement(QSize aParentSize) const override;
@@ -36,6 +38,8 @@ class TStatusOverlay : public TOverlay {
 
  private:
   void UpdateText();
+  // The lines shown, from the top.
+  [[nodiscard]] QStringList Lines() const;
 
   std::uint64_t FGeneration = 0;
   std::int64_t FGreen = 0;
@@ -44,7 +48,6 @@ class TStatusOverlay : public TOverlay {
   QString FText;
   QString FRules;
   QString FNote;
-  QString FRuleText;
 };
 
 }  // namespace tevix

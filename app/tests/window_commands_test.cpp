@@ -510,8 +510,8 @@ TEST_F(WindowCommandsTest, ARuleFieldTakesTheNotationAsLifeMeansItOnEnterAndGive
   EXPECT_TRUE(Probe(w).Cube()->UseCount8());
   EXPECT_EQ(Probe(w).UndoHistory().Stack().count(), steps + 1) << "one step";
   EXPECT_EQ(Probe(w).StatusOverlay().RuleText(),
-            QStringLiteral("Green rule B3/S23 \u00B7 red rule B2/S245678 \u00B7 count 8 on \u00B7 "
-                           "Count 8 went on: b3/s23 needs it"));
+            QStringLiteral("Green rule B3/S23 \u00B7 red rule B2/S245678 \u00B7 count 8 on"));
+  EXPECT_EQ(Probe(w).StatusOverlay().Note(), QStringLiteral("Count 8 went on: b3/s23 needs it"));
   EXPECT_EQ(edit->toolTip().split(QLatin1Char('\n')).front(), QStringLiteral("Runs as B3/S23"));
   EXPECT_EQ(QApplication::focusWidget(), ShownView());
   Key(Qt::Key_N);
@@ -526,6 +526,7 @@ TEST_F(WindowCommandsTest, ARuleFieldTakesTheNotationAsLifeMeansItOnEnterAndGive
   EXPECT_FALSE(Probe(w).Cube()->UseCount8());
   EXPECT_EQ(Probe(w).StatusOverlay().RuleText(),
             QStringLiteral("Green rule B3/S2358 \u00B7 red rule B2/S245678 \u00B7 count 8 off"));
+  EXPECT_EQ(Probe(w).StatusOverlay().Note(), QString()) << "the note goes with the change it told of";
 
   // Leaving the field finishes it too.
   edit->setFocus();
@@ -539,9 +540,8 @@ TEST_F(WindowCommandsTest, ARuleFieldTakesTheNotationAsLifeMeansItOnEnterAndGive
   // Count 8 holds for both layers: the note says what it does to the other.
   Probe(w).Undo();
   Probe(w).ChangeRuleString(true, QStringLiteral("B36/S23"));
-  EXPECT_TRUE(Probe(w).StatusOverlay().RuleText().endsWith(
-      QStringLiteral("Count 8 went on: B36/S23 needs it; the green rule now runs as B3/S235 (was B3/S2358)")))
-      << Probe(w).StatusOverlay().RuleText().toStdString();
+  EXPECT_EQ(Probe(w).StatusOverlay().Note(),
+            QStringLiteral("Count 8 went on: B36/S23 needs it; the green rule now runs as B3/S235 (was B3/S2358)"));
 }
 
 // A text that does not parse changes nothing: it stays red in its field
@@ -569,8 +569,8 @@ TEST_F(WindowCommandsTest, ARuleThatDoesNotParseIsRefusedAndEscapePutsBackTheRul
   EXPECT_EQ(edit->text(), "hello");
   EXPECT_EQ(edit->palette().color(QPalette::Text), TRuleField::ErrorColour());
   EXPECT_TRUE(edit->toolTip().contains(QStringLiteral("Not applied: entry 1, \"hello\": not three whole numbers")));
-  EXPECT_TRUE(Probe(w).StatusOverlay().RuleText().endsWith(
-      QStringLiteral("Red rule not applied: entry 1, \"hello\": not three whole numbers")));
+  EXPECT_EQ(Probe(w).StatusOverlay().Note(),
+            QStringLiteral("Red rule not applied: entry 1, \"hello\": not three whole numbers"));
   EXPECT_EQ(QApplication::focusWidget(), edit);
   Key(Qt::Key_N);
   EXPECT_EQ(edit->text(), "hellon") << "the field keeps its keys";
