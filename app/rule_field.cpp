@@ -54,6 +54,7 @@ void TRuleField::Mark() {
   const TCubeRules& rules = FModel.Rules();
   const TRuleNumber running = FRed ? rules.Red : rules.Green;
   QStringList lines{tr("Runs as %1").arg(QString::fromStdString(BirthSurvivalText(running, useCount8)))};
+  if (FRed && !rules.UseRedRule) lines.front() += tr(" while \"use red rule\" is on");
   if (!FChecked.Parses()) {
     lines << tr("Not applied: %1").arg(QString::fromStdString(FChecked.Error))
           << tr("Esc puts back the rule that runs.");
