@@ -38,6 +38,7 @@ void TForm3DMain::LoadIni() {
   SetUseDecimation(ini.ReadBool(IniSection, QStringLiteral("UseDecimation"), FUseDecimation));
   SetUseBackground(ini.ReadBool(IniSection, QStringLiteral("UseBackground"), FUseBackground));
   SetUseRedRule(ini.ReadBool(IniSection, QStringLiteral("UseRedRule"), FUseRedRule));
+  SetUseCount8(ini.ReadBool(IniSection, QStringLiteral("UseCount8"), FUseCount8));
   SetRotX(static_cast<float>(ini.ReadFloat(IniSection, QStringLiteral("RotX"), FRotX)));
   SetRotY(static_cast<float>(ini.ReadFloat(IniSection, QStringLiteral("RotY"), FRotY)));
   SetRotZ(static_cast<float>(ini.ReadFloat(IniSection, QStringLiteral("RotZ"), FRotZ)));
@@ -76,6 +77,12 @@ void TForm3DMain::SaveIni() {
   ini.WriteInteger(IniSection, QStringLiteral("Height"), frame.height());
   ini.WriteInteger(IniSection, QStringLiteral("View"), ViewKindNumber(View()));
   ini.WriteInteger(IniSection, QStringLiteral("Palette"), PaletteNumber(FPalette));
+  // Written only when on, as in settings files: an INI file of a run without
+  // it stays as it was.
+  if (FUseCount8)
+    ini.WriteBool(IniSection, QStringLiteral("UseCount8"), true);
+  else
+    ini.DeleteKey(IniSection, QStringLiteral("UseCount8"));
   ini.UpdateFile();
 }
 
@@ -85,7 +92,7 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
   // none of the keys is refused. The pattern's default is that of the
   // emptied cube.
   const TCubeSettings settings =
-      ReadSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString(), QString(), FUse1ForMissing});
+      ReadSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString(), QString(), FUse1ForMissing, FUseCount8});
   SetLatestFile(aFileName);
   FCube->Clear();
   SetGenerations(0);
@@ -94,6 +101,7 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
   FCube->SetPattern(settings.Pattern.toStdString());
   if (!settings.State.isEmpty()) FCube->SetState(settings.State.toStdString());
   SetUse1ForMissing(settings.Use1ForMissing);
+  SetUseCount8(settings.UseCount8);
   PaintCube();
   SetGenerations(0);
 }
@@ -101,7 +109,7 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
 void TForm3DMain::SaveSettings(const QString& aFileName) {
   SetLatestFile(aFileName);
   WriteSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString::fromStdString(FCube->Pattern()),
-                                QString::fromStdString(FCube->State()), FUse1ForMissing});
+                                QString::fromStdString(FCube->State()), FUse1ForMissing, FUseCount8});
 }
 
 void TForm3DMain::LoadSettingsDialog() {

@@ -116,6 +116,8 @@ void MergeAtlasCsv(const std::string& aOut, std::span<const std::string> aShards
   // rule stands twice, which is refused then and there.
   std::vector<TEntry> entries;
   std::optional<TAtlasParameters> parameters;
+  // Every shard's parameters are the first one's, count 8 among them.
+  int space = RuleNumberCount;
   for (std::size_t s = 0; s < aShards.size(); ++s) {
     const std::string& name = aShards[s];
     TShardLines file(name);
@@ -147,21 +149,22 @@ void MergeAtlasCsv(const std::string& aOut, std::span<const std::string> aShards
       int number = 0;
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
       if (parameter == "max_generations" && error == std::errc() && end == value.data() + value.size()) limit = number;
+      if (parameter == "count8") space = RuleNumberSpace(value == "1");
     }
 
     while (std::optional<std::string> line = file.Next()) {
       if (line->empty()) continue;
-      const auto [row, problem] = ReadAtlasCsvLine(*line, limit);
+      const auto [row, problem] = ReadAtlasCsvLine(*line, limit, space);
       if (!row) Refuse(file.Where() + ": " + problem);
       entries.push_back({row->Rule, static_cast<int>(s), file.Number(), std::move(*line)});
-      if (entries.size() > static_cast<std::size_t>(RuleNumberCount)) RefuseDuplicates(entries, aShards);
+      if (entries.size() > static_cast<std::size_t>(space)) RefuseDuplicates(entries, aShards);
     }
   }
   RefuseDuplicates(entries, aShards);
-  if (entries.size() < static_cast<std::size_t>(RuleNumberCount)) {
+  if (entries.size() < static_cast<std::size_t>(space)) {
     std::size_t first = 0;
     while (first < entries.size() && entries[first].Rule == first) ++first;
-    const auto missing = static_cast<long long>(RuleNumberCount) - static_cast<long long>(entries.size());
+    const auto missing = static_cast<long long>(space) - static_cast<long long>(entries.size());
     Refuse(Counted(missing, "rule") + (missing == 1 ? " is" : " are") + " in no shard, the first is rule " +
            std::to_string(first));
   }

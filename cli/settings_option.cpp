@@ -32,6 +32,7 @@ void ApplySettingsFile(TStartOptions& anOptions) {
   if (!given("--green")) anOptions.RuleStrGreen = settings.RuleStrGreen.toStdString();
   if (!given("--red")) anOptions.RuleStrRed = settings.RuleStrRed.toStdString();
   if (!given("--use1")) anOptions.Use1ForMissing = settings.Use1ForMissing;
+  if (!given("--count8")) anOptions.UseCount8 = settings.UseCount8;
   // A grid file beside the file gives the size with the cells.
   if (!given("--cube-size") && !given("--grid-file")) anOptions.CubeSize = settings.CubeSize;
   // Cells given beside the file replace the file's pattern, state or grid.

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "cube_state.h"
+#include "cube_text_check.h"
 #include "file_safety.h"
 #include "grid_texts.h"
 #include "messages.h"
+#include "rule_text.h"
 #include "text_utils.h"
 
 namespace tevix::cli {
@@ -89,6 +91,33 @@ TOption Noted(TOption anOption, TStartOptions& anOptions) {
   return anOption;
 }
 
+// A text option whose value must pass aCheck, which gives the one line
+// naming the bad part, or nothing when the text is fine.
+TOption Checked(TOption anOption, std::string (*aCheck)(std::string_view aText)) {
+  anOption.Take = [take = std::move(anOption.Take), name = anOption.Name, aCheck](std::string_view aValue) {
+    if (const std::string error = aCheck(aValue); !error.empty()) throw TUsageError(std::string(name) + ": " + error);
+    take(aValue);
+  };
+  return anOption;
+}
+
+// A rule in either notation, as a rule field takes it: a rule string as it
+// is, "B…/S…" as its rule string, switching count 8 on when the rule needs it.
+TOption RuleOption(std::string_view aName, std::string aHelp, std::string& aTarget, TStartOptions& anOptions) {
+  return {aName, "RULESTRING", std::move(aHelp), [aName, &aTarget, &anOptions](std::string_view aValue) {
+            const TRuleText rule = ParseRuleText(aValue, true);
+            if (!rule.Parses()) throw TUsageError(std::string(aName) + ": " + rule.Error);
+            if (!rule.IsBirthSurvival) {
+              aTarget = aValue;
+              return;
+            }
+            aTarget = CanonicalRuleString(rule.Number);
+            if (!rule.NeedsCount8) return;
+            anOptions.UseCount8 = true;
+            anOptions.Given.emplace("--count8");  // over a settings file's
+          }};
+}
+
 }  // namespace
 
 TOptionGroup StartOptionGroup(TStartOptions& anOptions, int aMaxGenerations) {
@@ -100,23 +129,38 @@ TOptionGroup StartOptionGroup(TStartOptions& anOptions, int aMaxGenerations) {
                  "below given beside it overrides the file",
                  anOptions.SettingsFile),
       CubeSizeOption(anOptions.CubeSize, "default 4, or the size of the settings file or\nof the grid file"),
-      TextOption("--green", "RULESTRING",
+      RuleOption("--green",
                  "green rule, entries from,count,to joined by \";\"\n(default \"" +
-                     std::string(StartUpRuleGreen) + "\")",
-                 anOptions.RuleStrGreen),
-      TextOption("--red", "RULESTRING", "red rule (default \"" + std::string(StartUpRuleRed) + "\")",
-                 anOptions.RuleStrRed),
+                     std::string(StartUpRuleGreen) +
+                     "\"),\n"
+                     "or births/survivals for 0 to 8 as Life writes\n"
+                     "them (B3/S23); one that needs it switches\n"
+                     "count 8 on",
+                 anOptions.RuleStrGreen, anOptions),
+      RuleOption("--red", "red rule (default \"" + std::string(StartUpRuleRed) + "\")", anOptions.RuleStrRed,
+                 anOptions),
       {"--no-red", {}, "switch the red rule off", [&anOptions](std::string_view) { anOptions.UseRedRule = false; }},
       FlagOption("--use1", "corner cells count their missing neighbour as living", anOptions.Use1ForMissing),
-      TextOption("--pattern", "TEXT",
-                 "living cells as f,p,c items joined by \";\"\n(default: the start-up pattern at size 4)",
-                 anOptions.Pattern),
+      FlagOption("--count8",
+                 "rule entries with a count of 8 take effect, in\n"
+                 "both rules (0,8,1 a birth, 1,8,0 a death); off,\n"
+                 "8 living neighbours keep a layer as it is",
+                 anOptions.UseCount8),
+      Checked(TextOption("--pattern", "TEXT",
+                         "living cells as f,p,c items joined by \";\"\n(default: the start-up pattern at size 4)",
+                         anOptions.Pattern),
+              PatternTextError),
       TextOption("--pattern-file", "FILE",
                  "take the pattern from the first line of FILE;\n"
                  "a missing file changes nothing, anything else\n"
                  "that is no readable file (up to 16 MB) is an error",
                  anOptions.PatternFile),
-      TextOption("--state", "TEXT", "both layers of every cell, set after the pattern", anOptions.State),
+      Checked(TextOption("--state", "TEXT",
+                         "both layers of every cell, set after the pattern:\n"
+                         "6 faces (\":\") of 4 panels (\";\") of 4 values\n"
+                         "(\",\"), 0 none, 1 green, 2 red, 3 both",
+                         anOptions.State),
+              StateTextError),
       TextOption("--grid-file", "FILE",
                  "both layers of every cell from a grid text: per\n"
                  "face N lines of N cells . G R Y and an empty line",
@@ -170,6 +214,7 @@ TStartCube MakeStartCube(const TStartOptions& anOptions) {
   cube->SetRuleStrRed(anOptions.RuleStrRed);
   cube->SetUseRedRule(anOptions.UseRedRule);
   cube->SetUse1ForMissing(anOptions.Use1ForMissing);
+  cube->SetUseCount8(anOptions.UseCount8);
   cube->SetPattern(size == DefaultCubeSize ? anOptions.Pattern : std::string());
   if (anOptions.PatternFile) cube->LoadPattern(*anOptions.PatternFile);
   if (anOptions.State) cube->SetState(*anOptions.State);

@@ -35,6 +35,7 @@ struct TStartOptions {
   std::string RuleStrRed{StartUpRuleRed};
   bool UseRedRule = true;
   bool Use1ForMissing = false;
+  bool UseCount8 = false;
   std::string Pattern{StartUpPattern};
   std::optional<std::string> PatternFile;
   std::optional<std::string> State;
@@ -60,13 +61,14 @@ struct TStartOptions {
                                             int aMaxGenerations = std::numeric_limits<int>::max());
 
 // Takes the size, the rules, the cells (pattern, full state, or the grid of
-// another size) and "1 for missing" of anOptions.SettingsFile into
+// another size), "1 for missing" and "count 8" of anOptions.SettingsFile into
 // anOptions, except what an option given beside it sets (any option that
 // gives cells replaces the file's cells; a grid file gives the size too),
-// and warns (messages.h) of each key that does not read. Throws std::system_error naming the file when it is
-// missing, std::runtime_error when it cannot be read or its cells do not fit
-// its size, TUsageError when --cube-size asks for another size than the
-// file's cells have or in a runner built without Qt.
+// and warns (messages.h) of each key that does not read. Throws
+// std::system_error naming the file when it is missing, std::runtime_error
+// when it cannot be read or its cells do not fit its size, TUsageError when
+// --cube-size asks for another size than the file's cells have or in a
+// runner built without Qt.
 void ApplySettingsFile(TStartOptions& anOptions);
 
 // A cube made as the options say, in this order: settings file; size;

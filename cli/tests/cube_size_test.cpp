@@ -49,6 +49,9 @@ TEST_F(CubeSizeTest, SizesAndOptionsThatDoNotFitTheSizeAreBadUsage) {
     std::vector<std::string> Args;
     std::string FirstLine;
   };
+  // A full state of the cube of size 4: 6 faces of 4 panels of 4 cells.
+  std::string emptyState = "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0";
+  for (int f = 1; f < 6; ++f) emptyState += ":0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0";
   const std::string evenNumber = "--cube-size needs an even number from 4 to 1024 (got ";
   const TCase cases[] = {
       {{"run", "--cube-size", "5"}, "tevix3d-cli run: " + evenNumber + "\"5\")"},
@@ -58,7 +61,7 @@ TEST_F(CubeSizeTest, SizesAndOptionsThatDoNotFitTheSizeAreBadUsage) {
       {{"run", "--cube-size", ""}, "tevix3d-cli run: " + evenNumber + "\"\")"},
       {{"run", "--cube-size", "6", "--pattern", "0,0,0"},
        "tevix3d-cli run: --pattern gives cells of the cube of size 4; at size 6 give --grid-file or --random"},
-      {{"run", "--state", "x", "--cube-size", "8"},
+      {{"run", "--state", emptyState, "--cube-size", "8"},
        "tevix3d-cli run: --state gives cells of the cube of size 4; at size 8 give --grid-file or --random"},
       {{"run", "--cube-size", "6", "--print", "dump"},
        "tevix3d-cli run: --print dump is a text of the cube of size 4; at size 6 print grid or population"},
