@@ -78,18 +78,22 @@ TFound FindAttractor(TGridStep& aStep, const TCubeGrid& aState, int aPeriod) {
   return found;
 }
 
-std::optional<TFound> FindSoupAttractor(const TCensusSetup& aSetup, TRuleNumber aRule, std::uint64_t aSoup) {
+std::optional<TFound> FindStateAttractor(const TCubeRules& aRules, const TCubeGrid& aStart, int aMaxGenerations) {
   const TGridStepOptions options{BestLaneKernel(), 1};
-  const TGridSetup setup{CensusRules(aSetup, aRule), CensusSoup(aSetup, aSoup)};
+  const TGridSetup setup{aRules, aStart};
   TCycleLimits limits;
-  limits.MaxGenerations = static_cast<std::uint64_t>(aSetup.MaxGenerations);
+  limits.MaxGenerations = static_cast<std::uint64_t>(aMaxGenerations);
   const std::optional<TCycle> cycle = FindCycle(setup, limits, options);
   if (!cycle) return std::nullopt;
-  TGridStep step(aSetup.Size, options);
-  step.SetRules(setup.Rules);
-  step.Load(setup.Grid);
+  TGridStep step(aStart.Size(), options);
+  step.SetRules(aRules);
+  step.Load(aStart);
   step.Advance(cycle->Start);
   return FindAttractor(step, step.State(), static_cast<int>(cycle->Period));
+}
+
+std::optional<TFound> FindSoupAttractor(const TCensusSetup& aSetup, TRuleNumber aRule, std::uint64_t aSoup) {
+  return FindStateAttractor(CensusRules(aSetup, aRule), CensusSoup(aSetup, aSoup), aSetup.MaxGenerations);
 }
 
 TCubeSetup CubeSetupOf(const TCubeRules& aRules) {
@@ -254,6 +258,11 @@ TCubeRules CensusRules(const TCensusSetup& aSetup, TRuleNumber aRule) {
 
 TCubeGrid CensusSoup(const TCensusSetup& aSetup, std::uint64_t aSoup) {
   return RandomSoup(aSetup.Size, aSetup.Seed, aSoup, aSetup.Density);
+}
+
+TAttractor ClassifyState(const TCubeRules& aRules, const TCubeGrid& aStart, int aMaxGenerations) {
+  std::optional<TFound> found = FindStateAttractor(aRules, aStart, aMaxGenerations);
+  return found ? std::move(found->Attractor) : TAttractor{};
 }
 
 TAttractor ClassifySoup(const TCensusSetup& aSetup, TRuleNumber aRule, std::uint64_t aSoup) {

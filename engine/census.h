@@ -97,8 +97,11 @@ void CheckCensusSetup(const TCensusSetup& aSetup);
 [[nodiscard]] TCubeRules CensusRules(const TCensusSetup& aSetup, TRuleNumber aRule);
 [[nodiscard]] TCubeGrid CensusSoup(const TCensusSetup& aSetup, std::uint64_t aSoup);
 
-// One soup run and classified on the any-size step alone: what the faster
-// ways are checked against, and how a census is verified.
+// A cube run from aStart to its first exact repeat within aMaxGenerations
+// and classified, on the any-size step alone: what the faster ways are
+// checked against.
+[[nodiscard]] TAttractor ClassifyState(const TCubeRules& aRules, const TCubeGrid& aStart, int aMaxGenerations);
+// The same for one soup of a census: how a census is verified.
 [[nodiscard]] TAttractor ClassifySoup(const TCensusSetup& aSetup, TRuleNumber aRule, std::uint64_t aSoup);
 
 // The attractor of a cycle of period aPeriod through aState, the cube of

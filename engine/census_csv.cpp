@@ -411,9 +411,9 @@ void TCensusReader::CheckMissingBefore(std::uint64_t aRuleIndex) {
   for (; FNextRuleIndex < aRuleIndex; ++FNextRuleIndex)
     if (const std::uint64_t soups = ShardSoupsOfRule(FSetup, FNextRuleIndex); soups > 0)
       throw std::runtime_error(Quoted(FileName()) + " has no line of rule " +
-                               std::to_string(FSetup.FirstRule + FNextRuleIndex) + ", of which shard " +
+                               std::to_string(FSetup.FirstRule + FNextRuleIndex) + " in its place (shard " +
                                std::to_string(FSetup.Shard) + '/' + std::to_string(FSetup.ShardCount) + " holds " +
-                               std::to_string(soups) + (soups == 1 ? " soup" : " soups"));
+                               std::to_string(soups) + " of its soups)");
 }
 
 std::optional<std::vector<TCensusEntry>> TCensusReader::NextRule() {
