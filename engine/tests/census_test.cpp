@@ -207,7 +207,9 @@ TEST(CensusTest, TurnedSoupsReachTheSameCode) {
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const TAttractor reference = ClassifyState(starts[i].Rules, starts[i].Grid, 1000);
     ASSERT_EQ(reference, PlainAttractor(starts[i].Rules, starts[i].Grid, 1000)) << "start " << i;
-    for (int s = 1; s < SymmetryCount; s += (i < 2 ? 1 : 7)) {
+    // Every symmetry for the movers (fewer under the sanitizers), some for the rest.
+    const int stride = i < 2 ? (UnderSanitizers ? 5 : 1) : 7;
+    for (int s = 1; s < SymmetryCount; s += stride) {
       const TCubeGrid turned = PlainImage(s, starts[i].Grid);
       EXPECT_EQ(ClassifyState(starts[i].Rules, turned, 1000), reference) << "start " << i << ", symmetry " << s;
       if (turned.Size() != 4) continue;
