@@ -2,8 +2,6 @@
 // its cycle and writes the results as CSV and as the map picture; "atlas
 // merge" joins the CSVs of shards run apart.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -24,6 +22,7 @@
 #include "file_safety.h"
 #include "messages.h"
 #include "options.h"
+#include "progress_line.h"
 #include "start_options.h"
 #include "text_utils.h"
 
@@ -117,39 +116,6 @@ TAtlasOptions ParseAtlasOptions(std::span<const std::string_view> anArgs) {
   return options;
 }
 
-std::string Clock(double aSeconds) {
-  const auto seconds = static_cast<long long>(aSeconds + 0.5);
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
-  return text;
-}
-
-// "atlas: 12,345 of 65,536 rules, 2,101 rules/s, 0:25 left", rewritten in place.
-class TProgressLine {
- public:
-  explicit TProgressLine(int aTotal) : FTotal(aTotal), FShow(::isatty(STDERR_FILENO) != 0) {}
-
-  void Show(int aDone) {
-    if (!FShow) return;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - FBegin).count();
-    const double rate = seconds > 0 ? aDone / seconds : 0;
-    std::string line = "\ratlas: " + GroupedNumber(aDone) + " of " + GroupedNumber(FTotal) + " rules";
-    if (rate > 0) {
-      line +=
-          ", " + GroupedNumber(static_cast<long long>(rate)) + " rules/s, " + Clock((FTotal - aDone) / rate) + " left";
-    }
-    std::cerr << line << "   " << std::flush;
-  }
-  void End() {
-    if (FShow) std::cerr << '\n';
-  }
-
- private:
-  int FTotal;
-  bool FShow;
-  std::chrono::steady_clock::time_point FBegin = std::chrono::steady_clock::now();
-};
-
 std::string MergeUsage() {
   return "usage: tevix3d-cli atlas merge OUT SHARD.csv...\n"
          "Joins the CSVs of shards (atlas --shard I/N --csv) into the whole atlas\n"
@@ -204,7 +170,7 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
                       " rules, so N is at most " + std::to_string(space));
   const std::vector<TRuleNumber> rules = ShardRules(options.Shard, options.ShardCount, setup.UseCount8);
 
-  TProgressLine progress(static_cast<int>(rules.size()));
+  TProgressLine progress("atlas", "rule", static_cast<long long>(rules.size()));
   TAtlasRun run;
   run.Threads = options.Threads;
   run.Progress = [&progress](int aDone) { progress.Show(aDone); };
