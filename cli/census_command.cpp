@@ -142,7 +142,8 @@ std::pair<TRuleNumber, TRuleNumber> RulesFrom(std::string_view aText, bool aUseC
   }
   const TRuleText rule = ParseRuleText(aText, aUseCount8);
   if (!rule.Parses()) throw TUsageError("--rules: " + rule.Error);
-  if (rule.NeedsCount8) throw TUsageError("--rules " + std::string(aText) + " needs \"count 8\" on");
+  if (rule.NeedsCount8 && !aUseCount8)
+    throw TUsageError("--rules " + std::string(aText) + " needs \"count 8\" on: give --count8");
   const TRuleNumber number = RuleThatRuns(rule.Number, aUseCount8);
   return {number, number};
 }
