@@ -77,6 +77,20 @@ void TForm3DMain::ReportError(const QString& aMessage, bool aDeferred) {
       Qt::QueuedConnection);
 }
 
+void TForm3DMain::ReportWarnings(const QStringList& aWarnings) {
+  if (aWarnings.isEmpty()) return;
+  if (FWarnings == nullptr) {
+    FWarnings = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                tr("Parts of the settings file could not be used."), QMessageBox::Ok, this);
+    FWarnings->setObjectName(QStringLiteral("SettingsWarnings"));
+    FWarnings->setAttribute(Qt::WA_DeleteOnClose);
+    FWarnings->setWindowModality(Qt::NonModal);
+  }
+  FWarnings->setInformativeText(aWarnings.join(QStringLiteral("\n\n")));
+  FWarnings->show();
+  FWarnings->raise();
+}
+
 // ---- window events ---------------------------------------------------------------
 
 void TForm3DMain::showEvent(QShowEvent* anEvent) {

@@ -17,6 +17,7 @@
 // the INI file, settings files and the background image.
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -36,6 +37,8 @@
 #include "start_up.h"
 #include "view_actions.h"
 #include "view_switcher.h"
+
+class QMessageBox;
 
 namespace tevix {
 
@@ -203,6 +206,10 @@ class TForm3DMain : public QWidget {
   // Deferred reports wait for the event loop, so no message box opens inside
   // a paint or a tick; a report while closing is shown at once.
   void ReportError(const QString& aMessage, bool aDeferred = true);
+  // What a settings file held that could not be used, one line each naming
+  // the file, the key and what was used instead. The box does not wait for
+  // an answer; a later load's warnings replace those still shown.
+  void ReportWarnings(const QStringList& aWarnings);
   template <typename TSetter>
   void RotateAxis(float aDegrees, float (TCubeView::*aGet)() const, void (TCubeView::*aSet)(float),
                   TSetter aSetter);
@@ -253,6 +260,7 @@ class TForm3DMain : public QWidget {
   float FRotY = 0.0f;
   float FRotZ = 0.0f;
   TPalette FPalette = TPalette::Standard;
+  QPointer<QMessageBox> FWarnings;
   bool FShown = false;
   bool FIniSaved = false;
 };

@@ -169,6 +169,7 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
   SetUse1ForMissing(settings.Use1ForMissing);
   PaintCube();
   SetGenerations(0);
+  ReportWarnings(settings.Warnings);
 }
 
 void TForm3DMain::SaveSettings(const QString& aFileName) {
