@@ -60,6 +60,10 @@ class TForm3DMain : public QWidget {
   static constexpr int HistorySize = 2;
   static constexpr int ClientWidth = 719;
   static constexpr int ClientHeight = 638;
+  // The least client area: the whole control strip (in more rows when it is
+  // narrower than built) and this much view below it.
+  static constexpr int MinimumClientWidth = 400;
+  static constexpr int MinimumViewHeight = 200;
   static inline const QString DefaultPattern = QString::fromUtf8(StartUpPattern);
   static inline const QString DefaultRuleGreen = QString::fromUtf8(StartUpRuleGreen);
   static inline const QString DefaultRuleRed = QString::fromUtf8(StartUpRuleRed);

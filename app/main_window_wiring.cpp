@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUndoStack>
+#include <algorithm>
 
 #include "atlas_launcher.h"
 #include "atlas_window.h"
@@ -35,13 +36,15 @@ void TForm3DMain::BuildLayout() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* panel = new QWidget(this);
+  auto* panel = new TStripPanel(this);
   layout->addWidget(panel);
   // Before the strip's controls in the focus chain.
   Viewport3D = new TViewport3D(this);
   Viewport3D->setObjectName(QStringLiteral("Viewport3D"));
   layout->addWidget(Viewport3D, 1);
   FStrip = BuildControlStrip(panel);
+  const int minimumWidth = std::max(MinimumClientWidth, panel->minimumSizeHint().width());
+  setMinimumSize(minimumWidth, panel->heightForWidth(minimumWidth) + MinimumViewHeight);
 
   Viewport3D->setFocusPolicy(Qt::StrongFocus);
   Viewport3D->setFocus();

@@ -38,7 +38,9 @@ namespace {
 
 const QByteArray PngBytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89", 33);
 
-TEST_F(TFolderTest, TypesComeFromTheNameNeverFromTheContents) {
+using NameOnlyIconsTest = TFolderTest;
+
+TEST_F(NameOnlyIconsTest, TypesComeFromTheNameNeverFromTheContents) {
   WriteBytes(QStringLiteral("picture"), PngBytes);  // a PNG file without an extension
   WriteBytes(QStringLiteral("named.png"), "not a picture at all");
   const QString fifo = Path(QStringLiteral("pipe"));
@@ -160,12 +162,17 @@ class FileDialogsTest : public TFolderTest {
     return step;
   }
 
-  // Picks aFile in a file dialog and confirms it, once the timer has returned.
+  // Picks aFile in a file dialog and confirms it once the timer has returned.
   static std::function<void(QWidget&)> Choose(const QString& aFile) {
     return [aFile](QWidget& aDialog) {
       auto* dialog = qobject_cast<QFileDialog*>(&aDialog);
       ASSERT_NE(dialog, nullptr);
-      dialog->selectFile(aFile);
+      // Typed as a user types it: selectFile leaves a focused name box alone.
+      const QFileInfo file(aFile);
+      dialog->setDirectory(file.absolutePath());
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(file.fileName());
       QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     };
   }
