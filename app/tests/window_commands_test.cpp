@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QPointer>
 #include <QTimer>
@@ -274,6 +276,49 @@ TEST_F(WindowCommandsTest, TheHelpListsEveryActionWithItsKeysAndTheMouse) {
   for (const char* mouse : {"Click a face", "Ctrl+click a face", "Drag, any button", "Wheel"})
     EXPECT_TRUE(shown.contains(QLatin1String(mouse))) << mouse;
   EXPECT_TRUE(shown.contains("tevix3d 9.9, a licence"));
+}
+
+// Every line shows whole at the window's built size, also when the list has
+// grown; in a window too small for that, every line can be scrolled to.
+TEST_F(WindowCommandsTest, TheHelpShowsEveryLineAtTheBuiltSize) {
+  for (int i = 0; i < 10; ++i) {
+    auto* later = new QAction(QStringLiteral("A command added later, number %1").arg(i), &W());
+    later->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | static_cast<Qt::Key>(Qt::Key_A + i)));
+    W().addAction(later);
+  }
+  THelpOverlay& help = Probe(W()).HelpOverlay();
+  const auto* label = help.findChild<QLabel*>();
+  ASSERT_NE(label, nullptr);
+  struct TCase {
+    const char* Name;
+    QSize Size;
+    bool Whole;  // every line at once, without scrolling
+  };
+  const TCase cases[] = {{"built size", {TForm3DMain::ClientWidth, TForm3DMain::ClientHeight}, true},
+                         {"smallest window", {1, 1}, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    W().resize(c.Size);
+    QCoreApplication::processEvents();
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(help.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(label->text().contains(QStringLiteral("number 9")));
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the label is cut";
+    const QRect labelArea(label->mapTo(&help, QPoint(0, 0)), label->size());
+    if (c.Whole) {
+      EXPECT_TRUE(help.rect().contains(labelArea))
+          << "label " << labelArea.width() << "x" << labelArea.height() << " at " << labelArea.x() << ", "
+          << labelArea.y() << " in " << help.width() << "x" << help.height();
+    } else {
+      auto* scroll = help.findChild<QScrollArea*>();
+      ASSERT_NE(scroll, nullptr);
+      EXPECT_GE(scroll->verticalScrollBar()->maximum() + scroll->viewport()->height(), label->height());
+      EXPECT_LE(label->width(), scroll->viewport()->width()) << "no scrolling sideways";
+    }
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(help.isVisible());
+  }
 }
 
 TEST_F(WindowCommandsTest, TheMouseFlipsOnAClickTurnsOnADragAndZoomsWithTheWheel) {
