@@ -165,7 +165,7 @@ QString TAtlasWindow::RuleText(TRuleNumber aRule) const {
   return QStringLiteral("rule %1 · %2 · %3 · %4")
       .arg(QString::fromStdString(GroupedNumber(aRule)), QString::fromStdString(BirthSurvivalText(aRule)),
            canonical.empty() ? tr("(no entry)") : QString::fromStdString(canonical),
-           QString::fromStdString(VerdictText(FAtlas.At(aRule), FSetup.MaxGenerations)));
+           QString::fromStdString(VerdictText(FSetup, aRule, FAtlas.At(aRule))));
 }
 
 QString TAtlasWindow::HoverText() const { return FHover->text(); }

@@ -557,9 +557,11 @@ TEST_F(WindowCommandsTest, TheVerdictShowsAtTheFirstRepeatWhetherSteppedOrAnimat
   TForm3DMain& w = W();
   PlaceSmallPattern();
   const auto cycle = FindSymmetricCycle(SetupOf(*Probe(w).Cube()), {200});
+  const auto exact = FindCycle(SetupOf(*Probe(w).Cube()), {1200});
   ASSERT_TRUE(cycle.has_value());
-  const QString expected =
-      QString::fromStdString(VerdictText({cycle->Start, cycle->Period, cycle->Symmetry, cycle->Empty}));
+  ASSERT_TRUE(exact.has_value());
+  const QString expected = QString::fromStdString(
+      VerdictText({cycle->Start, cycle->Period, cycle->Symmetry, cycle->Empty, exact->Period}));
   const std::uint64_t repeat = cycle->Start + cycle->Period;
   for (const bool animated : {false, true}) {
     SCOPED_TRACE(animated ? "animated" : "key N");
