@@ -15,6 +15,7 @@
 #include "float_track_bar.h"
 #include "rule_number.h"
 #include "scene_math.h"
+#include "status_overlay.h"
 #include "undo_history.h"
 #include "viewport3d.h"
 #include "window_title.h"
@@ -243,6 +244,7 @@ void TForm3DMain::SetPalette(TPalette aValue) {
   if (aValue == FPalette) return;
   FPalette = aValue;
   if (FPainter) FPainter->SetPalette(aValue);
+  if (FStatus != nullptr) FStatus->SetPalette(aValue);
   PaintCube();
 }
 

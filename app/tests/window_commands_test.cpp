@@ -553,6 +553,20 @@ TEST_F(WindowCommandsTest, TheStatusLineCountsAndShowsAVerdict) {
   EXPECT_GT(box.bottom(), Probe(w).Viewport3D()->height() - 20) << "over the bottom-left of the view";
 }
 
+// With colours other than green and red on the faces, the status line
+// names them beside the layers; K switches back and forth.
+TEST_F(WindowCommandsTest, TheStatusLineNamesTheColoursShown) {
+  Probe(W()).Cube()->Cell(0, 0, 0)->SetRed(true);
+  W().PaintCube();
+  const QString standard = QStringLiteral("Generation 0 \u00B7 green 18 \u00B7 red 1");
+  const QString colourBlind = QStringLiteral("Generation 0 \u00B7 green 18 (blue) \u00B7 red 1 (orange)");
+  EXPECT_EQ(Probe(W()).StatusOverlay().Text(), standard);
+  for (const QString& expected : {colourBlind, standard, colourBlind}) {
+    Key(Qt::Key_K);
+    EXPECT_EQ(Probe(W()).StatusOverlay().Text(), expected);
+  }
+}
+
 TEST_F(WindowCommandsTest, TheVerdictShowsAtTheFirstRepeatWhetherSteppedOrAnimated) {
   TForm3DMain& w = W();
   PlaceSmallPattern();
