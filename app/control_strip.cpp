@@ -111,6 +111,47 @@ void TStripPanel::resizeEvent(QResizeEvent* anEvent) {
   Arrange(width(), true);
 }
 
+namespace {
+
+// Every control says what it does; a label says what its control does. The
+// rule fields' own tooltips tell how a rule is written.
+void SetToolTips(const TControlStrip& s) {
+  const auto tip = [](QWidget* aControl, const QString& aText, QWidget* aLabel = nullptr) {
+    aControl->setToolTip(aText);
+    if (aLabel != nullptr) aLabel->setToolTip(aText);
+  };
+  s.Label7->setToolTip(QObject::tr("The rule of the green layer"));
+  s.Label8->setToolTip(QObject::tr("The rule of the red layer"));
+  const struct {
+    TFloatTrackBar* Bar;
+    QLabel* Label;
+    QString Axis;
+  } angles[] = {{s.TrackBarX, s.Label4, QStringLiteral("X")},
+                {s.TrackBarY, s.Label5, QStringLiteral("Y")},
+                {s.TrackBarZ, s.Label6, QStringLiteral("Z")}};
+  for (const auto& angle : angles) {
+    angle.Bar->SetValueToolTip(QObject::tr("Turn about %1: %2\u00B0").arg(angle.Axis, QStringLiteral("%1")));
+    angle.Label->setToolTip(QObject::tr("The cube's turn about its %1 axis").arg(angle.Axis));
+  }
+  s.TrackBarSpeed->SetValueToolTip(QObject::tr("Turning speed: %1 (+ and - keys; below 0 the other way)"));
+  s.Label2->setToolTip(QObject::tr("How fast the cube turns while it rotates"));
+  tip(s.CheckBoxShowNumbers, QObject::tr("Write each cell's and each panel's number on the faces"));
+  tip(s.CheckBoxUseBackground, QObject::tr("Paint the faces over the background picture, when there is one"));
+  tip(s.CheckBoxUseRedRule, QObject::tr("Run the red layer's rule each generation"));
+  tip(s.CheckBoxUse1, QObject::tr("Corner cells, which have 7 neighbours, count the missing eighth as living"));
+  tip(s.SpinBoxDecimation, QObject::tr("While rotating, one generation every this many turning steps"), s.Label3);
+  tip(s.CheckBoxUseDecimation, QObject::tr("Run generations while the cube rotates"));
+  tip(s.LabelGenerations, QObject::tr("Generations run since the pattern was loaded, reset or cleared"));
+  tip(s.ButtonExit, QObject::tr("Quit (Ctrl+Q)"));
+  tip(s.ButtonLoad, QObject::tr("Load rules, options and pattern from a settings file (Ctrl+O)"));
+  tip(s.ButtonSave, QObject::tr("Save the rules, options and pattern to a settings file (Ctrl+S)"));
+  tip(s.ButtonReset, QObject::tr("Load the latest settings file again"));
+  tip(s.ButtonRunStop, QObject::tr("Start or stop the cube rotating (Space)"));
+  tip(s.ButtonClear, QObject::tr("Clear the cube: every cell dead, green and red (Delete)"));
+}
+
+}  // namespace
+
 TControlStrip BuildControlStrip(TStripPanel* aPanel) {
   TControlStrip s;
   s.Panel1 = aPanel;
@@ -165,6 +206,7 @@ TControlStrip BuildControlStrip(TStripPanel* aPanel) {
   s.ButtonReset = button("ButtonReset", QStringLiteral("Res&et"), 461);
   s.ButtonRunStop = button("ButtonRunStop", QStringLiteral("&Rotate"), 522);
   s.ButtonClear = button("ButtonClear", QStringLiteral("&Clear"), 582);
+  SetToolTips(s);
   // Labels stay beside their controls; the rule fields keep room for a rule's start.
   panel->Join(s.Label7, s.EditRuleStrGreen);
   panel->Join(s.Label8, s.EditRuleStrRed);

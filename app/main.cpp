@@ -44,6 +44,8 @@ int main(int argc, char* argv[]) {
 
   tevix::TForm3DMain window(QCoreApplication::applicationFilePath());
   window.show();  // the first showing reads the application INI file
+  // Without a window manager nothing else gives the window the keyboard.
+  window.activateWindow();
   const auto load = [&window](const QString& aFile) { window.LoadSettings(aFile); };
   if (!line.SettingsFile.isEmpty() && !tevix::QueueStartFile(window, line.SettingsFile, load))
     Print(stderr, QStringLiteral("tevix3d: no settings file \"%1\"\n").arg(line.SettingsFile));

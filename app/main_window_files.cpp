@@ -88,6 +88,18 @@ constexpr TIniKey OptionKey(const char* aName) {
           }};
 }
 
+// A switch written only while it is on, as in settings files: an INI file
+// of a run without it stays as it was.
+template <auto Get, auto Set>
+constexpr TIniKey SwitchKey(const char* aName) {
+  return {aName, OptionKey<Get, Set>(aName).Read, [](const TForm3DMain& aWindow, TMemIniFile& anIni, const QString& aKey) {
+            if ((aWindow.*Get)())
+              WriteValue(anIni, aKey, true);
+            else
+              anIni.DeleteKey(IniSection, aKey);
+          }};
+}
+
 // A value held until every key is read.
 template <auto Field>
 constexpr TIniKey HeldKey(const char* aName) {
@@ -111,6 +123,7 @@ const TIniKey IniKeys[] = {
     OptionKey<&W::UseDecimation, &W::SetUseDecimation>("UseDecimation"),
     OptionKey<&W::UseBackground, &W::SetUseBackground>("UseBackground"),
     OptionKey<&W::UseRedRule, &W::SetUseRedRule>("UseRedRule"),
+    SwitchKey<&W::UseCount8, &W::SetUseCount8>("UseCount8"),
     OptionKey<&W::RotX, &W::SetRotX>("RotX"),
     OptionKey<&W::RotY, &W::SetRotY>("RotY"),
     OptionKey<&W::RotZ, &W::SetRotZ>("RotZ"),
@@ -158,7 +171,7 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
   // none of the keys is refused. The pattern's default is that of the
   // emptied cube.
   const TCubeSettings settings =
-      ReadSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString(), QString(), FUse1ForMissing});
+      ReadSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString(), QString(), FUse1ForMissing, FUseCount8});
   SetLatestFile(aFileName);
   FCube->Clear();
   SetGenerations(0);
@@ -167,6 +180,7 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
   FCube->SetPattern(settings.Pattern.toStdString());
   if (!settings.State.isEmpty()) FCube->SetState(settings.State.toStdString());
   SetUse1ForMissing(settings.Use1ForMissing);
+  SetUseCount8(settings.UseCount8);
   PaintCube();
   SetGenerations(0);
   ReportWarnings(settings.Warnings);
@@ -175,7 +189,7 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
 void TForm3DMain::SaveSettings(const QString& aFileName) {
   SetLatestFile(aFileName);
   WriteSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString::fromStdString(FCube->Pattern()),
-                                QString::fromStdString(FCube->State()), FUse1ForMissing});
+                                QString::fromStdString(FCube->State()), FUse1ForMissing, FUseCount8});
 }
 
 void TForm3DMain::LoadSettingsDialog() {

@@ -58,15 +58,20 @@ void TForm3DMain::BuildPieces() {
   FCubeStatus = new TCubeStatus(FModel, *FStatus, this);
   FHelp = new THelpOverlay(Viewport3D, this);
   FHelp->SetAbout(AboutLine());
-  new TRuleField(FStrip.EditRuleStrGreen);
-  new TRuleField(FStrip.EditRuleStrRed);
+  FRuleFieldGreen = new TRuleField(FStrip.EditRuleStrGreen, FModel, false);
+  FRuleFieldRed = new TRuleField(FStrip.EditRuleStrRed, FModel, true);
 }
 
 void TForm3DMain::BindControls() {
   const auto guard = [this](auto aHandler) { return GuardedSlot(aHandler); };
   const TControlStrip& s = FStrip;
-  connect(s.EditRuleStrGreen, &QLineEdit::editingFinished, this, guard([this] { EditRuleStrGreenChange(); }));
-  connect(s.EditRuleStrRed, &QLineEdit::editingFinished, this, guard([this] { EditRuleStrRedChange(); }));
+  for (TRuleField* field : {FRuleFieldGreen, FRuleFieldRed}) {
+    connect(field, &TRuleField::RuleEntered, this,
+            guard([this](bool aRed, const QString&) { aRed ? EditRuleStrRedChange() : EditRuleStrGreenChange(); }));
+    connect(field, &TRuleField::RuleRefused, this,
+            guard([this](bool aRed, const QString& aReason) { TellRuleRefused(aRed, aReason); }));
+    connect(field, &TRuleField::KeysReturned, this, guard([this] { GiveKeysToView(); }));
+  }
   connect(s.SpinBoxDecimation, &QDoubleSpinBox::valueChanged, this,
           guard([this](double) { SpinBoxDecimationChange(); }));
   // A decimation read from the INI beyond the box's range shows clamped; a
@@ -125,11 +130,12 @@ void TForm3DMain::BindCommands() {
   on(FActions.Help, [this] { FHelp->Toggle(); });
   const auto atlas = [this](bool aRedLayer) {
     // A rule clicked in the atlas becomes the layer's rule, undoably.
-    connect(OpenAtlas(FModel, aRedLayer, this), &TAtlasWindow::RuleChosen, this,
+    connect(OpenAtlas(FModel, aRedLayer, this, FStrip.Panel1->geometry()), &TAtlasWindow::RuleChosen, this,
             GuardedSlot([this](bool aRed, const QString& aRule) { ChangeRuleString(aRed, aRule); }));
   };
   on(FActions.AtlasGreen, [atlas] { atlas(false); });
   on(FActions.AtlasRed, [atlas] { atlas(true); });
+  on(FActions.Count8, [this](bool aOn) { Undoable(tr("Count 8"), [&] { SetUseCount8(aOn); }); });
   QUndoStack& stack = FUndo->Stack();
   FActions.Undo->setEnabled(stack.canUndo());
   FActions.Redo->setEnabled(stack.canRedo());

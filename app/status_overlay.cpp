@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tevix {
 
 namespace {
@@ -37,6 +39,18 @@ void TStatusOverlay::SetPalette(TPalette aPalette) {
   UpdateText();
 }
 
+void TStatusOverlay::SetRules(const QString& aRules) {
+  if (aRules == FRules) return;
+  FRules = aRules;
+  UpdateText();
+}
+
+void TStatusOverlay::SetNote(const QString& aNote) {
+  if (aNote == FNote) return;
+  FNote = aNote;
+  UpdateText();
+}
+
 void TStatusOverlay::UpdateText() {
   const QString dot = QStringLiteral(" \u00B7 ");
   // A layer's count, with the colour it is shown in when that is not its name.
@@ -51,9 +65,21 @@ void TStatusOverlay::UpdateText() {
   update();
 }
 
+QStringList TStatusOverlay::Lines() const {
+  QStringList lines{FText};
+  for (const QString* line : {&FRules, &FNote})
+    if (!line->isEmpty()) lines << *line;
+  return lines;
+}
+
 QRect TStatusOverlay::Placement(QSize aParentSize) const {
   const QFontMetrics metrics(font());
-  QRect box(0, 0, metrics.horizontalAdvance(FText) + 2 * Padding, metrics.height() + 2 * Padding);
+  const QStringList lines = Lines();
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  // A long note is cut short rather than run off the view.
+  width = std::min(width + 2 * Padding, std::max(0, aParentSize.width() - 2 * Margin));
+  QRect box(0, 0, width, static_cast<int>(lines.size()) * metrics.height() + 2 * Padding);
   box.moveBottomLeft(QPoint(Margin, aParentSize.height() - 1 - Margin));
   return box;
 }
@@ -66,7 +92,12 @@ void TStatusOverlay::paintEvent(QPaintEvent* /*anEvent*/) {
   painter.setBrush(QColor(0, 0, 0, 140));
   painter.drawRoundedRect(box, 3, 3);
   painter.setPen(QColor(230, 230, 230));
-  painter.drawText(box, Qt::AlignCenter, FText);
+  const QFontMetrics metrics(font());
+  QRect line(Padding, Padding, box.width() - 2 * Padding, metrics.height());
+  for (const QString& text : Lines()) {
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, line.width()));
+    line.translate(0, metrics.height());
+  }
 }
 
 }  // namespace tevix

@@ -24,6 +24,8 @@ struct TAtlasSetup {
   bool UseCount8 = false;       // the rules of the space with count 8
   int MaxGenerations = 100000;  // at least 1
   TRuleNumber CurrentRule = 0;  // the layer's own rule now (as it runs), to mark on a map
+
+  friend bool operator==(const TAtlasSetup&, const TAtlasSetup&) = default;
 };
 
 class TCubeLife;

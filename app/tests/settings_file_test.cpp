@@ -15,6 +15,7 @@
 #include "window_probe.h"
 #include "mem_ini_file.h"
 #include "settings_file.h"
+#include "grid_texts.h"
 
 namespace tevix {
 namespace {
@@ -149,6 +150,8 @@ TEST_F(SettingsFileTest, KeysThatDoNotReadAreReportedAsWarnings) {
       {"an empty rule", "RuleStrRed=", nullptr, nullptr},
       {"a flag that is no number", "Use1ForMissing=yes", "Use1ForMissing", "the current value (0)"},
       {"a flag in hexadecimal", "Use1ForMissing=0x10", nullptr, nullptr},
+      {"count 8 on", "UseCount8=1", nullptr, nullptr},
+      {"count 8 that is no number", "UseCount8=on", "UseCount8", "the current value (0)"},
   };
   const QString file = Path(QStringLiteral("warned.cubesettings"));
   const TCubeSettings current{"0,3,1", "0,2,1", "", "", false};
@@ -171,6 +174,41 @@ TEST_F(SettingsFileTest, KeysThatDoNotReadAreReportedAsWarnings) {
       EXPECT_EQ(read.State, "");
     }
   }
+}
+
+// "Count 8" is written only when on, last; a file without it (every file
+// of the program before the option, and every file saved with it off)
+// loads with it off, whatever the window had, so it means what it meant.
+TEST_F(SettingsFileTest, Count8IsWrittenOnlyWhenOnAndAFileWithoutItLoadsWithItOff) {
+  const QString file = Path(QStringLiteral("count8.cubesettings"));
+  FWindow->SaveSettings(file);
+  const QByteArray off = ReadBytes(file);
+  EXPECT_FALSE(off.contains("UseCount8")) << "a file saved with count 8 off is as before";
+
+  FWindow->SetUseCount8(true);
+  FWindow->SaveSettings(file);
+  EXPECT_EQ(ReadBytes(file), off.left(off.size() - 2) + "UseCount8=1\r\n\r\n") << "after the other keys";
+  FWindow->SetUseCount8(false);
+  FWindow->LoadSettings(file);
+  EXPECT_TRUE(FWindow->UseCount8());
+  EXPECT_TRUE(Cube().UseCount8());
+
+  const QString old = Path(QStringLiteral("old.cubesettings"));
+  WriteBytes(old, "[settings]\r\nRuleStrGreen=0,3,1; 1,8,0\r\nLatestPattern=0,0,0\r\nUse1ForMissing=0\r\n");
+  FWindow->LoadSettings(old);
+  EXPECT_FALSE(FWindow->UseCount8()) << "an old file means count 8 off";
+  EXPECT_FALSE(Cube().UseCount8());
+
+  // Saved over with count 8 off, the key goes: the file would load it on.
+  FWindow->SetUseCount8(false);
+  FWindow->LoadSettings(file);
+  ASSERT_TRUE(FWindow->UseCount8());
+  FWindow->SetUseCount8(false);
+  FWindow->SaveSettings(file);
+  EXPECT_EQ(ReadBytes(file), off);
+  FWindow->SetUseCount8(true);
+  FWindow->LoadSettings(file);
+  EXPECT_FALSE(FWindow->UseCount8());
 }
 
 TEST_F(SettingsFileTest, AReaderOfTheFourKeysReadsANewFile) {
@@ -251,6 +289,120 @@ TEST_F(SettingsFileTest, TheWindowShowsWhatItCouldNotUse) {
     // A file that reads cleanly shows nothing.
     FWindow->LoadSettings(clean);
     EXPECT_EQ(shown(), nullptr);
+  }
+}
+
+// Cubes of any size: the size and both layers of every cell come back; a
+// file of size 4 holds no key of the other sizes; the keys of size 4 in a
+// file of another size are an empty cube, for readers that know no sizes.
+class SettingsSizesTest : public TFolderTest {
+ protected:
+  // The window's settings of the cube of size 4 with pattern aPattern.
+  static TCubeSettings SizeFour(const QString& aPattern) {
+    TCubeLife cube(1);
+    cube.SetPattern(aPattern.toStdString());
+    return {"0,3,1; 1,2,0", "0,2,1", aPattern, QString::fromStdString(cube.State()), true};
+  }
+};
+
+TEST_F(SettingsSizesTest, SettingsOfEverySizeComeBack) {
+  ASSERT_TRUE(FDir.isValid());
+  const QString section = QStringLiteral("settings");
+  for (const int size : {4, 6, 64}) {
+    SCOPED_TRACE(size);
+    TCubeGrid grid = RandomSoup(size, 7, 0, 0.3);
+    for (std::int64_t k = 0; k < grid.CellCount(); k += 5) grid.SetRed(k, true);
+    TCubeSettings settings = SizeFour("0,0,0");
+    settings.CubeSize = size;
+    if (size != 4) settings.Grid = grid;
+    const QString file = Path(QStringLiteral("size%1.cubesettings").arg(size));
+    WriteSettingsFile(file, settings);
+
+    const TCubeSettings read = ReadSettingsFile(file, {});
+    EXPECT_EQ(read.CubeSize, size);
+    EXPECT_EQ(read.Grid, settings.Grid);
+    EXPECT_EQ(std::tie(read.RuleStrGreen, read.RuleStrRed, read.Use1ForMissing),
+              std::tie(settings.RuleStrGreen, settings.RuleStrRed, settings.Use1ForMissing));
+    EXPECT_TRUE(read.Warnings.isEmpty()) << read.Warnings.join('\n').toStdString();
+    const TMemIniFile ini(file);
+    EXPECT_EQ(ini.ValueExists(section, "CubeSize"), size != 4);
+    EXPECT_EQ(ini.ValueExists(section, "GridState"), size != 4);
+    if (size == 4) {
+      EXPECT_EQ(read.Pattern, "0,0,0");
+      continue;
+    }
+    EXPECT_EQ(ini.ReadString(section, "LatestPattern", "x"), "");
+    const auto state = StateFromText(ini.ReadString(section, "LatestState", {}).toStdString());
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(*state, TCubeState{});
+  }
+}
+
+// A file saved over one of another size leaves no key of the old size that
+// could be read: the size goes back to 4, the grid to none, the cells of
+// size 4 to an empty cube.
+TEST_F(SettingsSizesTest, SettingsSavedOverAnotherSizeKeepNothingOfIt) {
+  ASSERT_TRUE(FDir.isValid());
+  const QString file = Path(QStringLiteral("over.cubesettings"));
+  TCubeSettings large = SizeFour("");
+  large.CubeSize = 16;
+  large.Grid = RandomSoup(16, 1, 0, 0.5);
+  const TCubeSettings small = SizeFour("4,3,2");
+  WriteSettingsFile(file, large);
+  WriteSettingsFile(file, small);
+  const TCubeSettings read = ReadSettingsFile(file, {});
+  EXPECT_EQ(read.CubeSize, 4);
+  EXPECT_FALSE(read.Grid.has_value());
+  EXPECT_EQ(read.Pattern, "4,3,2");
+  EXPECT_TRUE(read.Warnings.isEmpty()) << read.Warnings.join('\n').toStdString();
+  WriteSettingsFile(file, large);
+  EXPECT_EQ(ReadSettingsFile(file, {}).Grid, large.Grid);
+
+  large.Grid = TCubeGrid(8);
+  EXPECT_THROW(WriteSettingsFile(file, large), std::invalid_argument);
+  EXPECT_EQ(ReadSettingsFile(file, {}).Grid, RandomSoup(16, 1, 0, 0.5)) << "nothing written";
+}
+
+// A cube that does not fit its size is refused whole, naming the file and
+// the key; a size without cells is an empty cube of that size.
+TEST_F(SettingsSizesTest, SettingsWhoseCellsDoNotFitTheirSizeAreRefused) {
+  ASSERT_TRUE(FDir.isValid());
+  const std::string six = CompactGridText(RandomSoup(6, 2, 0, 0.4));
+  const std::string eight = CompactGridText(RandomSoup(8, 2, 0, 0.4));
+  struct TCase {
+    const char* Name;
+    QByteArray Lines;
+    const char* Key;  // in the message; null: read, an empty cube of size 6
+  };
+  const TCase cases[] = {
+      {"an odd size", "CubeSize=5\r\nGridState=" + QByteArray::fromStdString(six), "CubeSize"},
+      {"a size too large", "CubeSize=2048", "CubeSize"},
+      {"a size below 4", "CubeSize=2", "CubeSize"},
+      {"a size that is no number", "CubeSize=six", "CubeSize"},
+      {"cells of another size", "CubeSize=6\r\nGridState=" + QByteArray::fromStdString(eight), "GridState"},
+      {"cells cut short", "CubeSize=6\r\nGridState=" + QByteArray::fromStdString(six).chopped(1), "GridState"},
+      {"a character of no cell", "CubeSize=6\r\nGridState=*" + QByteArray::fromStdString(six).mid(1), "GridState"},
+      {"no cells", "CubeSize=6\r\nGridState=", "GridState"},
+      {"a size without a grid", "CubeSize=6", nullptr},
+  };
+  const QString file = Path(QStringLiteral("refused.cubesettings"));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(file, "[settings]\r\nRuleStrGreen=0,3,1\r\n" + c.Lines + "\r\n");
+    if (c.Key == nullptr) {
+      const TCubeSettings read = ReadSettingsFile(file, {});
+      EXPECT_EQ(read.CubeSize, 6);
+      EXPECT_EQ(read.Grid, TCubeGrid(6));
+      continue;
+    }
+    try {
+      (void)ReadSettingsFile(file, {});
+      ADD_FAILURE() << "read";
+    } catch (const EFileError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find('"' + file.toStdString() + '"'), std::string::npos) << message;
+      EXPECT_NE(message.find(c.Key), std::string::npos) << message;
+    }
   }
 }
 
