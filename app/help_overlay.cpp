@@ -62,7 +62,7 @@ QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActi
 QString THelpOverlay::Html(int aColumns) const {
   const QList<QPair<QString, QString>> lines = Lines(FActionSource->actions());
   const auto rows = (lines.size() + aColumns - 1) / aColumns;
-  QString html = QStringLiteral("<h3 align=\"center\">%1</h3><table align=\"center\" cellspacing=\"0\" cellpadding=\"3\">")
+  QString html = QStringLiteral("<h3 align=\"center\">%1</h3><table align=\"center\" cellspacing=\"0\" cellpadding=\"2\">")
                      .arg(tr("Keys and mouse").toHtmlEscaped());
   for (qsizetype row = 0; row < rows; ++row) {
     html += QStringLiteral("<tr>");
