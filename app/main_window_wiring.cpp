@@ -20,6 +20,7 @@
 #include "identity.h"
 #include "main_window.h"
 #include "net_view.h"
+#include "pattern_clipboard.h"
 #include "rule_field.h"
 #include "status_overlay.h"
 #include "undo_history.h"
@@ -168,6 +169,13 @@ void TForm3DMain::BindViews() {
   on(FViewActions.NextView, [this] { FViews->NextView(); });
   on(FViewActions.Picture, [this] { FCapture->SavePictureDialog(); });
   on(FViewActions.Animation, [this] { FCapture->RecordAnimationDialog(); });
+  FPatterns = new TPatternClipboard(FModel, this);
+  connect(Viewport3D, &TViewport3D::CellHovered, FPatterns, &TPatternClipboard::PointAt);
+  connect(Viewport3D, &TViewport3D::HoverCleared, FPatterns, &TPatternClipboard::PointAtNothing);
+  connect(FNetView, &TNetView::CellHovered, FPatterns, &TPatternClipboard::PointAt);
+  connect(FNetView, &TNetView::HoverCleared, FPatterns, &TPatternClipboard::PointAtNothing);
+  on(FActions.PastePattern, [this] { PastePattern(); });
+  on(FActions.CopyCells, [this] { CopyCells(); });
   on(FViewActions.Palette, [this] {
     SetPalette(FPalette == TPalette::Standard ? TPalette::ColourBlind : TPalette::Standard);
   });
