@@ -156,7 +156,8 @@ void TForm3DMain::BindViews() {
   connect(FNetView, &TNetView::CellClicked, this,
           GuardedSlot([this](const TCellAddress& aCell, Qt::KeyboardModifiers aShift) { CellClicked(aCell, aShift); }));
 
-  FCapture = new TViewCapture(*FViews, [this] { RecordingStep(); }, this);
+  FCapture = new TViewCapture(*FViews, FModel, [this] { RecordingStep(); }, this);
+  connect(FCapture, &TViewCapture::Saved, FCubeStatus, &TCubeStatus::Tell);
   // The timer pauses while recording: the recording turns and steps itself.
   connect(FCapture, &TViewCapture::RecordingStarted, &TimerAnimation, qOverload<>(&QTimer::stop));
   connect(FCapture, &TViewCapture::RecordingEnded, &TimerAnimation, qOverload<>(&QTimer::start));

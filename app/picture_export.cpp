@@ -1,5 +1,6 @@
 #include "picture_export.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -8,11 +9,20 @@
 
 namespace tevix {
 
+QString TPictureExport::StartFolder() const {
+  if (!FLastFolder.isEmpty()) return FLastFolder;
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+QString TPictureExport::ProposedName(std::uint64_t aGeneration, const QString& aSuffix) {
+  return QStringLiteral("tevix3d-generation-%1.%2").arg(aGeneration).arg(aSuffix);
+}
+
 std::optional<QString> TPictureExport::AskFileName(QWidget* aParent, const QString& aCaption, const QString& aFilter,
-                                                    const QString& aSuffix) {
-  QString folder = FLastFolder;
-  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  QString name = QFileDialog::getSaveFileName(aParent, aCaption, folder, aFilter);
+                                                    const QString& aSuffix, const QString& aProposed) {
+  const QString start = aProposed.isEmpty() ? StartFolder() : QDir(StartFolder()).filePath(aProposed);
+  QString name = QFileDialog::getSaveFileName(aParent, aCaption, start, aFilter);
   if (name.isEmpty()) return std::nullopt;
   if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + aSuffix;
   return name;
@@ -21,14 +31,6 @@ std::optional<QString> TPictureExport::AskFileName(QWidget* aParent, const QStri
 void TPictureExport::SavePng(const QImage& aPicture, const QString& aFileName) {
   SavePngFile(aPicture, aFileName);
   RememberFolderOf(aFileName);
-}
-
-bool TPictureExport::AskAndSavePng(QWidget* aParent, const QImage& aPicture) {
-  const auto name = AskFileName(aParent, QObject::tr("Save a picture"), QObject::tr("PNG pictures (*.png)"),
-                                QStringLiteral("png"));
-  if (!name) return false;
-  SavePng(aPicture, *name);
-  return true;
 }
 
 void TPictureExport::RememberFolderOf(const QString& aFileName) {

@@ -5,43 +5,23 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QClipboard>
-#include <QTest>
 
-#include "folder_test.h"
 #include "grid_texts.h"
-#include "main_window.h"
 #include "net_view.h"
 #include "status_overlay.h"
 #include "undo_history.h"
 #include "viewport3d.h"
-#include "window_probe.h"
+#include "window_fixture.h"
 
 namespace tevix {
 namespace {
 
 const QString GliderRle = QStringLiteral("#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n");
 
-class PatternPasteTest : public TFolderTest {
+class PatternPasteTest : public TWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(FDir.isValid());
-    FWindow = std::make_unique<TForm3DMain>(FDir.filePath(QStringLiteral("tevix3d")));
-    FWindow->OnReportError = [this](const QString& aMessage) { FErrors << aMessage; };
-    FWindow->show();
-    FWindow->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(FWindow.get()));
-  }
-  void TearDown() override { EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString(); }
-
-  [[nodiscard]] TWindowProbe P() const { return Probe(*FWindow); }
   [[nodiscard]] QString Note() const { return P().StatusOverlay().Note(); }
-  void Key(Qt::Key aKey) const {
-    FWindow->activateWindow();
-    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : FWindow.get();
-    QTest::keyClick(target, aKey, Qt::ControlModifier);
-  }
   // Ctrl+V with aText on the clipboard and the pointer over aCell, if any.
   void Paste(const QString& aText, const std::optional<TCellAddress>& aCell) const {
     QGuiApplication::clipboard()->setText(aText);
@@ -49,11 +29,8 @@ class PatternPasteTest : public TFolderTest {
       emit P().NetView().CellHovered(*aCell);
     else
       emit P().Viewport3D()->HoverCleared();
-    Key(Qt::Key_V);
+    Key(Qt::Key_V, Qt::ControlModifier);
   }
-
-  std::unique_ptr<TForm3DMain> FWindow;
-  QStringList FErrors;
 };
 
 TEST_F(PatternPasteTest, PastesAtThePointerCellByCellAsOneStep) {
@@ -120,7 +97,7 @@ TEST_F(PatternPasteTest, WhatIsRefusedChangesNothing) {
 
 TEST_F(PatternPasteTest, CopiesTheCellsAsGridText) {
   Paste(GliderRle, TCellAddress{3, 0, 0});
-  Key(Qt::Key_C);
+  Key(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), GridText(P().Model().Grid()));
   EXPECT_EQ(Note(), QStringLiteral("Copied the cube's cells as grid text (4 lines a face)"));
 }
