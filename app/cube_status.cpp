@@ -16,16 +16,28 @@ TCubeStatus::TCubeStatus(const TCubeModel& aModel, TStatusOverlay& aLine, QObjec
   Show();
 }
 
+void TCubeStatus::SetNote(const QString& aNote) { FLine.SetNote(aNote); }
+
 void TCubeStatus::Show() {
   const TCubeGrid& grid = FModel.Grid();
   const std::uint64_t generation = FModel.Generations();
+  FLine.SetCubeSize(grid.Size());
   FLine.SetCounts(generation, grid.GreenCount(), grid.RedCount());
-  // The cycle watch steps the cube of 96 cells.
-  if (grid.Size() != DefaultCubeSize) return;
   const TCubeRules& rules = FModel.Rules();
-  const TCubeSetup setup{RuleFromNumber(rules.Green), RuleFromNumber(rules.Red), rules.UseRedRule,
-                         rules.Use1ForMissing, StateFromGrid(grid)};
-  if (FCycle.Show(generation, setup)) FLine.SetVerdict(QString::fromStdString(FCycle.Text()));
+  bool restarted = false;
+  if (grid.Size() == DefaultCubeSize) {
+    // The cycle watch steps the cube of 96 cells.
+    const TCubeSetup setup{RuleFromNumber(rules.Green), RuleFromNumber(rules.Red), rules.UseRedRule,
+                           rules.Use1ForMissing, StateFromGrid(grid)};
+    FCycle.Show(generation, setup);
+    FLine.SetVerdict(QString::fromStdString(FCycle.Text()));
+    restarted = FCycle.Restarted();
+  } else {
+    FGridCycle.Show(generation, rules, grid);
+    FLine.SetVerdict(QString::fromStdString(FGridCycle.Text()));
+    restarted = FGridCycle.Restarted();
+  }
+  if (restarted) FLine.SetNote(QString());
 }
 
 }  // namespace tevix

@@ -1,8 +1,10 @@
 #pragma once
-// The status line's contents: the generation, the counts of green and red
-// cells and the cycle verdict, kept up to date from the model's signals.
-// Every change the model tells of is shown, so no command has to remember
-// to update the line (the cycle status tells a generation from an edit).
+// The status line's contents: the cube's size, the generation, the counts
+// of green and red cells, a note and the cycle verdict, kept up to date from
+// the model's signals. Every change the model tells of is shown, so no
+// command has to remember to update the line (the cycle status tells a
+// generation from an edit). A note (how the cube was filled, say) stays
+// while generations follow and goes with the next change of another kind.
 
 #include <QObject>
 
@@ -20,12 +22,16 @@ class TCubeStatus : public QObject {
   // Both must outlive this piece, which shows aModel's state at once.
   TCubeStatus(const TCubeModel& aModel, TStatusOverlay& aLine, QObject* aParent = nullptr);
 
+  // Shows aNote for the cube as the model now shows it; empty for none.
+  void SetNote(const QString& aNote);
+
  private:
   void Show();
 
   const TCubeModel& FModel;
   TStatusOverlay& FLine;
   TCycleStatus FCycle;
+  TGridCycleStatus FGridCycle;
 };
 
 }  // namespace tevix

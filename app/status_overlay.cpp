@@ -25,6 +25,18 @@ void TStatusOverlay::SetCounts(std::uint64_t aGeneration, std::int64_t aGreen, s
   UpdateText();
 }
 
+void TStatusOverlay::SetCubeSize(int aSize) {
+  if (aSize == FCubeSize) return;
+  FCubeSize = aSize;
+  UpdateText();
+}
+
+void TStatusOverlay::SetNote(const QString& aNote) {
+  if (aNote == FNote) return;
+  FNote = aNote;
+  UpdateText();
+}
+
 void TStatusOverlay::SetVerdict(const QString& aVerdict) {
   if (aVerdict == FVerdict) return;
   FVerdict = aVerdict;
@@ -34,6 +46,8 @@ void TStatusOverlay::SetVerdict(const QString& aVerdict) {
 void TStatusOverlay::UpdateText() {
   const QString dot = QStringLiteral(" \u00B7 ");
   FText = tr("Generation %1").arg(FGeneration) + dot + tr("green %1").arg(FGreen) + dot + tr("red %1").arg(FRed);
+  if (FCubeSize != 4) FText = tr("Cube size %1").arg(FCubeSize) + dot + FText;
+  if (!FNote.isEmpty()) FText += dot + FNote;
   if (!FVerdict.isEmpty()) FText += dot + FVerdict;
   Place();
   update();

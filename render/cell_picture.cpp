@@ -11,9 +11,6 @@ namespace tevix {
 
 namespace {
 
-constexpr QRgb CellBackgroundColour = 0xFF000000;
-constexpr QRgb FrameColour = 0xFF808080;
-constexpr QRgb RingColour = 0xFF404040;
 constexpr qreal RingWidth = 8.0;
 constexpr int DiscInset = 50;
 

@@ -57,9 +57,9 @@ TEST(UndoDepth, ABudgetForThreeStepsKeepsTheNewestThreeAndCountsTheirBytes) {
   const std::size_t bytes = take().Bytes();
   TUndoHistory history(take, [&value](const TCubeSnapshot& s) { value = s.Generations; }, 6 * bytes + 1);
   for (int i = 0; i < 5; ++i) history.Record(QStringLiteral("step"), [&value] { ++value; });
-  EXPECT_EQ(history.Stack().count(), 3);
+  EXPECT_EQ(history.Count(), 3);
   EXPECT_EQ(history.Bytes(), 6 * bytes);
-  while (history.Stack().canUndo()) history.Undo();
+  while (history.CanUndo()) history.Undo();
   EXPECT_EQ(value, 2U);
   history.Clear();
   EXPECT_EQ(history.Bytes(), 0U);
@@ -69,7 +69,7 @@ TEST_F(UndoHistoryTest, KeepsTheNewestStepsAndDropsTheOldestFirst) {
   const int steps = TUndoHistory::Depth + 5;
   for (int i = 0; i < steps; ++i) FHistory.Record(QStringLiteral("step"), [this] { ++FValue; });
   EXPECT_EQ(FRestores, 0) << "recording does not put anything back";
-  while (FHistory.Stack().canUndo()) FHistory.Undo();
+  while (FHistory.CanUndo()) FHistory.Undo();
   EXPECT_EQ(FValue, 5u);
   FHistory.Redo();
   EXPECT_EQ(FValue, 6u);
@@ -77,12 +77,12 @@ TEST_F(UndoHistoryTest, KeepsTheNewestStepsAndDropsTheOldestFirst) {
 
 TEST_F(UndoHistoryTest, KeepsOnlyChangesAndOneStepForNestedOnes) {
   FHistory.Record(QStringLiteral("nothing"), [] {});
-  EXPECT_EQ(FHistory.Stack().count(), 0);
+  EXPECT_EQ(FHistory.Count(), 0);
   FHistory.Record(QStringLiteral("outer"), [this] {
     ++FValue;
     FHistory.Record(QStringLiteral("inner"), [this] { ++FValue; });
   });
-  EXPECT_EQ(FHistory.Stack().count(), 1);
+  EXPECT_EQ(FHistory.Count(), 1);
   FHistory.Undo();
   EXPECT_EQ(FValue, 0u);
 }
@@ -94,11 +94,11 @@ TEST_F(UndoHistoryTest, AChangeThatThrowsKeepsWhatItDid) {
                                  throw std::runtime_error("disk full");
                                }),
                std::runtime_error);
-  ASSERT_EQ(FHistory.Stack().count(), 1);
+  ASSERT_EQ(FHistory.Count(), 1);
   FHistory.Undo();
   EXPECT_EQ(FValue, 0u);
   FHistory.Record(QStringLiteral("after"), [this] { FValue = 3; });
-  EXPECT_EQ(FHistory.Stack().count(), 1) << "recording works again after the throw";
+  EXPECT_EQ(FHistory.Count(), 1) << "recording works again after the throw";
 }
 
 }  // namespace

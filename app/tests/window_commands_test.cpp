@@ -392,7 +392,7 @@ TEST_F(WindowCommandsTest, UndoAndRedoWalkAMixedSequenceExactly) {
   Key(Qt::Key_Delete);
   note();
   ASSERT_EQ(w.RuleStrGreen(), "0,2,1");
-  ASSERT_EQ(Probe(w).UndoHistory().Stack().count(), static_cast<int>(steps.size()) - 1);
+  ASSERT_EQ(Probe(w).UndoHistory().Count(), static_cast<int>(steps.size()) - 1);
 
   for (std::size_t i = steps.size() - 1; i > 0; --i) {
     Key(Qt::Key_Z, Qt::ControlModifier);
