@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "cube_state.h"
+#include "grid_texts.h"
 #include "mem_ini_file.h"
 #include "rule.h"
 #include "rule_entries.h"
@@ -50,23 +52,81 @@ std::optional<TProblem> StateProblem(const QString& aValue) {
                   QStringLiteral("the pattern")};
 }
 
+// The cells of a cube of other size than 4: the compact grid text.
+enum class TKeyKind { Text, Flag, Size, Grid };
+// The cube sizes a key is read and written at (see the header).
+enum class TKeySizes { Every, Four, Others };
+
 // One row per key, in the order they are written: the only place that
-// names them, for reading and for writing. A key has a text field or a
-// flag, and a text key may have a check of its value.
+// names them, for reading and for writing. A text key may have a check of
+// its value, and a key of one size only the value it has at the others.
 struct TKey {
   const char* Name;
+  TKeyKind Kind;
+  TKeySizes Sizes = TKeySizes::Every;
   QString TCubeSettings::*Text = nullptr;
   bool TCubeSettings::*Flag = nullptr;
   std::optional<TProblem> (*Check)(const QString& aValue) = nullptr;
 };
 
 const TKey Keys[] = {
-    {"RuleStrGreen", &TCubeSettings::RuleStrGreen, nullptr, RuleProblem},
-    {"RuleStrRed", &TCubeSettings::RuleStrRed, nullptr, RuleProblem},
-    {"LatestPattern", &TCubeSettings::Pattern},
-    {"Use1ForMissing", nullptr, &TCubeSettings::Use1ForMissing},
-    {"LatestState", &TCubeSettings::State, nullptr, StateProblem},
+    {"RuleStrGreen", TKeyKind::Text, TKeySizes::Every, &TCubeSettings::RuleStrGreen, nullptr, RuleProblem},
+    {"RuleStrRed", TKeyKind::Text, TKeySizes::Every, &TCubeSettings::RuleStrRed, nullptr, RuleProblem},
+    {"LatestPattern", TKeyKind::Text, TKeySizes::Four, &TCubeSettings::Pattern},
+    {"Use1ForMissing", TKeyKind::Flag, TKeySizes::Every, nullptr, &TCubeSettings::Use1ForMissing},
+    {"LatestState", TKeyKind::Text, TKeySizes::Four, &TCubeSettings::State, nullptr, StateProblem},
+    {"CubeSize", TKeyKind::Size, TKeySizes::Others},
+    {"GridState", TKeyKind::Grid, TKeySizes::Others},
 };
+
+bool BelongsTo(const TKey& aKey, int aSize) {
+  return aKey.Sizes == TKeySizes::Every || (aKey.Sizes == TKeySizes::Four) == (aSize == DefaultCubeSize);
+}
+
+// The state text of the empty cube of size 4.
+QString EmptyStateText() {
+  QStringList faces;
+  for (int f = 0; f < FaceCountOfCube; ++f) faces << QStringLiteral("0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0");
+  return faces.join(QLatin1Char(':'));
+}
+
+// The value a key has where it does not belong: the empty cube of size 4,
+// size 4, no grid.
+QString ValueElsewhere(const TKey& aKey) {
+  switch (aKey.Kind) {
+    case TKeyKind::Text:
+      return aKey.Check == StateProblem ? EmptyStateText() : QString();
+    case TKeyKind::Size:
+      return QString::number(DefaultCubeSize);
+    default:
+      return {};
+  }
+}
+
+// The size a file holds; throws EFileError for a value that is no cube size.
+int SizeOf(const TMemIniFile& anIni, const QString& aFileName) {
+  const QString name = QStringLiteral("CubeSize");
+  if (!anIni.ValueExists(Section, name)) return DefaultCubeSize;
+  const int size = anIni.ReadInteger(Section, name, 0);
+  if (!IsValidCubeSize(size) || size != anIni.ReadInteger(Section, name, 1))
+    throw EFileError(QStringLiteral("Cannot load \"%1\": its CubeSize %2 is no cube size (an even number from %3 to %4)")
+                         .arg(aFileName, Shown(anIni.ReadString(Section, name, QString())))
+                         .arg(MinCubeSize)
+                         .arg(MaxCubeSize));
+  return size;
+}
+
+// The cells of key aKey; throws EFileError for any that do not fit a cube of aSize.
+TCubeGrid GridOf(const TMemIniFile& anIni, const QString& aKey, const QString& aFileName, int aSize) {
+  try {
+    return GridFromCompactText(anIni.ReadString(Section, aKey, QString()).toStdString(), aSize);
+  } catch (const std::invalid_argument& error) {
+    throw EFileError(QStringLiteral("Cannot load \"%1\": its %2 does not hold a cube of size %3 (%4)")
+                         .arg(aFileName, aKey)
+                         .arg(aSize)
+                         .arg(QString::fromStdString(error.what())));
+  }
+}
 
 }  // namespace
 
@@ -82,12 +142,20 @@ TCubeSettings ReadSettingsFile(const QString& aFileName, const TCubeSettings& aC
 
   TCubeSettings settings = aCurrent;
   settings.Warnings.clear();
+  settings.CubeSize = SizeOf(ini, aFileName);
+  settings.Grid.reset();
   const auto warn = [&](const QString& aKey, const TProblem& aProblem) {
     settings.Warnings << QStringLiteral("%1 in \"%2\" is malformed (%3): %4 was used instead")
                              .arg(aKey, aFileName, aProblem.Reason, aProblem.Instead);
   };
   for (const TKey& key : Keys) {
     const QString name = QString::fromLatin1(key.Name);
+    if (!BelongsTo(key, settings.CubeSize) || key.Kind == TKeyKind::Size) continue;
+    if (key.Kind == TKeyKind::Grid) {
+      settings.Grid = ini.ValueExists(Section, name) ? GridOf(ini, name, aFileName, settings.CubeSize)
+                                                     : TCubeGrid(settings.CubeSize);
+      continue;
+    }
     if (!ini.ValueExists(Section, name)) continue;
     if (key.Flag != nullptr) {
       // A value that is no integer reads as either default.
@@ -108,13 +176,35 @@ TCubeSettings ReadSettingsFile(const QString& aFileName, const TCubeSettings& aC
 }
 
 void WriteSettingsFile(const QString& aFileName, const TCubeSettings& aSettings) {
+  const int size = aSettings.CubeSize;
+  if (!IsValidCubeSize(size)) throw std::invalid_argument("not a cube size: " + std::to_string(size));
+  if (size != DefaultCubeSize && aSettings.Grid && aSettings.Grid->Size() != size)
+    throw std::invalid_argument("a grid of size " + std::to_string(aSettings.Grid->Size()) + " for a cube of size " +
+                                std::to_string(size));
   TMemIniFile ini(aFileName);
   for (const TKey& key : Keys) {
     const QString name = QString::fromLatin1(key.Name);
-    if (key.Flag != nullptr)
-      ini.WriteBool(Section, name, aSettings.*key.Flag);
-    else
-      ini.WriteString(Section, name, aSettings.*key.Text);
+    if (!BelongsTo(key, size)) {
+      // Keys of size 4 always say what a reader of size 4 alone should load.
+      if (key.Sizes == TKeySizes::Four || ini.ValueExists(Section, name))
+        ini.WriteString(Section, name, ValueElsewhere(key));
+      continue;
+    }
+    switch (key.Kind) {
+      case TKeyKind::Flag:
+        ini.WriteBool(Section, name, aSettings.*key.Flag);
+        break;
+      case TKeyKind::Text:
+        ini.WriteString(Section, name, aSettings.*key.Text);
+        break;
+      case TKeyKind::Size:
+        ini.WriteInteger(Section, name, size);
+        break;
+      case TKeyKind::Grid:
+        ini.WriteString(Section, name,
+                        QString::fromStdString(CompactGridText(aSettings.Grid ? *aSettings.Grid : TCubeGrid(size))));
+        break;
+    }
   }
   ini.UpdateFile();
 }

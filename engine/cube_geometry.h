@@ -176,10 +176,52 @@ struct TNeighbours {
 // of s = q / (N/2) pixels from the panel's top-left (whole pixels; what is
 // left at a panel's right and bottom belongs to no cell). At size 4 this is
 // how the cell tree's painting and picking divide a face.
+//
+// A picture too small to give every cell a pixel (s = 0) shares its pixels
+// out: pixel x of a panel, along either axis, belongs to cell x (N/2) / q,
+// so each cell has one pixel or none and a painter shows there the cell that
+// picking finds (nearest sampling). At size 4 such a picture, under 4
+// pixels, is one where the cell tree finds no cell at all.
 
 // Side of a cell's square in a face picture of aFaceSide pixels; 0 when the
 // picture is too small to give every cell a pixel.
 [[nodiscard]] constexpr int CellSide(int aSize, int aFaceSide) { return aFaceSide / 2 / (aSize / 2); }
+
+// The pixels a row or column of cells covers along one axis of a face
+// picture: from Start, Length of them (0 for a cell left without a pixel).
+struct TPixelSpan {
+  int Start = 0;
+  int Length = 0;
+  friend constexpr bool operator==(const TPixelSpan&, const TPixelSpan&) = default;
+};
+
+// Where cell row (or column) anIndex lies along an axis of a face picture.
+[[nodiscard]] constexpr TPixelSpan CellSpan(int aSize, int aFaceSide, int anIndex) {
+  const int half = aSize / 2;
+  const int q = aFaceSide / 2;
+  const int s = CellSide(aSize, aFaceSide);
+  const int panel = anIndex / half;
+  const int j = anIndex % half;
+  if (s > 0) return {q * panel + s * j, s};
+  // The pixels x with x half / q = j: from ceil(j q / half) to ceil((j + 1) q / half).
+  const int start = (j * q + half - 1) / half;
+  const int end = ((j + 1) * q + half - 1) / half;
+  return {q * panel + start, end - start};
+}
+
+// The cell row (or column) under pixel aPixel along an axis of a face
+// picture; no value outside every cell's span.
+[[nodiscard]] constexpr std::optional<int> CellAlong(int aSize, int aFaceSide, int aPixel) {
+  const int half = aSize / 2;
+  const int q = aFaceSide / 2;
+  if (q <= 0 || aPixel < 0 || aPixel >= 2 * q) return std::nullopt;
+  const int s = CellSide(aSize, aFaceSide);
+  const int panel = aPixel / q;
+  const int x = aPixel - q * panel;
+  if (s == 0) return panel * half + x * half / q;
+  if (x >= s * half) return std::nullopt;
+  return panel * half + x / s;
+}
 
 struct TPixelRect {
   int Left = 0;
@@ -191,10 +233,9 @@ struct TPixelRect {
 
 // Where cell (aRow, aColumn) lies in a face picture of aFaceSide pixels.
 [[nodiscard]] constexpr TPixelRect CellPixels(int aSize, int aFaceSide, int aRow, int aColumn) {
-  const int half = aSize / 2;
-  const int q = aFaceSide / 2;
-  const int s = CellSide(aSize, aFaceSide);
-  return {q * (aColumn / half) + s * (aColumn % half), q * (aRow / half) + s * (aRow % half), s, s};
+  const TPixelSpan across = CellSpan(aSize, aFaceSide, aColumn);
+  const TPixelSpan down = CellSpan(aSize, aFaceSide, aRow);
+  return {across.Start, down.Start, across.Length, down.Length};
 }
 
 struct TFaceCell {
@@ -206,16 +247,10 @@ struct TFaceCell {
 // The cell under pixel (anX, anY) of a face picture of aFaceSide pixels;
 // no value outside every cell's square.
 [[nodiscard]] constexpr std::optional<TFaceCell> CellAtPixel(int aSize, int aFaceSide, int anX, int anY) {
-  const int half = aSize / 2;
-  const int q = aFaceSide / 2;
-  const int s = CellSide(aSize, aFaceSide);
-  if (s <= 0 || anX < 0 || anY < 0 || anX >= 2 * q || anY >= 2 * q) return std::nullopt;
-  const int panelColumn = anX / q;
-  const int panelRow = anY / q;
-  const int x = anX - q * panelColumn;
-  const int y = anY - q * panelRow;
-  if (x >= s * half || y >= s * half) return std::nullopt;
-  return TFaceCell{panelRow * half + y / s, panelColumn * half + x / s};
+  const auto column = CellAlong(aSize, aFaceSide, anX);
+  const auto row = CellAlong(aSize, aFaceSide, anY);
+  if (!column || !row) return std::nullopt;
+  return TFaceCell{*row, *column};
 }
 
 }  // namespace tevix

@@ -25,8 +25,9 @@
 
 namespace tevix {
 
-// No file the program reads comes near this: a settings file is under 1 KB,
-// a pattern file under 600 bytes. Anything larger is refused unread.
+// No file the program reads comes near this: a settings file is under 1 KB
+// at size 4 and about 2 MB at the largest size, a pattern file under 600
+// bytes, a grid text under 7 MB. Anything larger is refused unread.
 inline constexpr std::uintmax_t MaxReadFileSize = 16u << 20;
 
 // What aFileName names, found without opening it (so a pipe never blocks):

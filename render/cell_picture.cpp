@@ -32,6 +32,16 @@ void WriteDigit(QPainter& aPainter, int aDigit, int aPixelSize, QRgb aColour, in
 
 void PaintCellPicture(QImage& aCanvas, const TRect& aBounds, bool aClear, int aState, int aDigit,
                       TPalette aPalette) {
+  // The disc is inset from the canvas origin, whatever the Left and Top of
+  // aBounds; in cells under 101 pixels it would be empty or inverted, and
+  // nothing is drawn for it.
+  PaintCellPicture(aCanvas, aBounds, aClear, aState, aDigit, aPalette,
+                   QRectF(DiscInset, DiscInset, aBounds.Width() - 2 * DiscInset, aBounds.Height() - 2 * DiscInset),
+                   RingWidth);
+}
+
+void PaintCellPicture(QImage& aCanvas, const TRect& aBounds, bool aClear, int aState, int aDigit,
+                      TPalette aPalette, const QRectF& aDisc, qreal aRingWidth) {
   const int w = aBounds.Width();
   const int h = aBounds.Height();
   if (aClear) aCanvas.fill(QColor::fromRgba(CellBackgroundColour));
@@ -51,18 +61,14 @@ void PaintCellPicture(QImage& aCanvas, const TRect& aBounds, bool aClear, int aS
   painter.setRenderHint(QPainter::Antialiasing);
 
   const TCellColours colours = DiscColoursOf(aPalette, aState);
-  // The disc is inset from the canvas origin, whatever the Left and Top of
-  // aBounds; in cells under 101 pixels it would be empty or inverted, and
-  // nothing is drawn for it.
-  const QRectF disc(DiscInset, DiscInset, w - 2 * DiscInset, h - 2 * DiscInset);
-  if (disc.width() > 0 && disc.height() > 0) {
+  if (aDisc.width() > 0 && aDisc.height() > 0) {
     // The fill covers the inner half of the ring's stroke.
-    painter.setPen(QPen(QColor::fromRgba(RingColour), RingWidth));
+    painter.setPen(QPen(QColor::fromRgba(RingColour), aRingWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(disc);
+    painter.drawEllipse(aDisc);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(colours.Disc));
-    painter.drawEllipse(disc);
+    painter.drawEllipse(aDisc);
   }
   if (aDigit != NoDigit) WriteDigit(painter, aDigit, CellDigitSize, colours.Text, w, h);
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QRectF>
 #include <QRgb>
 
 #include "palette.h"
@@ -17,6 +18,11 @@ inline constexpr int PanelDigitSize = 27;
 inline constexpr int FaceDigitSize = 33;
 // Digits of panels and faces take the canvas's initial fill colour.
 inline constexpr QRgb PlainTextColour = 0xFFFFFFFF;
+
+// The cell picture's colours besides the layers' (palette.h).
+inline constexpr QRgb CellBackgroundColour = 0xFF000000;
+inline constexpr QRgb FrameColour = 0xFF808080;
+inline constexpr QRgb RingColour = 0xFF404040;
 
 // For the cell picture without disc, or without digit.
 inline constexpr int NoDisc = -1;
@@ -35,5 +41,9 @@ void WriteDigit(QPainter& aPainter, int aDigit, int aPixelSize, QRgb aColour, in
 // NoDigit).
 void PaintCellPicture(QImage& aCanvas, const TRect& aBounds, bool aClear, int aState, int aDigit,
                       TPalette aPalette);
+// The same with the disc in aDisc inside a ring of aRingWidth centred on its
+// edge (none for an empty aDisc), as the grid painter's cells have it.
+void PaintCellPicture(QImage& aCanvas, const TRect& aBounds, bool aClear, int aState, int aDigit,
+                      TPalette aPalette, const QRectF& aDisc, qreal aRingWidth);
 
 }  // namespace tevix

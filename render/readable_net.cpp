@@ -9,10 +9,11 @@
 
 namespace tevix {
 
-TNetGeometry TNetGeometry::Centred(QSize aSize) {
-  const int a = std::min(aSize.width() / 4, aSize.height() / 3) / 4 * 4;
-  if (a <= 0) return {};
-  return {QPoint((aSize.width() - 4 * a) / 2, (aSize.height() - 3 * a) / 2), a};
+TNetGeometry TNetGeometry::Centred(QSize aSize, int aCubeSize) {
+  const int most = std::min(aSize.width() / 4, aSize.height() / 3);
+  const int a = most >= aCubeSize ? most / aCubeSize * aCubeSize : most / 2 * 2;
+  if (a < MinCubeSize) return {};
+  return {QPoint((aSize.width() - 4 * a) / 2, (aSize.height() - 3 * a) / 2), a, aCubeSize};
 }
 
 QRect TNetGeometry::CellRect(const TCellAddress& aCell) const {

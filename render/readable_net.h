@@ -7,10 +7,12 @@
 // smoothly down to the face side asked for. From that size up it is the net
 // painter's own picture.
 //
-// The geometry places the net in a view: its top-left, the face side and the
-// rectangle of every cell, from the cube geometry's net layout and cell
-// squares (at size 4 where the net picking of TCubeLife::MouseToCell finds
-// them for bounds (0, 0, 4a, 3a)).
+// The geometry places the net of a cube of any size in a view: its
+// top-left, the face side and the rectangle of every cell, from the cube
+// geometry's net layout and cell squares (at size 4 where the net picking of
+// TCubeLife::MouseToCell finds them for bounds (0, 0, 4a, 3a)). A zoomed net
+// is one with a larger face side and its origin moved, off the view if need
+// be; the grid painter paints any part of it.
 
 #include <QImage>
 #include <QPoint>
@@ -35,9 +37,12 @@ struct TNetGeometry {
   int FaceSide = 0;  // a
   int CubeSize = DefaultCubeSize;
 
-  // The largest net centred in a view of aSize, its face side a multiple of
-  // 4 so that cells are whole pixels; FaceSide 0 when none fits.
-  [[nodiscard]] static TNetGeometry Centred(QSize aSize);
+  // The largest net of a cube of aCubeSize centred in a view of aSize: its
+  // face side a multiple of the cube size, so that cells are whole pixels
+  // (at size 4 that is every net), or where not even one pixel a cell fits,
+  // the largest even side, at least 4, whose cells share the pixels out (see
+  // CellAlong). FaceSide 0 when none fits.
+  [[nodiscard]] static TNetGeometry Centred(QSize aSize, int aCubeSize = DefaultCubeSize);
   [[nodiscard]] QSize Size() const { return {4 * FaceSide, 3 * FaceSide}; }
   // The picking bounds of the net picture, at its own origin.
   [[nodiscard]] TRect PictureBounds() const { return {0, 0, 4 * FaceSide, 3 * FaceSide}; }

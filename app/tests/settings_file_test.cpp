@@ -11,6 +11,7 @@
 #include "window_probe.h"
 #include "mem_ini_file.h"
 #include "settings_file.h"
+#include "grid_texts.h"
 
 namespace tevix {
 namespace {
@@ -196,6 +197,120 @@ TEST_F(SettingsFileTest, AReaderOfTheFourKeysReadsANewFile) {
                      current.Use1ForMissing));
   WriteBytes(Path(QStringLiteral("none.cubesettings")), "[settings]\r\nOther=1\r\n");
   EXPECT_THROW((void)ReadSettingsFile(Path(QStringLiteral("none.cubesettings")), current), EFileError);
+}
+
+// Cubes of any size: the size and both layers of every cell come back; a
+// file of size 4 holds no key of the other sizes; the keys of size 4 in a
+// file of another size are an empty cube, for readers that know no sizes.
+class SettingsSizesTest : public TFolderTest {
+ protected:
+  // The window's settings of the cube of size 4 with pattern aPattern.
+  static TCubeSettings SizeFour(const QString& aPattern) {
+    TCubeLife cube(1);
+    cube.SetPattern(aPattern.toStdString());
+    return {"0,3,1; 1,2,0", "0,2,1", aPattern, QString::fromStdString(cube.State()), true};
+  }
+};
+
+TEST_F(SettingsSizesTest, SettingsOfEverySizeComeBack) {
+  ASSERT_TRUE(FDir.isValid());
+  const QString section = QStringLiteral("settings");
+  for (const int size : {4, 6, 64}) {
+    SCOPED_TRACE(size);
+    TCubeGrid grid = RandomSoup(size, 7, 0, 0.3);
+    for (std::int64_t k = 0; k < grid.CellCount(); k += 5) grid.SetRed(k, true);
+    TCubeSettings settings = SizeFour("0,0,0");
+    settings.CubeSize = size;
+    if (size != 4) settings.Grid = grid;
+    const QString file = Path(QStringLiteral("size%1.cubesettings").arg(size));
+    WriteSettingsFile(file, settings);
+
+    const TCubeSettings read = ReadSettingsFile(file, {});
+    EXPECT_EQ(read.CubeSize, size);
+    EXPECT_EQ(read.Grid, settings.Grid);
+    EXPECT_EQ(std::tie(read.RuleStrGreen, read.RuleStrRed, read.Use1ForMissing),
+              std::tie(settings.RuleStrGreen, settings.RuleStrRed, settings.Use1ForMissing));
+    EXPECT_TRUE(read.Warnings.isEmpty()) << read.Warnings.join('\n').toStdString();
+    const TMemIniFile ini(file);
+    EXPECT_EQ(ini.ValueExists(section, "CubeSize"), size != 4);
+    EXPECT_EQ(ini.ValueExists(section, "GridState"), size != 4);
+    if (size == 4) {
+      EXPECT_EQ(read.Pattern, "0,0,0");
+      continue;
+    }
+    EXPECT_EQ(ini.ReadString(section, "LatestPattern", "x"), "");
+    const auto state = StateFromText(ini.ReadString(section, "LatestState", {}).toStdString());
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(*state, TCubeState{});
+  }
+}
+
+// A file saved over one of another size leaves no key of the old size that
+// could be read: the size goes back to 4, the grid to none, the cells of
+// size 4 to an empty cube.
+TEST_F(SettingsSizesTest, SettingsSavedOverAnotherSizeKeepNothingOfIt) {
+  ASSERT_TRUE(FDir.isValid());
+  const QString file = Path(QStringLiteral("over.cubesettings"));
+  TCubeSettings large = SizeFour("");
+  large.CubeSize = 16;
+  large.Grid = RandomSoup(16, 1, 0, 0.5);
+  const TCubeSettings small = SizeFour("4,3,2");
+  WriteSettingsFile(file, large);
+  WriteSettingsFile(file, small);
+  const TCubeSettings read = ReadSettingsFile(file, {});
+  EXPECT_EQ(read.CubeSize, 4);
+  EXPECT_FALSE(read.Grid.has_value());
+  EXPECT_EQ(read.Pattern, "4,3,2");
+  EXPECT_TRUE(read.Warnings.isEmpty()) << read.Warnings.join('\n').toStdString();
+  WriteSettingsFile(file, large);
+  EXPECT_EQ(ReadSettingsFile(file, {}).Grid, large.Grid);
+
+  large.Grid = TCubeGrid(8);
+  EXPECT_THROW(WriteSettingsFile(file, large), std::invalid_argument);
+  EXPECT_EQ(ReadSettingsFile(file, {}).Grid, RandomSoup(16, 1, 0, 0.5)) << "nothing written";
+}
+
+// A cube that does not fit its size is refused whole, naming the file and
+// the key; a size without cells is an empty cube of that size.
+TEST_F(SettingsSizesTest, SettingsWhoseCellsDoNotFitTheirSizeAreRefused) {
+  ASSERT_TRUE(FDir.isValid());
+  const std::string six = CompactGridText(RandomSoup(6, 2, 0, 0.4));
+  const std::string eight = CompactGridText(RandomSoup(8, 2, 0, 0.4));
+  struct TCase {
+    const char* Name;
+    QByteArray Lines;
+    const char* Key;  // in the message; null: read, an empty cube of size 6
+  };
+  const TCase cases[] = {
+      {"an odd size", "CubeSize=5\r\nGridState=" + QByteArray::fromStdString(six), "CubeSize"},
+      {"a size too large", "CubeSize=2048", "CubeSize"},
+      {"a size below 4", "CubeSize=2", "CubeSize"},
+      {"a size that is no number", "CubeSize=six", "CubeSize"},
+      {"cells of another size", "CubeSize=6\r\nGridState=" + QByteArray::fromStdString(eight), "GridState"},
+      {"cells cut short", "CubeSize=6\r\nGridState=" + QByteArray::fromStdString(six).chopped(1), "GridState"},
+      {"a character of no cell", "CubeSize=6\r\nGridState=*" + QByteArray::fromStdString(six).mid(1), "GridState"},
+      {"no cells", "CubeSize=6\r\nGridState=", "GridState"},
+      {"a size without a grid", "CubeSize=6", nullptr},
+  };
+  const QString file = Path(QStringLiteral("refused.cubesettings"));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(file, "[settings]\r\nRuleStrGreen=0,3,1\r\n" + c.Lines + "\r\n");
+    if (c.Key == nullptr) {
+      const TCubeSettings read = ReadSettingsFile(file, {});
+      EXPECT_EQ(read.CubeSize, 6);
+      EXPECT_EQ(read.Grid, TCubeGrid(6));
+      continue;
+    }
+    try {
+      (void)ReadSettingsFile(file, {});
+      ADD_FAILURE() << "read";
+    } catch (const EFileError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find('"' + file.toStdString() + '"'), std::string::npos) << message;
+      EXPECT_NE(message.find(c.Key), std::string::npos) << message;
+    }
+  }
 }
 
 }  // namespace

@@ -91,6 +91,39 @@ TEST(GeometryTest, PickingAtSizeFourIsTheCellTreesPicking) {
   }
 }
 
+// A cell's rectangle holds exactly the pixels that pick it, at every size
+// and picture side: whole squares, squares with pixels left over at the
+// panels' edges, and pictures too small for a pixel a cell, where every
+// pixel of the panels picks one.
+TEST(GeometryTest, CellRectanglesHoldExactlyThePixelsThatPickThem) {
+  for (const int size : {4, 6, 16, 64}) {
+    for (const int side : {2, 3, 7, 10, 33, 64, 100, 129, 512}) {
+      SCOPED_TRACE(::testing::Message() << "size " << size << ", side " << side);
+      const bool shared = CellSide(size, side) == 0;
+      long long picked = 0;
+      for (int y = -1; y <= side; ++y)
+        for (int x = -1; x <= side; ++x) {
+          const auto at = CellAtPixel(size, side, x, y);
+          const bool inPanels = x >= 0 && y >= 0 && x < side / 2 * 2 && y < side / 2 * 2;
+          if (shared) ASSERT_EQ(at.has_value(), inPanels) << x << "," << y;
+          if (!at) continue;
+          ++picked;
+          const TPixelRect rect = CellPixels(size, side, at->Row, at->Column);
+          ASSERT_TRUE(x >= rect.Left && x < rect.Left + rect.Width && y >= rect.Top && y < rect.Top + rect.Height)
+              << x << "," << y;
+        }
+      long long area = 0;
+      for (int r = 0; r < size; ++r)
+        for (int c = 0; c < size; ++c) {
+          const TPixelRect rect = CellPixels(size, side, r, c);
+          ASSERT_GE(rect.Width, 0);
+          area += static_cast<long long>(rect.Width) * rect.Height;
+        }
+      EXPECT_EQ(area, picked);
+    }
+  }
+}
+
 TEST(GeometryTest, GridAndStateConvertBothWays) {
   std::mt19937_64 random(7);
   for (int round = 0; round < 20; ++round) {

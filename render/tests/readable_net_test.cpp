@@ -140,6 +140,47 @@ TEST(ReadableNetTest, CentredGeometryKeepsWholeCellsAndPicksLikeThePicture) {
     }
 }
 
+// At any size the centred net has whole-pixel cells where a pixel a cell
+// fits, and each cell's rectangle holds exactly the view's points that pick
+// it.
+TEST(ReadableNetTest, CentredNetOfAnySizePicksItsCellRectangles) {
+  struct TCase {
+    QSize View;
+    int CubeSize;
+    int FaceSide;
+    QPoint Origin;
+  } const cases[] = {
+      {{1000, 700}, 6, 228, {44, 8}},   // 232 rounded down to a multiple of 6
+      {{1000, 700}, 64, 192, {116, 62}},
+      {{300, 250}, 16, 64, {22, 29}},
+      {{300, 250}, 256, 74, {2, 14}},   // cells under a pixel: the even side
+      {{61, 40}, 64, 12, {6, 2}},
+      {{15, 20}, 64, 0, {0, 0}},        // not even 4 pixels a face
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.View.width() << 'x' << c.View.height() << " size " << c.CubeSize);
+    const TNetGeometry geometry = TNetGeometry::Centred(c.View, c.CubeSize);
+    EXPECT_EQ(geometry.FaceSide, c.FaceSide);
+    if (c.FaceSide == 0) continue;
+    EXPECT_EQ(geometry.Origin, c.Origin);
+    EXPECT_EQ(geometry.CubeSize, c.CubeSize);
+    long long picked = 0;
+    for (int y = -1; y <= c.View.height(); ++y)
+      for (int x = -1; x <= c.View.width(); ++x) {
+        const auto cell = geometry.CellAt({x, y});
+        if (!cell) continue;
+        ++picked;
+        ASSERT_TRUE(geometry.CellRect(*cell).contains(x, y)) << x << ',' << y;
+      }
+    long long area = 0;
+    for (std::int64_t k = 0; k < CellCount(c.CubeSize); ++k) {
+      const QRect rect = geometry.CellRect(AddressOf(c.CubeSize, k));
+      area += static_cast<long long>(rect.width()) * rect.height();
+    }
+    EXPECT_EQ(area, picked);
+  }
+}
+
 TEST(PaletteTest, PaintsTheLayersInThePalettesColours) {
   struct TCase {
     TPalette Palette;
