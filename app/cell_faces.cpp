@@ -7,6 +7,7 @@
 
 #include "cube_shaders.h"
 #include "face_texels.h"
+#include "grid_painter.h"
 #include "scene_math.h"
 
 namespace tevix {
@@ -100,7 +101,11 @@ void TCellFaces::Draw(const QMatrix4x4& aModelViewProjection, const QMatrix3x3& 
   FProgram->setUniformValue("uFrame", Colour(FrameColour));
   FProgram->setUniformValue("uRing", Colour(RingColour));
   FProgram->setUniformValue("uOutline", Colour(OutlineColour));
-  FProgram->setUniformValue("uSizes", QVector4D(DiscsFrom, SquaresUpTo, LinesFrom, LinesFull));
+  FProgram->setUniformValue("uSides", QVector3D(static_cast<float>(DiscCellSide),
+                                                static_cast<float>(LastCellSideWithoutLines), DiscBlend));
+  FProgram->setUniformValue("uLook", QVector4D(static_cast<float>(LookCellSide), static_cast<float>(LookDisc),
+                                               static_cast<float>(LookDiscCentre), static_cast<float>(LookRing)));
+  FProgram->setUniformValue("uSmallestDisc", static_cast<float>(SmallestDisc));
   const int highlight = FProgram->uniformLocation("uHighlight");
   for (int face = 0; face < FaceCountOfCube; ++face) {
     std::array<QVector4D, HighlightSlots> cells{};

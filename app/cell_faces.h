@@ -1,11 +1,12 @@
 #pragma once
 // The faces of cubes other than size 4 on the GPU: a state texture of one
 // texel a cell for each face (face_texels.h: only the state goes up each
-// generation, N^2 bytes a face), and a shader that draws from it, in the
-// palette's colours, discs as the face pictures of size 4 show them while
-// cells are large on screen, plain squares once they are small (the cell
-// under each pixel, sampled, never blurred), grid lines that fade as cells
-// get small, and the outlines of a cell and its neighbours at any size.
+// generation, N^2 bytes a face), and a shader that draws from it what the
+// grid painter paints, in the palette's colours: discs as the face pictures
+// of size 4 show them while cells are large on screen, plain squares once
+// they are small (the cell under each pixel, sampled, never blurred), grid
+// lines that fade as cells get small, and the outlines of a cell and its
+// neighbours at any size.
 // The GL widget owns it and calls it with its context current.
 
 #include <QMatrix3x3>
@@ -27,13 +28,10 @@ namespace tevix {
 
 class TCellFaces : protected QOpenGLFunctions {
  public:
-  // Cell sizes on screen, in pixels: discs from DiscsFrom on, squares up to
-  // SquaresUpTo, a blend between; grid lines from LinesFrom, full from
-  // LinesFull. The outlines keep a few pixels even round cells under one.
-  static constexpr float DiscsFrom = 24.0F;
-  static constexpr float SquaresUpTo = 12.0F;
-  static constexpr float LinesFrom = 3.0F;
-  static constexpr float LinesFull = 12.0F;
+  // The grid painter's look (grid_painter.h) changes from squares to discs
+  // at DiscCellSide; a face seen at a slant has cells of every side, so here
+  // the two blend over this many pixels either side of it.
+  static constexpr float DiscBlend = 2.0F;
 
   TCellFaces();
   ~TCellFaces();

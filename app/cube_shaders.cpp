@@ -47,11 +47,15 @@ void main() {
 )";
 }
 
-// p, the point in cells (x the column, y the row), and w, a pixel's extent
-// in cells from the screen-space derivatives, decide everything: the cell
+// The look of the grid painter (grid_painter.h), worked out per pixel: p,
+// the point in cells (x the column, y the row), and w, a pixel's extent in
+// cells from the screen-space derivatives, decide everything: the cell
 // (floor p) and its state from the texture, sampled at the cell's centre;
-// the disc, ring, square and grid line by the cell's size on screen, 1 / w;
-// the outlines by the distance in pixels from the outlined cells' squares.
+// by the cell's side on screen, 1 / w, a square with a grid line along its
+// top and left that fades as cells shrink, or the disc of the cube of size
+// 4 in its ring on black inside a grey frame (a short blend between the
+// two, since the side changes across a face seen at a slant); the outlines
+// by the distance in pixels from the outlined cells' squares.
 QByteArray CellShader() {
   return QByteArray(R"(
 #ifdef GL_ES
@@ -74,7 +78,11 @@ uniform vec3 uRing;
 uniform vec3 uOutline;
 // Column, row, 1 for the cell itself (0 for a neighbour), 1 when used.
 uniform vec4 uHighlight[9];
-uniform vec4 uSizes;  // discs from, squares up to, lines from, lines full
+// Discs from, lines gone at, and the blend's half width, in pixels.
+uniform vec3 uSides;
+// The disc of a cell of uLook.x pixels: across, centre, ring; the least across.
+uniform vec4 uLook;
+uniform float uSmallestDisc;
 varying vec2 vTexCoord;
 varying float vShade;
 
@@ -91,22 +99,27 @@ void main() {
   vec2 f = p - cell;
   vec2 w = max(fwidth(p), vec2(1e-6));
   float pixel = max(w.x, w.y);
-  float cellPixels = 1.0 / pixel;
+  float side = 1.0 / pixel;
   float state = floor(texture2D(uState, (cell + 0.5) / uSize).r * 3.0 + 0.5);
   vec3 colour = StateColour(state);
+  vec2 fromEdge = f / w;         // pixels from the cell's top and left
+  vec2 toEdge = (1.0 - f) / w;   // and from its bottom and right
 
-  // The disc of the face pictures: a quarter of the cell across, in a ring.
-  float r = length(f - 0.5);
-  float disc = 1.0 - smoothstep(0.125 - 0.5 * pixel, 0.125 + 0.5 * pixel, r);
-  float ring = 1.0 - smoothstep(0.125 + 0.03125 - 0.5 * pixel, 0.125 + 0.03125 + 0.5 * pixel, r);
-  vec3 discs = mix(mix(uCellBackground, uRing, ring), colour, disc);
-  vec3 squares = state < 0.5 ? uCellBackground : colour;
-  colour = mix(squares, discs, clamp((cellPixels - uSizes.y) / (uSizes.x - uSizes.y), 0.0, 1.0));
+  // A square, its grid line fading in from the side with no lines.
+  float lines = clamp((side - uSides.y) / (uSides.x - uSides.y), 0.0, 1.0);
+  vec3 square = min(fromEdge.x, fromEdge.y) < 1.0 ? mix(colour, uFrame, lines) : colour;
 
-  // Grid lines a pixel wide on the cells' edges, fading as cells get small.
-  vec2 edge = min(f, 1.0 - f) / w;
-  float line = 1.0 - clamp(min(edge.x, edge.y) - 0.5, 0.0, 1.0);
-  colour = mix(colour, uFrame, line * clamp((cellPixels - uSizes.z) / (uSizes.w - uSizes.z), 0.0, 1.0));
+  // The disc in its ring, on black in a grey frame.
+  float scale = side / uLook.x;
+  float across = max(uLook.y * scale, min(side / 2.0, uSmallestDisc)) / side;
+  float ring = max(1.0, uLook.w * scale) / side;
+  float r = length(f - uLook.z / uLook.x);
+  float inDisc = 1.0 - smoothstep(across / 2.0 - pixel / 2.0, across / 2.0 + pixel / 2.0, r);
+  float inRing = 1.0 - smoothstep(across / 2.0 + ring / 2.0 - pixel / 2.0, across / 2.0 + ring / 2.0 + pixel / 2.0, r);
+  vec3 disc = mix(mix(uCellBackground, uRing, inRing), colour, inDisc);
+  if (min(min(fromEdge.x, fromEdge.y), min(toEdge.x, toEdge.y)) < 1.0) disc = uFrame;
+
+  colour = mix(square, disc, clamp((side - uSides.x) / (2.0 * uSides.z) + 0.5, 0.0, 1.0));
 
   // Outlines inside the cells' squares while they are large enough, round
   // them (a few pixels across) when they are not.
@@ -116,7 +129,7 @@ void main() {
     float width = h.z > 0.5 ? 3.0 : 2.0;
     vec2 away = (abs(p - (h.xy + 0.5)) - 0.5) / w;
     float outside = max(away.x, away.y);
-    bool inside = cellPixels >= 4.0 * width;
+    bool inside = side >= 4.0 * width;
     float lo = inside ? -width - 1.0 : 0.0;
     float hi = inside ? -1.0 : width;
     if (outside >= lo && outside <= hi) colour = uOutline / max(vShade, 0.01);

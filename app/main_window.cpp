@@ -14,6 +14,7 @@
 #include "cube_automaton.h"
 #include "cube_painter.h"
 #include "float_track_bar.h"
+#include "net_view.h"
 #include "rule_number.h"
 #include "scene_math.h"
 #include "undo_history.h"
@@ -231,6 +232,7 @@ void TForm3DMain::SetPalette(TPalette aValue) {
   FPalette = aValue;
   if (FPainter) FPainter->SetPalette(aValue);
   Viewport3D->SetPalette(aValue);
+  if (FNetView != nullptr) FNetView->SetPalette(aValue);
   FPublished.reset();  // the views show the same cells anew
   PaintCube();
 }

@@ -11,6 +11,7 @@
 #include "cube_automaton.h"
 #include "cube_state.h"
 #include "main_window.h"
+#include "net_view.h"
 #include "rule_field.h"
 #include "scene_math.h"
 #include "undo_history.h"
@@ -105,6 +106,8 @@ void TForm3DMain::Redo() {
 void TForm3DMain::ChangeSpeedBy(float aStep) { SetSpeed(std::clamp(FSpeed + aStep, SlowestSpeed, FastestSpeed)); }
 
 void TForm3DMain::ShowStartUpView() {
+  FNetView->ResetZoom();
+  Viewport3D->SetCameraDistance(CameraDistance);
   CubeView() = TCubeView();
   SetRotX(CubeView().RotationAngleX());
   SetRotY(CubeView().RotationAngleY());

@@ -163,6 +163,13 @@ void TForm3DMain::BindViews() {
   connect(&FModel, &TCubeModel::CubeChanged, this, [this] {
     if (FModel.Size() != DefaultCubeSize) Viewport3D->SetCubeGrid(FModel.Grid());
   });
+  FNetView->SetGrid(&FModel.Grid());
+  connect(FNetView, &TNetView::StrokeBegan, this, GuardedSlot([this] { BeginStroke(); }));
+  connect(FNetView, &TNetView::StrokeCells, this,
+          GuardedSlot([this](const QList<TCellAddress>& aCells) { StrokeCells(aCells); }));
+  connect(FNetView, &TNetView::StrokeEnded, this, GuardedSlot([this] { EndStroke(); }));
+  connect(FNetView, &TNetView::SpaceTapped, FActions.RunStop, &QAction::trigger);
+  connect(&FModel, &TCubeModel::SizeChanged, FNetView, &TNetView::ResetZoom);
   connect(FNetView, &TNetView::CellClicked, this,
           GuardedSlot([this](const TCellAddress& aCell, Qt::KeyboardModifiers aShift) { CellClicked(aCell, aShift); }));
 
