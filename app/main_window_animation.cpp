@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "cube_automaton.h"
+#include "gif_recorder.h"
+#include "view_capture.h"
 #include "main_window.h"
 #include "scene_math.h"
 
@@ -78,7 +80,9 @@ void TForm3DMain::NextGeneration() {
 }
 
 bool TForm3DMain::GenerationDue() const {
-  return FRunning && FUseDecimation && FAniCounter <= 0 && !FStroking && TimerAnimation.isActive();
+  // A recording steps the cube itself.
+  const bool recording = FCapture != nullptr && FCapture->Recorder().Recording();
+  return FRunning && FUseDecimation && FAniCounter <= 0 && !FStroking && !recording;
 }
 
 void TForm3DMain::EvolveInBackground() {

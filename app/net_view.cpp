@@ -87,19 +87,23 @@ void TNetView::SetNote(const QString& aNote) {
 
 int TNetView::NoteHeight() const { return FNote.isEmpty() ? 0 : fontMetrics().height() + 8; }
 
-TNetGeometry TNetView::CentredGeometry() const {
+QRect TNetView::NetArea() const {
   const int note = NoteHeight();
-  TNetGeometry geometry = TNetGeometry::Centred(size() - QSize(0, note), CubeSize());
-  geometry.Origin.ry() += note;
+  return {0, note, width(), height() - note};
+}
+
+TNetGeometry TNetView::CentredGeometry() const {
+  const QRect area = NetArea();
+  TNetGeometry geometry = TNetGeometry::Centred(area.size(), CubeSize());
+  geometry.Origin += area.topLeft();
   return geometry;
 }
 
 TNetGeometry TNetView::NetGeometry() const {
   TNetGeometry geometry = CentredGeometry();
   if (!Zoomed() || geometry.FaceSide <= 0) return geometry;
-  const int note = NoteHeight();
   geometry.FaceSide = FZoomSide;
-  geometry.Origin = QPoint(width() / 2, note + (height() - note) / 2) + FZoomOrigin;
+  geometry.Origin = NetArea().center() + FZoomOrigin;
   return geometry;
 }
 
@@ -125,9 +129,8 @@ void TNetView::ZoomAt(QPoint aPoint, int anAngleDelta) {
   // The point of the net under aPoint stays there.
   const QPointF on = QPointF(aPoint - now.Origin) / now.FaceSide;
   const QPoint origin = aPoint - (on * side).toPoint();
-  const int note = NoteHeight();
   FZoomSide = side;
-  FZoomOrigin = origin - QPoint(width() / 2, note + (height() - note) / 2);
+  FZoomOrigin = origin - NetArea().center();
   KeepInView();
   Invalidate();
 }
@@ -135,21 +138,21 @@ void TNetView::ZoomAt(QPoint aPoint, int anAngleDelta) {
 void TNetView::MoveBy(QPoint aDelta) {
   const TNetGeometry geometry = NetGeometry();
   if (geometry.FaceSide <= 0) return;
-  const int note = NoteHeight();
   FZoomSide = geometry.FaceSide;
-  FZoomOrigin = geometry.Origin + aDelta - QPoint(width() / 2, note + (height() - note) / 2);
+  FZoomOrigin = geometry.Origin + aDelta - NetArea().center();
   KeepInView();
   Invalidate();
 }
 
 void TNetView::KeepInView() {
-  const int note = NoteHeight();
-  const QPoint centre(width() / 2, note + (height() - note) / 2);
-  QPoint origin = centre + FZoomOrigin;
+  const QRect area = NetArea();
+  QPoint origin = area.center() + FZoomOrigin;
   const int a = FZoomSide;
-  origin.setX(std::clamp(origin.x(), std::min(KeptInView - 4 * a, 0), std::max(width() - KeptInView, 0)));
-  origin.setY(std::clamp(origin.y(), std::min(note + KeptInView - 3 * a, note), std::max(height() - KeptInView, note)));
-  FZoomOrigin = origin - centre;
+  origin.setX(std::clamp(origin.x(), std::min(area.left() + KeptInView - 4 * a, area.left()),
+                         std::max(area.right() - KeptInView, area.left())));
+  origin.setY(std::clamp(origin.y(), std::min(area.top() + KeptInView - 3 * a, area.top()),
+                         std::max(area.bottom() - KeptInView, area.top())));
+  FZoomOrigin = origin - area.center();
 }
 
 void TNetView::ResetZoom() {

@@ -69,6 +69,8 @@ class TNetView : public QWidget {
   void SetNote(const QString& aNote);
   [[nodiscard]] const QString& Note() const { return FNote; }
 
+  // The part of the view the net is placed in: all of it below the note.
+  [[nodiscard]] QRect NetArea() const;
   // Where the net lies in the view at its current size, zoom and place.
   [[nodiscard]] TNetGeometry NetGeometry() const;
   // Where it lies without zoom: centred in the view below the note.

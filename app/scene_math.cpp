@@ -170,7 +170,7 @@ TCamera CameraFor(const TCubeView& aView, float aDistance) {
   const QVector3D outside(std::max(std::abs(camera.x()) - PlaneHalfSize, 0.0F),
                           std::max(std::abs(camera.y()) - PlaneHalfSize, 0.0F),
                           std::max(std::abs(camera.z()) - PlaneHalfSize, 0.0F));
-  return {distance, std::clamp(0.5F * outside.length(), NearestNearPlane, NearPlane)};
+  return {distance, std::clamp(0.5F * outside.length(), NearestNearPlane, NearPlane), distance - surface};
 }
 
 QMatrix4x4 SceneMatrix(const TCubeView& aView, QSize aViewportSize, float aDistance) {
@@ -178,8 +178,10 @@ QMatrix4x4 SceneMatrix(const TCubeView& aView, QSize aViewportSize, float aDista
 }
 
 float DragScale(const TCubeView& aView, float aDistance) {
-  const float gap = CameraFor(aView, aDistance).Distance - PlaneHalfSize;
-  return std::min(1.0F, gap / (NearestCameraDistance - PlaneHalfSize));
+  // The least gap the camera of the cube of size 4 leaves: from its nearest
+  // distance towards a corner of the cube.
+  const float nearestGap = NearestCameraDistance - PlaneHalfSize * std::sqrt(3.0F);
+  return std::min(1.0F, CameraFor(aView, aDistance).Gap / nearestGap);
 }
 
 QVector3D ScreenTurnInCubeAxes(const TCubeView& aView, float aDegreesRight, float aDegreesDown) {

@@ -146,12 +146,14 @@ inline constexpr float CameraMargin = 0.05F;
 struct TCamera {
   float Distance;
   float Near;
+  float Gap;  // from the camera to the surface along the line of sight
 };
 [[nodiscard]] TCamera CameraFor(const TCubeView& aView, float aDistance);
 // Cube view frame -> GL clip coordinates for that camera.
 [[nodiscard]] QMatrix4x4 SceneMatrix(const TCubeView& aView, QSize aViewportSize, float aDistance);
-// Drags turn the cube slower as the camera comes near it, so the surface
-// keeps up with the pointer: 1 from NearestCameraDistance on, less nearer.
+// Drags turn the cube slower as the camera comes near its surface, so the
+// surface keeps up with the pointer: 1 wherever the camera can be for the
+// cube of size 4 (NearestCameraDistance on), in proportion to the gap nearer.
 [[nodiscard]] float DragScale(const TCubeView& aView, float aDistance);
 
 // A turn of the cube seen from the camera, spread over turns about the cube's

@@ -58,12 +58,27 @@ void TUndoHistory::Keep(TStep aStep) {
     FBytes += aStep.Bytes();
     FSteps.push_back(std::move(aStep));
     FDone = FSteps.size();
-    while (FSteps.size() > 1 && (FSteps.size() > static_cast<std::size_t>(Depth) || FBytes > FByteBudget)) {
-      FBytes -= FSteps.front().Bytes();
-      FSteps.pop_front();
-      --FDone;
-    }
+    DropOldest();
   });
+}
+
+void TUndoHistory::DropOldest() {
+  while (FSteps.size() > 1 && (FSteps.size() > static_cast<std::size_t>(Depth) || FBytes > FByteBudget)) {
+    // With every step undone the oldest is the next to redo: the newest go.
+    if (FDone == 0) {
+      FBytes -= FSteps.back().Bytes();
+      FSteps.pop_back();
+      continue;
+    }
+    FBytes -= FSteps.front().Bytes();
+    FSteps.pop_front();
+    --FDone;
+  }
+}
+
+void TUndoHistory::SetByteBudget(std::size_t aByteBudget) {
+  FByteBudget = aByteBudget;
+  Notifying([this] { DropOldest(); });
 }
 
 void TUndoHistory::Undo() {

@@ -64,6 +64,9 @@ class TUndoHistory : public QObject {
   [[nodiscard]] QString UndoText() const;
   // Bytes of the snapshots the steps hold.
   [[nodiscard]] std::size_t Bytes() const { return FBytes; }
+  [[nodiscard]] std::size_t ByteBudget() const { return FByteBudget; }
+  // A new budget; the oldest steps go at once until the rest fit.
+  void SetByteBudget(std::size_t aByteBudget);
 
   // Steps kept for snapshots of aSnapshotBytes: Depth, or as many as two
   // snapshots a step fit in aByteBudget, at least one.
@@ -82,6 +85,9 @@ class TUndoHistory : public QObject {
   };
 
   void Keep(TStep aStep);
+  // Drops the oldest steps until the rest fit in Depth and the budget,
+  // keeping at least one.
+  void DropOldest();
   void Restore(const TCubeSnapshot& aSnapshot);
   // Runs aChange to the steps and tells what it changed of CanUndo and CanRedo.
   void Notifying(const std::function<void()>& aChange);
