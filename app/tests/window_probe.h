@@ -72,6 +72,7 @@ struct TWindowProbe {
   [[nodiscard]] TGifRecorder& Recorder() const { return W.FCapture->Recorder(); }
 
   void StepGeneration() const { W.StepGeneration(); }
+  void FillAtRandom(double aDensity, std::uint64_t aSeed) const { W.FillAtRandom(aDensity, aSeed); }
   [[nodiscard]] int AniCounter() const { return W.FAniCounter; }
   void ChangeRuleString(bool aRed, const QString& aText) const { W.ChangeRuleString(aRed, aText); }
   void Undo() const { W.Undo(); }
