@@ -55,6 +55,9 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.RandomFillAsk = make(QObject::tr("Fill the green layer at random: choose density and seed"),
                          Keys({}, {Qt::SHIFT | Qt::Key_R}));
   ShowCubeSize(a, DefaultCubeSize);
+  a.Count8 = make(QObject::tr("Count 8 on or off: rule entries for 8 living neighbours take effect"),
+                  Keys({}, {Qt::Key_8}));
+  a.Count8->setCheckable(true);
   return a;
 }
 

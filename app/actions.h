@@ -32,6 +32,7 @@ struct TWindowActions {
   QAction* LargerCube = nullptr;
   QAction* RandomFill = nullptr;
   QAction* RandomFillAsk = nullptr;
+  QAction* Count8 = nullptr;  // checked while "count 8" is on
 };
 
 // Creates the actions as children of aWindow and adds them to it; the window

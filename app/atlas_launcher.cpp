@@ -11,10 +11,11 @@ TAtlasSetup AtlasSetupOf(const TCubeModel& aModel, bool aRedLayer) {
   TAtlasSetup setup;
   setup.Start = StateFromGrid(aModel.Grid());
   setup.RedLayer = aRedLayer;
-  setup.OtherRule = aRedLayer ? rules.Green : rules.Red;
-  setup.CurrentRule = aRedLayer ? rules.Red : rules.Green;
+  setup.OtherRule = RuleThatRuns(aRedLayer ? rules.Green : rules.Red, rules.UseCount8);
+  setup.CurrentRule = RuleThatRuns(aRedLayer ? rules.Red : rules.Green, rules.UseCount8);
   setup.UseRedRule = rules.UseRedRule;
   setup.Use1ForMissing = rules.Use1ForMissing;
+  setup.UseCount8 = rules.UseCount8;
   return setup;
 }
 

@@ -54,6 +54,7 @@ void TCubeModel::SetRules(const QString& aGreen, const QString& aRed, const TCub
   FNow.RuleStrRed = aRed;
   FNow.UseRedRule = aRules.UseRedRule;
   FNow.Use1ForMissing = aRules.Use1ForMissing;
+  FNow.UseCount8 = aRules.UseCount8;
   FRules = aRules;
   Tell(RulesChange);
 }

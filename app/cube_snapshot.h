@@ -1,7 +1,7 @@
 #pragma once
 // The automaton's state as undo keeps it: both layers of every cell, the
 // generation count and what decides the next generations (the rule strings
-// as the user wrote them, and the two options). Taken whole before and
+// as the user wrote them, and the three options). Taken whole before and
 // after a change, it is simpler than knowing what each change did, and
 // exact. Bytes() lets undo bound what it keeps for large cubes.
 
@@ -21,6 +21,7 @@ struct TCubeSnapshot {
   QString RuleStrRed;
   bool UseRedRule = false;
   bool Use1ForMissing = false;
+  bool UseCount8 = false;
 
   // The cells and the texts held; the rest is small and fixed.
   [[nodiscard]] std::size_t Bytes() const {

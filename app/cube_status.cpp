@@ -11,12 +11,34 @@ namespace tevix {
 TCubeStatus::TCubeStatus(const TCubeModel& aModel, TStatusOverlay& aLine, QObject* aParent)
     : QObject(aParent), FModel(aModel), FLine(aLine) {
   connect(&FModel, &TCubeModel::CubeChanged, this, &TCubeStatus::Show);
-  connect(&FModel, &TCubeModel::RulesChanged, this, &TCubeStatus::Show);
+  connect(&FModel, &TCubeModel::RulesChanged, this, &TCubeStatus::ShowRules);
   connect(&FModel, &TCubeModel::GenerationsChanged, this, &TCubeStatus::Show);
+  FNoteTimer.setSingleShot(true);
+  FNoteTimer.setInterval(NoteMilliseconds);
+  connect(&FNoteTimer, &QTimer::timeout, this, [this] { FLine.SetNote({}); });
+  ShowRules();
+}
+
+void TCubeStatus::Tell(const QString& aNote) {
+  FLine.SetNote(aNote);
+  FNoteTimer.start();
+}
+
+void TCubeStatus::ShowRules() {
+  const TCubeRules& rules = FModel.Rules();
+  const auto notation = [&rules](TRuleNumber aRule) {
+    return QString::fromStdString(BirthSurvivalText(aRule, rules.UseCount8));
+  };
+  FLine.SetRules(tr("Green rule %1 \u00B7 red rule %2 \u00B7 count 8 %3")
+                     .arg(notation(rules.Green), rules.UseRedRule ? notation(rules.Red) : tr("off"),
+                          rules.UseCount8 ? tr("on") : tr("off")));
+  // A note told of the rules before is old news now.
+  FLine.SetNote({});
+  FNoteTimer.stop();
   Show();
 }
 
-void TCubeStatus::SetNote(const QString& aNote) { FLine.SetNote(aNote); }
+void TCubeStatus::SetCubeNote(const QString& aNote) { FLine.SetCubeNote(aNote); }
 
 void TCubeStatus::Show() {
   const TCubeGrid& grid = FModel.Grid();
@@ -28,16 +50,15 @@ void TCubeStatus::Show() {
   if (grid.Size() == DefaultCubeSize) {
     // The cycle watch steps the cube of 96 cells.
     const TCubeSetup setup{RuleFromNumber(rules.Green), RuleFromNumber(rules.Red), rules.UseRedRule,
-                           rules.Use1ForMissing, StateFromGrid(grid)};
-    FCycle.Show(generation, setup);
-    FLine.SetVerdict(QString::fromStdString(FCycle.Text()));
+                           rules.Use1ForMissing, StateFromGrid(grid), rules.UseCount8,
+                           rules.Green & Count8Bits, rules.Red & Count8Bits};
+    if (FCycle.Show(generation, setup)) FLine.SetVerdict(QString::fromStdString(FCycle.Text()));
     restarted = FCycle.Restarted();
   } else {
-    FGridCycle.Show(generation, rules, grid);
-    FLine.SetVerdict(QString::fromStdString(FGridCycle.Text()));
+    if (FGridCycle.Show(generation, rules, grid)) FLine.SetVerdict(QString::fromStdString(FGridCycle.Text()));
     restarted = FGridCycle.Restarted();
   }
-  if (restarted) FLine.SetNote(QString());
+  if (restarted) FLine.SetCubeNote(QString());
 }
 
 }  // namespace tevix

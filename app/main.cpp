@@ -45,6 +45,8 @@ int main(int argc, char* argv[]) {
 
   tevix::TForm3DMain window(QCoreApplication::applicationFilePath());
   window.show();  // the first showing reads the application INI file
+  // Without a window manager nothing else gives the window the keyboard.
+  window.activateWindow();
   // After the INI file's latest settings file, before the file given here.
   if (line.CubeSize != 0) QTimer::singleShot(0, &window, [&window, &line] { window.SetCubeSize(line.CubeSize); });
   const auto load = [&window](const QString& aFile) { window.LoadSettings(aFile); };

@@ -144,6 +144,15 @@ void TForm3DMain::SetUse1ForMissing(bool aValue) {
   PaintCube();
 }
 
+void TForm3DMain::SetUseCount8(bool aValue) {
+  if (aValue == FUseCount8) return;
+  FUseCount8 = aValue;
+  FActions.Count8->setChecked(aValue);
+  if (FCube) FCube->SetUseCount8(aValue);
+  PublishRules();
+  PaintCube();
+}
+
 void TForm3DMain::SetUseDecimation(bool aValue) {
   if (aValue == FUseDecimation) return;
   FUseDecimation = aValue;
@@ -277,10 +286,12 @@ void TForm3DMain::PublishCells() {
 void TForm3DMain::PublishRules() {
   if (!FCube) return;
   TCubeRules rules;
-  rules.Green = RuleNumberOf(FCube->RuleGreen());
-  rules.Red = RuleNumberOf(FCube->RuleRed());
+  // The count-8 entries of the rule strings count with the option only.
+  rules.Green = RuleNumberOf(FCube->RuleGreen()) | FCube->Count8Green();
+  rules.Red = RuleNumberOf(FCube->RuleRed()) | FCube->Count8Red();
   rules.UseRedRule = FUseRedRule;
   rules.Use1ForMissing = FUse1ForMissing;
+  rules.UseCount8 = FUseCount8;
   if (FAutomaton) FAutomaton->SetRules(rules);
   FModel.SetRules(FRuleStrGreen, FRuleStrRed, rules);
 }
@@ -308,6 +319,8 @@ void TForm3DMain::InitDefaults() {
   SetUseRedRule(true);
   FUse1ForMissing = true;
   SetUse1ForMissing(false);
+  FUseCount8 = true;
+  SetUseCount8(false);
   FUseDecimation = false;
   SetUseDecimation(true);
   FCube->SetPattern(DefaultPattern.toStdString());

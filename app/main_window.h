@@ -50,6 +50,7 @@ class TCubePainter;
 class TCubeStatus;
 class TCubeView;
 class THelpOverlay;
+class TRuleField;
 class TNetView;
 class TStatusOverlay;
 class TUndoHistory;
@@ -79,6 +80,7 @@ class TForm3DMain : public QWidget {
   void SetUseBackground(bool aValue);
   void SetUseRedRule(bool aValue);
   void SetUse1ForMissing(bool aValue);
+  void SetUseCount8(bool aValue);
   void SetUseDecimation(bool aValue);
   void SetRuleStrGreen(const QString& aValue);
   void SetRuleStrRed(const QString& aValue);
@@ -103,6 +105,7 @@ class TForm3DMain : public QWidget {
   [[nodiscard]] bool UseBackground() const { return FUseBackground; }
   [[nodiscard]] bool UseRedRule() const { return FUseRedRule; }
   [[nodiscard]] bool Use1ForMissing() const { return FUse1ForMissing; }
+  [[nodiscard]] bool UseCount8() const { return FUseCount8; }
   [[nodiscard]] bool UseDecimation() const { return FUseDecimation; }
   [[nodiscard]] const QString& RuleStrGreen() const { return FRuleStrGreen; }
   [[nodiscard]] const QString& RuleStrRed() const { return FRuleStrRed; }
@@ -177,9 +180,14 @@ class TForm3DMain : public QWidget {
   void FlipCell(const TCellAddress& aCell, Qt::KeyboardModifiers aShift);
   // One generation with its count: key N, running or not.
   void StepGeneration();
-  // A new rule string for one layer, as typed in its field or chosen
-  // elsewhere (a "B…/S…" text is turned into its rule string first).
+  // A new rule for one layer, as typed in its field or chosen elsewhere, in
+  // one undoable step: a "B…/S…" text is turned into its rule string and
+  // switches count 8 on when it needs it, which the status line tells; a
+  // text that does not parse changes nothing and the status line says why.
   void ChangeRuleString(bool aRed, const QString& aText);
+  void TellRuleRefused(bool aRed, const QString& aReason);
+  // Keys go back to the view shown (the cube's when both are).
+  void GiveKeysToView();
   // Both stop the turning first, so the animation does not step on.
   void Undo();
   void Redo();
@@ -266,6 +274,8 @@ class TForm3DMain : public QWidget {
   TStatusOverlay* FStatus = nullptr;  // children of the view area
   THelpOverlay* FHelp = nullptr;
   TCubeStatus* FCubeStatus = nullptr;  // children of the window
+  TRuleField* FRuleFieldGreen = nullptr;  // children of their fields
+  TRuleField* FRuleFieldRed = nullptr;
   TNetView* FNetView = nullptr;
   TViewSwitcher* FViews = nullptr;
   TViewCapture* FCapture = nullptr;
@@ -284,6 +294,7 @@ class TForm3DMain : public QWidget {
   bool FUseBackground = false;
   bool FUseRedRule = false;
   bool FUse1ForMissing = false;
+  bool FUseCount8 = false;
   bool FUseDecimation = false;
   QString FRuleStrGreen;
   QString FRuleStrRed;

@@ -85,6 +85,6 @@ void TForm3DMain::EndStroke() {
   FUndo->End();
 }
 
-void TForm3DMain::SetStatusNote(const QString& aNote) { FCubeStatus->SetNote(aNote); }
+void TForm3DMain::SetStatusNote(const QString& aNote) { FCubeStatus->SetCubeNote(aNote); }
 
 }  // namespace tevix

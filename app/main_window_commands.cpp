@@ -10,6 +10,7 @@
 
 #include "cube_automaton.h"
 #include "cube_state.h"
+#include "cube_status.h"
 #include "main_window.h"
 #include "net_view.h"
 #include "rule_field.h"
@@ -30,6 +31,14 @@ constexpr float FastestSpeed = 10.0F;
 void TForm3DMain::EditRuleStrGreenChange() { ChangeRuleString(false, FStrip.EditRuleStrGreen->text()); }
 
 void TForm3DMain::EditRuleStrRedChange() { ChangeRuleString(true, FStrip.EditRuleStrRed->text()); }
+
+void TForm3DMain::TellRuleRefused(bool aRed, const QString& aReason) {
+  FCubeStatus->Tell((aRed ? tr("Red rule not applied: %1") : tr("Green rule not applied: %1")).arg(aReason));
+}
+
+void TForm3DMain::GiveKeysToView() {
+  (FViews->Shown() == TViewKind::Net ? static_cast<QWidget*>(FNetView) : Viewport3D)->setFocus(Qt::OtherFocusReason);
+}
 
 void TForm3DMain::SpinBoxDecimationChange() {
   // The default rounding mode sends halves to the even neighbour.
@@ -72,6 +81,7 @@ void TForm3DMain::RestoreSnapshot(const TCubeSnapshot& aSnapshot) {
   SetRuleStrRed(aSnapshot.RuleStrRed);
   SetUseRedRule(aSnapshot.UseRedRule);
   SetUse1ForMissing(aSnapshot.Use1ForMissing);
+  SetUseCount8(aSnapshot.UseCount8);
   FAutomaton->SetGrid(aSnapshot.Grid);
   SetGenerations(aSnapshot.Generations);
   PaintCube();
@@ -87,8 +97,27 @@ void TForm3DMain::StepGeneration() {
 }
 
 void TForm3DMain::ChangeRuleString(bool aRed, const QString& aText) {
-  const QString rule = RuleStringFromInput(aText);
-  Undoable(tr("Rule"), [&] { aRed ? SetRuleStrRed(rule) : SetRuleStrGreen(rule); });
+  const TRuleChange change = RuleChangeOf(aText, FUseCount8);
+  if (!change.Error.isEmpty()) {
+    TellRuleRefused(aRed, change.Error);
+    return;
+  }
+  // The option holds for both layers: the other rule may run otherwise too.
+  const TCubeRules& rules = FModel.Rules();
+  const TRuleNumber other = aRed ? rules.Green : rules.Red;
+  const bool otherShown = !aRed || FUseRedRule;
+  Undoable(tr("Rule"), [&] {
+    aRed ? SetRuleStrRed(change.RuleString) : SetRuleStrGreen(change.RuleString);
+    if (change.SwitchesCount8On) SetUseCount8(true);
+  });
+  if (!change.SwitchesCount8On) return;
+  QString note = tr("Count 8 went on: %1 needs it").arg(aText.trimmed());
+  const std::string before = BirthSurvivalText(other, false);
+  const std::string after = BirthSurvivalText(other, true);
+  if (otherShown && before != after)
+    note += tr("; the %1 rule now runs as %2 (was %3)")
+                .arg(aRed ? tr("green") : tr("red"), QString::fromStdString(after), QString::fromStdString(before));
+  FCubeStatus->Tell(note);
 }
 
 void TForm3DMain::Undo() {

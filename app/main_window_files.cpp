@@ -39,6 +39,7 @@ void TForm3DMain::LoadIni() {
   SetUseDecimation(ini.ReadBool(IniSection, QStringLiteral("UseDecimation"), FUseDecimation));
   SetUseBackground(ini.ReadBool(IniSection, QStringLiteral("UseBackground"), FUseBackground));
   SetUseRedRule(ini.ReadBool(IniSection, QStringLiteral("UseRedRule"), FUseRedRule));
+  SetUseCount8(ini.ReadBool(IniSection, QStringLiteral("UseCount8"), FUseCount8));
   SetRotX(static_cast<float>(ini.ReadFloat(IniSection, QStringLiteral("RotX"), FRotX)));
   SetRotY(static_cast<float>(ini.ReadFloat(IniSection, QStringLiteral("RotY"), FRotY)));
   SetRotZ(static_cast<float>(ini.ReadFloat(IniSection, QStringLiteral("RotZ"), FRotZ)));
@@ -77,6 +78,12 @@ void TForm3DMain::SaveIni() {
   ini.WriteInteger(IniSection, QStringLiteral("Height"), frame.height());
   ini.WriteInteger(IniSection, QStringLiteral("View"), ViewKindNumber(View()));
   ini.WriteInteger(IniSection, QStringLiteral("Palette"), PaletteNumber(FPalette));
+  // Written only when on, as in settings files: an INI file of a run without
+  // it stays as it was.
+  if (FUseCount8)
+    ini.WriteBool(IniSection, QStringLiteral("UseCount8"), true);
+  else
+    ini.DeleteKey(IniSection, QStringLiteral("UseCount8"));
   ini.UpdateFile();
 }
 
@@ -86,7 +93,7 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
   // none of the keys is refused. The pattern's default is that of the
   // emptied cube.
   const TCubeSettings settings =
-      ReadSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString(), QString(), FUse1ForMissing});
+      ReadSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString(), QString(), FUse1ForMissing, FUseCount8});
   SetLatestFile(aFileName);
   if (settings.Grid) {
     // A cube of another size than 4: it takes the file's size.
@@ -95,6 +102,7 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
     SetRuleStrGreen(settings.RuleStrGreen);
     SetRuleStrRed(settings.RuleStrRed);
     SetUse1ForMissing(settings.Use1ForMissing);
+    SetUseCount8(settings.UseCount8);
     FAutomaton->SetGrid(*settings.Grid);
     PaintCube();
     return;
@@ -107,6 +115,7 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
   FCube->SetPattern(settings.Pattern.toStdString());
   if (!settings.State.isEmpty()) FCube->SetState(settings.State.toStdString());
   SetUse1ForMissing(settings.Use1ForMissing);
+  SetUseCount8(settings.UseCount8);
   PaintCube();
   SetGenerations(0);
 }
@@ -114,14 +123,14 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
 void TForm3DMain::SaveSettings(const QString& aFileName) {
   SetLatestFile(aFileName);
   if (!FAutomaton->IsTree()) {
-    TCubeSettings settings{FRuleStrGreen, FRuleStrRed, QString(), QString(), FUse1ForMissing};
+    TCubeSettings settings{FRuleStrGreen, FRuleStrRed, QString(), QString(), FUse1ForMissing, FUseCount8};
     settings.CubeSize = FAutomaton->Size();
     settings.Grid = FModel.Grid();
     WriteSettingsFile(aFileName, settings);
     return;
   }
   WriteSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString::fromStdString(FCube->Pattern()),
-                                QString::fromStdString(FCube->State()), FUse1ForMissing});
+                                QString::fromStdString(FCube->State()), FUse1ForMissing, FUseCount8});
 }
 
 void TForm3DMain::LoadSettingsDialog() {

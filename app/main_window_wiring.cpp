@@ -54,15 +54,20 @@ void TForm3DMain::BuildPieces() {
   FCubeStatus = new TCubeStatus(FModel, *FStatus, this);
   FHelp = new THelpOverlay(Viewport3D, this);
   FHelp->SetAbout(AboutLine());
-  new TRuleField(FStrip.EditRuleStrGreen);
-  new TRuleField(FStrip.EditRuleStrRed);
+  FRuleFieldGreen = new TRuleField(FStrip.EditRuleStrGreen, FModel, false);
+  FRuleFieldRed = new TRuleField(FStrip.EditRuleStrRed, FModel, true);
 }
 
 void TForm3DMain::BindControls() {
   const auto guard = [this](auto aHandler) { return GuardedSlot(aHandler); };
   const TControlStrip& s = FStrip;
-  connect(s.EditRuleStrGreen, &QLineEdit::editingFinished, this, guard([this] { EditRuleStrGreenChange(); }));
-  connect(s.EditRuleStrRed, &QLineEdit::editingFinished, this, guard([this] { EditRuleStrRedChange(); }));
+  for (TRuleField* field : {FRuleFieldGreen, FRuleFieldRed}) {
+    connect(field, &TRuleField::RuleEntered, this,
+            guard([this](bool aRed, const QString&) { aRed ? EditRuleStrRedChange() : EditRuleStrGreenChange(); }));
+    connect(field, &TRuleField::RuleRefused, this,
+            guard([this](bool aRed, const QString& aReason) { TellRuleRefused(aRed, aReason); }));
+    connect(field, &TRuleField::KeysReturned, this, guard([this] { GiveKeysToView(); }));
+  }
   connect(s.SpinBoxDecimation, &QDoubleSpinBox::valueChanged, this,
           guard([this](double) { SpinBoxDecimationChange(); }));
   // A decimation read from the INI beyond the box's range shows clamped; a
@@ -125,7 +130,7 @@ void TForm3DMain::BindCommands() {
   on(FActions.Help, [this] { FHelp->Toggle(); });
   const auto atlas = [this](bool aRedLayer) {
     if (CubeSize() != DefaultCubeSize) {
-      SetStatusNote(tr("the atlas covers the cube of size 4 only"));
+      FCubeStatus->Tell(tr("The atlas covers the cube of size 4 only"));
       return;
     }
     // A rule clicked in the atlas becomes the layer's rule, undoably.
@@ -134,6 +139,7 @@ void TForm3DMain::BindCommands() {
   };
   on(FActions.AtlasGreen, [atlas] { atlas(false); });
   on(FActions.AtlasRed, [atlas] { atlas(true); });
+  on(FActions.Count8, [this](bool aOn) { Undoable(tr("Count 8"), [&] { SetUseCount8(aOn); }); });
   on(FActions.SmallerCube, [this] { ChangeCubeSize(SmallerCubeSize(CubeSize())); });
   on(FActions.LargerCube, [this] { ChangeCubeSize(LargerCubeSize(CubeSize())); });
   on(FActions.RandomFill, [this] { FillWithNewSeed(); });

@@ -256,6 +256,14 @@ void TMemIniFile::WriteString(const QString& aSection, const QString& aKey,
   section->Lines.push_back(TLine{aKey, stored});
 }
 
+void TMemIniFile::DeleteKey(const QString& aSection, const QString& aKey) {
+  for (TSection& section : FSections) {
+    if (!SameName(section.Name, aSection)) continue;
+    std::erase_if(section.Lines, [&aKey](const TLine& aLine) { return aLine.IsPair && SameName(aLine.Key, aKey); });
+    return;
+  }
+}
+
 void TMemIniFile::WriteInteger(const QString& aSection, const QString& aKey, int aValue) {
   WriteString(aSection, aKey, QString::number(aValue));
 }

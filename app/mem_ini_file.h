@@ -72,6 +72,9 @@ class TMemIniFile {
   void WriteInteger(const QString& aSection, const QString& aKey, int aValue);
   void WriteBool(const QString& aSection, const QString& aKey, bool aValue);
   void WriteFloat(const QString& aSection, const QString& aKey, double aValue);
+  // Removes the key from the section the readers look in, every line of it,
+  // so that no older value stays to be read.
+  void DeleteKey(const QString& aSection, const QString& aKey);
 
   // Writes the whole file through the one writer (file_safety.h), making the
   // file's folder when it is missing. Throws EFileError naming the file and

@@ -1,102 +1,91 @@
 #include "rule_field.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <string>
 
+#include "cube_model.h"
 #include "cube_rules.h"
-#include "rule.h"
-#include "rule_entries.h"
-#include "rule_number.h"
 
 namespace tevix {
 
-namespace {
-
-const QColor IdleTextColour(0xC0, 0x50, 0x00);
-
-QString Why(const TRuleEntry& anEntry) {
-  switch (anEntry.Kind) {
-    case TRuleEntryKind::Birth:
-    case TRuleEntryKind::Death:
-      return QObject::tr("a field that is no number counts as 0");
-    case TRuleEntryKind::Repeated:
-      return QObject::tr("no effect: an earlier entry gives the same");
-    case TRuleEntryKind::NotThreeFields:
-      return QObject::tr("no effect: not three numbers from,count,to");
-    case TRuleEntryKind::FromEqualsTo:
-      return QObject::tr("no effect: from and to are the same, the layer keeps its value anyway");
-    case TRuleEntryKind::FromOrToNotABit:
-      return QObject::tr("no effect: from and to must be 0 and 1 or 1 and 0");
-    case TRuleEntryKind::Birth8:
-    case TRuleEntryKind::Death8:
-    case TRuleEntryKind::CountOutOfRange:
-      return QObject::tr("no effect: the count must be 0 to 7");
-  }
-  return {};
+TRuleChange RuleChangeOf(const QString& aText, bool aUseCount8) {
+  const TRuleText rule = ParseRuleText(aText.toStdString(), aUseCount8);
+  if (!rule.Parses()) return {{}, false, QString::fromStdString(rule.Error)};
+  if (!rule.IsBirthSurvival) return {aText, false, {}};
+  return {QString::fromStdString(CanonicalRuleString(rule.Number)), rule.NeedsCount8 && !aUseCount8, {}};
 }
 
-bool IsIdle(const TRuleEntry& anEntry) { return !HasEffect(anEntry.Kind) || anEntry.HasBadNumber; }
-
-}  // namespace
-
-QString RuleStringFromInput(const QString& aText) {
-  const auto number = RuleNumberFromBirthSurvival(aText.toStdString());
-  return number ? QString::fromStdString(CanonicalRuleString(RuleThatRuns(number->Number, false))) : aText;
-}
-
-bool RuleFieldHasIdleEntries(const QString& aText) {
-  if (RuleNumberFromBirthSurvival(aText.toStdString())) return false;
-  for (const TRuleEntry& entry : ReadRuleEntries(aText.toStdString()))
-    if (IsIdle(entry)) return true;
-  return false;
-}
-
-QString RuleFieldToolTip(const QString& aText) {
-  const std::string text = aText.toStdString();
-  QStringList lines;
-  bool mentionsEight = false;
-  if (const auto number = RuleNumberFromBirthSurvival(text)) {
-    lines << QObject::tr("Rule %1").arg(QString::fromStdString(BirthSurvivalText(number->Number)));
-    lines << QObject::tr("Enter turns it into: %1")
-                 .arg(QString::fromStdString(CanonicalRuleString(RuleThatRuns(number->Number, false))));
-    mentionsEight = aText.contains(QLatin1Char('8'));
-  } else {
-    lines << QObject::tr("Rule %1").arg(QString::fromStdString(BirthSurvivalText(RuleNumberOf(RuleFromString(text)))));
-    for (const TRuleEntry& entry : ReadRuleEntries(text)) {
-      mentionsEight = mentionsEight || entry.Kind == TRuleEntryKind::Birth8 || entry.Kind == TRuleEntryKind::Death8;
-      if (!IsIdle(entry)) continue;
-      lines << QStringLiteral("\"%1\": %2")
-                   .arg(QString::fromStdString(text.substr(entry.Offset, entry.Length)), Why(entry));
-    }
-  }
-  if (mentionsEight)
-    lines << QObject::tr("A count of 8 has no entry: with 8 living neighbours the layer keeps its value, "
-                         "so S always holds 8 and B never does.");
-  return lines.join(QLatin1Char('\n'));
-}
-
-TRuleField::TRuleField(QLineEdit* anEdit) : QValidator(anEdit), FEdit(anEdit) {
-  anEdit->setValidator(this);
+TRuleField::TRuleField(QLineEdit* anEdit, const TCubeModel& aModel, bool aRed)
+    : QObject(anEdit), FEdit(anEdit), FModel(aModel), FRed(aRed) {
+  anEdit->installEventFilter(this);
   connect(anEdit, &QLineEdit::textChanged, this, &TRuleField::Mark);
+  connect(&aModel, &TCubeModel::RulesChanged, this, &TRuleField::Mark);
+  // Before editingFinished, which Enter brings too.
+  connect(anEdit, &QLineEdit::returnPressed, this, [this] { FEnterPressed = true; });
+  connect(anEdit, &QLineEdit::editingFinished, this, &TRuleField::Finish);
   Mark();
 }
 
-QValidator::State TRuleField::validate(QString& anInput, int& /*aPosition*/) const {
-  // Every text may be typed; only the notation waits for fixup().
-  return RuleNumberFromBirthSurvival(anInput.toStdString()) ? Intermediate : Acceptable;
-}
+QColor TRuleField::ErrorColour() { return {0xD0, 0x00, 0x00}; }
 
-void TRuleField::fixup(QString& anInput) const { anInput = RuleStringFromInput(anInput); }
+QString TRuleField::RunningText() const { return FRed ? FModel.RuleStrRed() : FModel.RuleStrGreen(); }
+
+bool TRuleField::UseCount8() const { return FModel.Rules().UseCount8; }
+
+bool TRuleField::eventFilter(QObject* aWatched, QEvent* anEvent) {
+  const bool key = anEvent->type() == QEvent::KeyPress || anEvent->type() == QEvent::ShortcutOverride;
+  if (aWatched != FEdit || !key || static_cast<QKeyEvent*>(anEvent)->key() != Qt::Key_Escape)
+    return QObject::eventFilter(aWatched, anEvent);
+  // Escape belongs to the field, whatever shortcut may claim it.
+  anEvent->accept();
+  if (anEvent->type() == QEvent::KeyPress) {
+    FEdit->setText(RunningText());
+    emit KeysReturned();
+  }
+  return true;
+}
 
 void TRuleField::Mark() {
   const QString text = FEdit->text();
-  FEdit->setToolTip(RuleFieldToolTip(text));
+  const bool useCount8 = UseCount8();
+  FChecked = ParseRuleText(text.toStdString(), useCount8);
+
+  const TCubeRules& rules = FModel.Rules();
+  const TRuleNumber running = FRed ? rules.Red : rules.Green;
+  QStringList lines{tr("Runs as %1").arg(QString::fromStdString(BirthSurvivalText(running, useCount8)))};
+  if (FRed && !rules.UseRedRule) lines.front() += tr(" while \"use red rule\" is on");
+  if (!FChecked.Parses()) {
+    lines << tr("Not applied: %1").arg(QString::fromStdString(FChecked.Error))
+          << tr("Esc puts back the rule that runs.");
+  } else if (text != RunningText()) {
+    const bool switchesOn = FChecked.NeedsCount8 && !useCount8;
+    lines << tr("Enter: %1%2")
+                 .arg(QString::fromStdString(BirthSurvivalText(FChecked.Number, useCount8 || switchesOn)),
+                      switchesOn ? tr(", and count 8 on") : QString());
+  }
+  for (const std::string& hint : FChecked.Hints) lines << QString::fromStdString(hint);
+  if (!useCount8 && (FChecked.Number & Count8Bits) != 0) lines << tr("Count 8 is off: key 8 switches it on.");
+  FEdit->setToolTip(lines.join(QLatin1Char('\n')));
+
   QPalette palette = FEdit->palette();
-  const QPalette::ColorRole role = QPalette::Text;
-  const QColor normal = FEdit->parentWidget() != nullptr ? FEdit->parentWidget()->palette().color(role)
-                                                         : QPalette().color(role);
-  palette.setColor(role, RuleFieldHasIdleEntries(text) ? IdleTextColour : normal);
+  const QColor normal = FEdit->parentWidget() != nullptr ? FEdit->parentWidget()->palette().color(QPalette::Text)
+                                                         : QPalette().color(QPalette::Text);
+  palette.setColor(QPalette::Text, FChecked.Parses() ? normal : ErrorColour());
   FEdit->setPalette(palette);
+}
+
+void TRuleField::Finish() {
+  const bool enter = FEnterPressed;
+  FEnterPressed = false;
+  const QString text = FEdit->text();
+  const TRuleText checked = ParseRuleText(text.toStdString(), UseCount8());
+  if (!checked.Parses()) {
+    emit RuleRefused(FRed, QString::fromStdString(checked.Error));
+    return;
+  }
+  emit RuleEntered(FRed, text);
+  if (enter) emit KeysReturned();
 }
 
 }  // namespace tevix

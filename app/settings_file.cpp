@@ -59,7 +59,8 @@ enum class TKeySizes { Every, Four, Others };
 
 // One row per key, in the order they are written: the only place that
 // names them, for reading and for writing. A text key may have a check of
-// its value, and a key of one size only the value it has at the others.
+// its value, and a key of one size only the value it has at the others. A
+// flag written only when on is off when missing.
 struct TKey {
   const char* Name;
   TKeyKind Kind;
@@ -67,6 +68,7 @@ struct TKey {
   QString TCubeSettings::*Text = nullptr;
   bool TCubeSettings::*Flag = nullptr;
   std::optional<TProblem> (*Check)(const QString& aValue) = nullptr;
+  bool OnlyWhenOn = false;
 };
 
 const TKey Keys[] = {
@@ -77,6 +79,7 @@ const TKey Keys[] = {
     {"LatestState", TKeyKind::Text, TKeySizes::Four, &TCubeSettings::State, nullptr, StateProblem},
     {"CubeSize", TKeyKind::Size, TKeySizes::Others},
     {"GridState", TKeyKind::Grid, TKeySizes::Others},
+    {"UseCount8", TKeyKind::Flag, TKeySizes::Every, nullptr, &TCubeSettings::UseCount8, nullptr, true},
 };
 
 bool BelongsTo(const TKey& aKey, int aSize) {
@@ -156,7 +159,10 @@ TCubeSettings ReadSettingsFile(const QString& aFileName, const TCubeSettings& aC
                                                      : TCubeGrid(settings.CubeSize);
       continue;
     }
-    if (!ini.ValueExists(Section, name)) continue;
+    if (!ini.ValueExists(Section, name)) {
+      if (key.OnlyWhenOn) settings.*key.Flag = false;
+      continue;
+    }
     if (key.Flag != nullptr) {
       // A value that is no integer reads as either default.
       const bool value = ini.ReadBool(Section, name, false);
@@ -192,7 +198,10 @@ void WriteSettingsFile(const QString& aFileName, const TCubeSettings& aSettings)
     }
     switch (key.Kind) {
       case TKeyKind::Flag:
-        ini.WriteBool(Section, name, aSettings.*key.Flag);
+        if (key.OnlyWhenOn && !(aSettings.*key.Flag))
+          ini.DeleteKey(Section, name);  // an older value in the file would turn it on
+        else
+          ini.WriteBool(Section, name, aSettings.*key.Flag);
         break;
       case TKeyKind::Text:
         ini.WriteString(Section, name, aSettings.*key.Text);

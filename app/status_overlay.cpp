@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tevix {
 
 namespace {
@@ -31,9 +33,9 @@ void TStatusOverlay::SetCubeSize(int aSize) {
   UpdateText();
 }
 
-void TStatusOverlay::SetNote(const QString& aNote) {
-  if (aNote == FNote) return;
-  FNote = aNote;
+void TStatusOverlay::SetCubeNote(const QString& aNote) {
+  if (aNote == FCubeNote) return;
+  FCubeNote = aNote;
   UpdateText();
 }
 
@@ -43,19 +45,43 @@ void TStatusOverlay::SetVerdict(const QString& aVerdict) {
   UpdateText();
 }
 
+void TStatusOverlay::SetRules(const QString& aRules) {
+  if (aRules == FRules) return;
+  FRules = aRules;
+  UpdateText();
+}
+
+void TStatusOverlay::SetNote(const QString& aNote) {
+  if (aNote == FNote) return;
+  FNote = aNote;
+  UpdateText();
+}
+
 void TStatusOverlay::UpdateText() {
   const QString dot = QStringLiteral(" \u00B7 ");
   FText = tr("Generation %1").arg(FGeneration) + dot + tr("green %1").arg(FGreen) + dot + tr("red %1").arg(FRed);
   if (FCubeSize != 4) FText = tr("Cube size %1").arg(FCubeSize) + dot + FText;
-  if (!FNote.isEmpty()) FText += dot + FNote;
+  if (!FCubeNote.isEmpty()) FText += dot + FCubeNote;
   if (!FVerdict.isEmpty()) FText += dot + FVerdict;
   Place();
   update();
 }
 
+QStringList TStatusOverlay::Lines() const {
+  QStringList lines{FText};
+  for (const QString* line : {&FRules, &FNote})
+    if (!line->isEmpty()) lines << *line;
+  return lines;
+}
+
 QRect TStatusOverlay::Placement(QSize aParentSize) const {
   const QFontMetrics metrics(font());
-  QRect box(0, 0, metrics.horizontalAdvance(FText) + 2 * Padding, metrics.height() + 2 * Padding);
+  const QStringList lines = Lines();
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  // A long note is cut short rather than run off the view.
+  width = std::min(width + 2 * Padding, std::max(0, aParentSize.width() - 2 * Margin));
+  QRect box(0, 0, width, static_cast<int>(lines.size()) * metrics.height() + 2 * Padding);
   box.moveBottomLeft(QPoint(Margin, aParentSize.height() - 1 - Margin));
   return box;
 }
@@ -68,7 +94,12 @@ void TStatusOverlay::paintEvent(QPaintEvent* /*anEvent*/) {
   painter.setBrush(QColor(0, 0, 0, 140));
   painter.drawRoundedRect(box, 3, 3);
   painter.setPen(QColor(230, 230, 230));
-  painter.drawText(box, Qt::AlignCenter, FText);
+  const QFontMetrics metrics(font());
+  QRect line(Padding, Padding, box.width() - 2 * Padding, metrics.height());
+  for (const QString& text : Lines()) {
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, line.width()));
+    line.translate(0, metrics.height());
+  }
 }
 
 }  // namespace tevix

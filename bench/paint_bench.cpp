@@ -8,6 +8,10 @@
 // And the readable net of the net view (800 x 600) after each generation:
 // painting the whole net at faces of 512 and scaling it down (the baseline)
 // against TReadableNet, which keeps the six face pictures and scales each.
+// And the window's tick for a cube of size 256 (Life, a soup): a generation,
+// then the six 512 x 512 face pictures and a 1024 x 768 net view from the
+// grid painter, against the tick's budget of 25 ms; and the six faces of
+// size 1024 at a texel a cell.
 
 #include <QColor>
 #include <QGuiApplication>
@@ -27,7 +31,11 @@
 #include "baseline_painter.h"
 #include "cube_life.h"
 #include "cube_painter.h"
+#include "cube_world.h"
+#include "grid_painter.h"
+#include "grid_texts.h"
 #include "readable_net.h"
+#include "rule_number.h"
 #include "ratio_reporter.h"
 #include "start_up.h"
 
@@ -178,6 +186,50 @@ void NetViewProduction(benchmark::State& aState, TLook aLook) {
 
 // Each production benchmark right after its baseline twin, so that the two
 // run under the same load of a shared machine.
+// A Life soup of the size, stepped on one core.
+TCubeWorld LifeSoup(int aSize) {
+  TGridStepOptions step;
+  step.Threads = 1;
+  TCubeWorldOptions options;
+  options.HistorySize = 0;
+  options.Step = step;
+  TCubeWorld world(aSize, options);
+  const auto life = RuleNumberFromBirthSurvival("B3/S23");
+  world.SetRules({life->Number, 0, false, false, life->NeedsCount8});
+  world.SetGrid(RandomSoup(aSize, 1, 0, 0.35));
+  return world;
+}
+
+void GridTick256(benchmark::State& aState) {
+  TCubeWorld world = LifeSoup(256);
+  TGridPainter painter;
+  std::array<QImage, FaceCountOfCube> faces;
+  for (QImage& face : faces) face = QImage(FaceSide, FaceSide, QImage::Format_ARGB32_Premultiplied);
+  QImage view(1024, 768, QImage::Format_ARGB32_Premultiplied);
+  const TNetGeometry net = TNetGeometry::Centred(view.size(), 256);
+  for (auto _ : aState) {
+    world.Process();
+    const TCubeGrid& grid = world.Grid();
+    for (int f = 0; f < FaceCountOfCube; ++f) painter.PaintFace(grid, f, FaceSide, faces[static_cast<std::size_t>(f)]);
+    view.fill(Qt::black);
+    painter.PaintNet(grid, net, view);
+    benchmark::DoNotOptimize(view.constBits());
+  }
+  aState.counters["budget_ns"] = 25e6;
+}
+
+void GridFaces1024(benchmark::State& aState) {
+  TCubeWorld world = LifeSoup(1024);
+  TGridPainter painter;
+  std::array<QImage, FaceCountOfCube> faces;
+  for (QImage& face : faces) face = QImage(1024, 1024, QImage::Format_ARGB32_Premultiplied);
+  const TCubeGrid& grid = world.Grid();
+  for (auto _ : aState) {
+    for (int f = 0; f < FaceCountOfCube; ++f) painter.PaintFace(grid, f, 1024, faces[static_cast<std::size_t>(f)]);
+    benchmark::DoNotOptimize(faces[5].constBits());
+  }
+}
+
 void RegisterAll() {
   struct TLookName {
     TLook Look;
@@ -203,6 +255,8 @@ void RegisterAll() {
     pair("PaintCube/Cold" + tail, Cold<TBaselinePainter>, Cold<TCubePainter>, look.Look);
   }
   pair("NetView/Animation/NumbersOff", NetViewBaseline, NetViewProduction, TLook::NumbersOff);
+  benchmark::RegisterBenchmark("GridTick256/StepFacesAndNet", GridTick256)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("GridFaces1024/SixFaces", GridFaces1024)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // its cycle and writes the results as CSV and as the map picture; "atlas
 // merge" joins the CSVs of shards run apart.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -24,6 +22,7 @@
 #include "file_safety.h"
 #include "messages.h"
 #include "options.h"
+#include "progress_line.h"
 #include "start_options.h"
 #include "text_utils.h"
 
@@ -42,6 +41,7 @@ struct TAtlasOptions {
   int Threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
   int Shard = 0;
   int ShardCount = 1;
+  std::string ShardText;  // as given, for a message
   std::optional<std::string> Csv;
   std::optional<std::string> Png;
 };
@@ -55,9 +55,10 @@ std::pair<int, int> ShardFrom(std::string_view aText) {
     return !aPart.empty() && error == std::errc() && end == aPart.data() + aPart.size();
   };
   if (slash == std::string_view::npos || !whole(aText.substr(0, slash), shard) ||
-      !whole(aText.substr(slash + 1), count) || count < 1 || count > RuleNumberCount || shard < 0 || shard >= count)
-    throw TUsageError("--shard needs I/N with 0 <= I < N <= " + std::to_string(RuleNumberCount) + " (got \"" +
-                      std::string(aText) + "\")");
+      !whole(aText.substr(slash + 1), count) || count < 1 || count > RuleNumberCountWithCount8 || shard < 0 ||
+      shard >= count)
+    throw TUsageError("--shard needs I/N with 0 <= I < N <= " + std::to_string(RuleNumberCountWithCount8) +
+                      " (got \"" + std::string(aText) + "\")");
   return {shard, count};
 }
 
@@ -75,9 +76,14 @@ TOptionTable AtlasTable(TAtlasOptions& anOptions) {
            CountOption("--max-generations", "N", "a cycle counts when start + period <= N\n(default 100000)",
                        anOptions.MaxGenerations, 1),
            CountOption("--threads", "K", "worker threads (default: all cores)", anOptions.Threads, 1),
-           {"--shard", "I/N", "only the rules r with r mod N = I",
+           {"--shard", "I/N",
+            "only the rules r with r mod N = I; N at most the\n"
+            "layer's rules, " +
+                GroupedNumber(RuleNumberCount) + " (" + GroupedNumber(RuleNumberCountWithCount8) +
+                " with --count8)",
             [&anOptions](std::string_view aValue) {
               std::tie(anOptions.Shard, anOptions.ShardCount) = ShardFrom(aValue);
+              anOptions.ShardText = aValue;
             }},
            TextOption("--csv", "FILE",
                       "rule,rule_string,start,period,green,red per rule,\n"
@@ -86,8 +92,10 @@ TOptionTable AtlasTable(TAtlasOptions& anOptions) {
                       "counted at the cycle's start (else at N)",
                       anOptions.Csv),
            {"--png", "FILE",
-            "the 256 x 256 map: x the births byte, y the deaths\n"
-            "byte, hue the class, brightness the run-in",
+            "the map, one pixel a rule: 256 x 256, x the births\n"
+            "byte, y the deaths byte; with --count8 512 x 512,\n"
+            "x the 9 birth bits, y the 9 death bits; hue the\n"
+            "class, brightness the run-in",
             [&anOptions](std::string_view aValue) {
 #ifdef TEVIX_CLI_PAINT
               anOptions.Png = std::string(aValue);
@@ -108,39 +116,6 @@ TAtlasOptions ParseAtlasOptions(std::span<const std::string_view> anArgs) {
   return options;
 }
 
-std::string Clock(double aSeconds) {
-  const auto seconds = static_cast<long long>(aSeconds + 0.5);
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
-  return text;
-}
-
-// "atlas: 12,345 of 65,536 rules, 2,101 rules/s, 0:25 left", rewritten in place.
-class TProgressLine {
- public:
-  explicit TProgressLine(int aTotal) : FTotal(aTotal), FShow(::isatty(STDERR_FILENO) != 0) {}
-
-  void Show(int aDone) {
-    if (!FShow) return;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - FBegin).count();
-    const double rate = seconds > 0 ? aDone / seconds : 0;
-    std::string line = "\ratlas: " + GroupedNumber(aDone) + " of " + GroupedNumber(FTotal) + " rules";
-    if (rate > 0) {
-      line +=
-          ", " + GroupedNumber(static_cast<long long>(rate)) + " rules/s, " + Clock((FTotal - aDone) / rate) + " left";
-    }
-    std::cerr << line << "   " << std::flush;
-  }
-  void End() {
-    if (FShow) std::cerr << '\n';
-  }
-
- private:
-  int FTotal;
-  bool FShow;
-  std::chrono::steady_clock::time_point FBegin = std::chrono::steady_clock::now();
-};
-
 std::string MergeUsage() {
   return "usage: tevix3d-cli atlas merge OUT SHARD.csv...\n"
          "Joins the CSVs of shards (atlas --shard I/N --csv) into the whole atlas\n"
@@ -155,9 +130,11 @@ std::string AtlasUsage() {
          "       tevix3d-cli atlas merge OUT SHARD.csv...\n"
          "Runs every one of a layer's " +
          GroupedNumber(RuleNumberCount) +
-         " rules from the start state (the start\n"
-         "options) to its first repeat, the other layer's rule fixed, and writes the\n"
-         "results. merge joins shard CSVs into the whole atlas (\"atlas merge --help\").\n\n" +
+         " rules (" + GroupedNumber(RuleNumberCountWithCount8) +
+         " with --count8) from the start\n"
+         "state (the start options) to its first repeat, the other layer's rule fixed,\n"
+         "and writes the results. merge joins shard CSVs into the whole atlas (\"atlas\n"
+         "merge --help\").\n\n" +
          AtlasTable(options).Usage();
 }
 
@@ -181,12 +158,19 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   // The run may take minutes: an output that cannot be written is told first.
   if (options.Csv) CheckFileToWrite(*options.Csv, "CSV file");
   if (options.Png) CheckFileToWrite(*options.Png, "PNG file");
-  const auto cube = BuildCube(options.Start);
+  TStartCube cube = MakeStartCube(options.Start);
+  if (cube.Size() != DefaultCubeSize)
+    throw TUsageError("the atlas runs the cube of size 4 only, whose 96 cells its lanes hold (got size " +
+                      std::to_string(cube.Size()) + ")");
+  RunCube(cube, options.Start);
 
-  const TAtlasSetup setup = AtlasSetupOf(*cube, options.RedLayer, options.MaxGenerations);
+  const TAtlasSetup setup = AtlasSetupOf(cube.Tree(), options.RedLayer, options.MaxGenerations);
+  if (const int space = RuleNumberSpace(setup.UseCount8); options.ShardCount > space)
+    throw TUsageError("--shard " + options.ShardText + ": without count 8 a layer has " + GroupedNumber(space) +
+                      " rules, so N is at most " + std::to_string(space));
   const std::vector<TRuleNumber> rules = ShardRules(options.Shard, options.ShardCount, setup.UseCount8);
 
-  TProgressLine progress(static_cast<int>(rules.size()));
+  TProgressLine progress("atlas", "rule", static_cast<long long>(rules.size()));
   TAtlasRun run;
   run.Threads = options.Threads;
   run.Progress = [&progress](int aDone) { progress.Show(aDone); };

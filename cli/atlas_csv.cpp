@@ -28,6 +28,7 @@ const TParameter Parameters[] = {
     {"other_rule", [](const TAtlasSetup& aSetup) { return std::to_string(aSetup.OtherRule); }},
     {"use_red_rule", [](const TAtlasSetup& aSetup) { return std::to_string(aSetup.UseRedRule ? 1 : 0); }},
     {"use1", [](const TAtlasSetup& aSetup) { return std::to_string(aSetup.Use1ForMissing ? 1 : 0); }},
+    {"count8", [](const TAtlasSetup& aSetup) { return std::to_string(aSetup.UseCount8 ? 1 : 0); }},
     {"max_generations", [](const TAtlasSetup& aSetup) { return std::to_string(aSetup.MaxGenerations); }},
     {"start_state", StartStateText},
 };
@@ -92,7 +93,8 @@ std::string AtlasCsvLine(TRuleNumber aRule, const TLaneCycle& aCycle) {
 }
 
 std::pair<std::optional<TAtlasCsvRow>, std::string> ReadAtlasCsvLine(std::string_view aLine,
-                                                                     std::optional<int> aMaxGenerations) {
+                                                                     std::optional<int> aMaxGenerations,
+                                                                     int aRuleSpace) {
   const auto refuse = [](std::string aWhy) { return std::pair{std::optional<TAtlasCsvRow>(), std::move(aWhy)}; };
   for (const char c : aLine) {
     const auto byte = static_cast<unsigned char>(c);
@@ -106,8 +108,9 @@ std::pair<std::optional<TAtlasCsvRow>, std::string> ReadAtlasCsvLine(std::string
   if (comma == std::string_view::npos) return refuse(std::string(shape));
   const std::optional<int> rule = Number(aLine.substr(0, comma));
   if (!rule) return refuse("has no rule number: " + Shown(aLine.substr(0, comma)));
-  if (*rule >= RuleNumberCount)
-    return refuse("rule " + std::to_string(*rule) + " is beyond the last rule, " + std::to_string(RuleNumberCount - 1));
+  if (*rule >= aRuleSpace)
+    return refuse("rule " + std::to_string(*rule) + " is beyond the last rule, " + std::to_string(aRuleSpace - 1) +
+                  (aRuleSpace < RuleNumberCountWithCount8 ? " (without count 8)" : ""));
 
   std::string_view rest = aLine.substr(comma + 1);
   const std::size_t close = rest.size() > 1 && rest[0] == '"' ? rest.find('"', 1) : std::string_view::npos;

@@ -1,7 +1,7 @@
 #pragma once
 // The atlas as CSV. A first line "# tevix3d-cli atlas name=value ..." holds
 // the run's parameters (layer, start state, the other layer's rule, the
-// options, the generation limit); then a header line and one line per rule
+// options, count 8 among them, the generation limit); then a header line and one line per rule
 // in rule order, "rule,rule_string,start,period,green,red". The rule string
 // is quoted (it holds commas); start and period are empty when no cycle
 // showed within the limit, and green and red are the living and red counts
@@ -46,18 +46,20 @@ struct TAtlasCsvRow {
 };
 
 // Reads a line written by AtlasCsvLine, and only such a line: the fields
-// and their types, whole numbers without leading zeros, a cycle within
-// aMaxGenerations (when known), counts within the cube, and the rule string
-// that rule's own. Gives the row, or the reason to refuse the line.
+// and their types, whole numbers without leading zeros, a rule of a space of
+// aRuleSpace rules (RuleNumberSpace), a cycle within aMaxGenerations (when
+// known), counts within the cube, and the rule string that rule's own.
+// Gives the row, or the reason to refuse the line.
 [[nodiscard]] std::pair<std::optional<TAtlasCsvRow>, std::string> ReadAtlasCsvLine(
-    std::string_view aLine, std::optional<int> aMaxGenerations);
+    std::string_view aLine, std::optional<int> aMaxGenerations, int aRuleSpace = RuleNumberCount);
 
 // Writes the parameter line, the header and aRules' lines through the one
 // writer; throws std::system_error naming the file.
 void WriteAtlasCsv(const std::string& aFileName, const TAtlas& anAtlas, std::span<const TRuleNumber> aRules);
 
-// Joins shard files into the whole atlas. Every rule must stand in exactly
-// one shard, every line must read (ReadAtlasCsvLine) and every shard must
+// Joins shard files into the whole atlas, of the rules with count 8 when the
+// shards' parameters say count8=1. Every rule of that space must stand in
+// exactly one shard, every line must read (ReadAtlasCsvLine) and every shard must
 // come from a run with the same parameters; a UTF-8 byte-order mark and CR
 // LF line ends are taken. Anything else is refused with a
 // std::runtime_error naming the file and the line (or the rule), and aOut

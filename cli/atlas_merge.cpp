@@ -12,6 +12,7 @@
 #include "atlas_csv.h"
 #include "file_safety.h"
 #include "messages.h"
+#include "text_lines.h"
 
 namespace tevix::cli {
 
@@ -20,57 +21,6 @@ namespace {
 [[noreturn]] void Refuse(const std::string& aMessage) { throw std::runtime_error(aMessage); }
 
 std::string Quoted(const std::string& aFileName) { return '"' + aFileName + '"'; }
-
-// One shard's lines, each at most MaxAtlasCsvLine bytes (a longer one is
-// refused before it is read in full), with a UTF-8 byte-order mark and CR LF
-// line ends taken, so long as every line ends as the first one does.
-class TShardLines {
- public:
-  explicit TShardLines(const std::string& aFileName) : FFileName(aFileName) {
-    // Pipes, devices and folders are refused unopened; the size is bounded
-    // by the lines' length and number, not here.
-    if (const std::error_code refused = CheckFileToRead(aFileName, std::numeric_limits<std::uintmax_t>::max()))
-      throw std::system_error(refused, "Cannot read CSV file " + Quoted(aFileName));
-    FFile.open(aFileName, std::ios::binary);
-    if (!FFile) throw std::system_error(errno, std::generic_category(), "Cannot read CSV file " + Quoted(aFileName));
-  }
-
-  // The next line without its end, or nothing at the end of the file.
-  std::optional<std::string> Next() {
-    if (!FFile.good()) return std::nullopt;
-    // Room for the CR and one byte too many.
-    FFile.getline(FBuffer.data(), static_cast<std::streamsize>(FBuffer.size()));
-    const auto read = static_cast<std::size_t>(FFile.gcount());
-    if (FFile.bad()) throw std::system_error(EIO, std::generic_category(), "Cannot read CSV file " + Quoted(FFileName));
-    if (read == 0 && FFile.eof()) return std::nullopt;
-    ++FNumber;
-    if (FFile.fail() && !FFile.eof())
-      Refuse(Where() + " is longer than " + std::to_string(MaxAtlasCsvLine) + " bytes");
-    const bool ended = !FFile.eof();  // a line feed was taken
-    std::string line(FBuffer.data(), read - (ended ? 1 : 0));
-    if (FNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-    const bool crlf = !line.empty() && line.back() == '\r';
-    if (crlf) line.pop_back();
-    if (ended) {
-      if (!FCrLf) FCrLf = crlf;
-      if (*FCrLf != crlf)
-        Refuse(Where() + " ends in " + (crlf ? "CR LF" : "LF") + " where the lines before end in " +
-               (crlf ? "LF" : "CR LF"));
-    }
-    return line;
-  }
-
-  // "\"a.csv\" line 7", the line last given.
-  [[nodiscard]] std::string Where() const { return Quoted(FFileName) + " line " + std::to_string(FNumber); }
-  [[nodiscard]] int Number() const { return FNumber; }
-
- private:
-  std::string FFileName;
-  std::ifstream FFile;
-  int FNumber = 0;  // of the last line given
-  std::optional<bool> FCrLf;
-  std::vector<char> FBuffer = std::vector<char>(MaxAtlasCsvLine + 2);
-};
 
 // The first parameter in which aOwn differs from aReference, as
 // "layer=red against layer=green" (or "no layer"); empty when none does.
@@ -116,9 +66,11 @@ void MergeAtlasCsv(const std::string& aOut, std::span<const std::string> aShards
   // rule stands twice, which is refused then and there.
   std::vector<TEntry> entries;
   std::optional<TAtlasParameters> parameters;
+  // Every shard's parameters are the first one's, count 8 among them.
+  int space = RuleNumberCount;
   for (std::size_t s = 0; s < aShards.size(); ++s) {
     const std::string& name = aShards[s];
-    TShardLines file(name);
+    TTextLines file(name, MaxAtlasCsvLine, "CSV file");
     // Before the header: "#" lines, one of them the run's parameters.
     TAtlasParameters own;
     bool hasParameters = false;
@@ -147,21 +99,22 @@ void MergeAtlasCsv(const std::string& aOut, std::span<const std::string> aShards
       int number = 0;
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
       if (parameter == "max_generations" && error == std::errc() && end == value.data() + value.size()) limit = number;
+      if (parameter == "count8") space = RuleNumberSpace(value == "1");
     }
 
     while (std::optional<std::string> line = file.Next()) {
       if (line->empty()) continue;
-      const auto [row, problem] = ReadAtlasCsvLine(*line, limit);
+      const auto [row, problem] = ReadAtlasCsvLine(*line, limit, space);
       if (!row) Refuse(file.Where() + ": " + problem);
-      entries.push_back({row->Rule, static_cast<int>(s), file.Number(), std::move(*line)});
-      if (entries.size() > static_cast<std::size_t>(RuleNumberCount)) RefuseDuplicates(entries, aShards);
+      entries.push_back({row->Rule, static_cast<int>(s), static_cast<int>(file.Number()), std::move(*line)});
+      if (entries.size() > static_cast<std::size_t>(space)) RefuseDuplicates(entries, aShards);
     }
   }
   RefuseDuplicates(entries, aShards);
-  if (entries.size() < static_cast<std::size_t>(RuleNumberCount)) {
+  if (entries.size() < static_cast<std::size_t>(space)) {
     std::size_t first = 0;
     while (first < entries.size() && entries[first].Rule == first) ++first;
-    const auto missing = static_cast<long long>(RuleNumberCount) - static_cast<long long>(entries.size());
+    const auto missing = static_cast<long long>(space) - static_cast<long long>(entries.size());
     Refuse(Counted(missing, "rule") + (missing == 1 ? " is" : " are") + " in no shard, the first is rule " +
            std::to_string(first));
   }

@@ -23,6 +23,7 @@ struct TCommand {
 
 extern const TCommand RunCommand;
 extern const TCommand AtlasCommand;
+extern const TCommand CensusCommand;
 // Built with the painting library only (TEVIX_BUILD_GUI).
 extern const TCommand PaintCommand;
 extern const TCommand PickCommand;

@@ -74,21 +74,19 @@ std::string GifUsage() {
 }
 
 int Gif(std::span<const std::string_view> anArgs, std::ostream& /*anOut*/) {
-  const TGifOptions options = ParseGifOptions(anArgs);
-  const auto cube = MakeStartCube(options.Start);
-  cube->SetShowNumbers(options.Look.Numbers);
+  TGifOptions options = ParseGifOptions(anArgs);
+  TStartCube cube = MakeStartCube(options.Start);
+  options.Picture.SetCubeSize(cube.Size());
+  CheckLookAtSize(options.Look, false, cube.Size());
+  cube.Tree().SetShowNumbers(options.Look.Numbers);
 
   RunWithGui([&] {
-    TCubePainter painter(*cube);
-    painter.SetPalette(options.Look.ColourBlind ? TPalette::ColourBlind : TPalette::Standard);
-    TReadableNet net(painter);
+    TCubePictures pictures(cube, options.Look.ColourBlind ? TPalette::ColourBlind : TPalette::Standard);
     const TRect bounds = options.Picture.Bounds();
     TGifWriter writer(QFile::decodeName(QByteArray::fromStdString(options.Out)), QSize(bounds.Width(), bounds.Height()));
-    const auto addFrame = [&](const TCubeLife&) {
-      writer.AddFrame(PaintPicture(painter, net, options.Picture), options.DelayMs);
-    };
-    addFrame(*cube);
-    RunCube(*cube, options.Start, addFrame);
+    const auto addFrame = [&](const TStartCube&) { writer.AddFrame(pictures.Paint(options.Picture), options.DelayMs); };
+    addFrame(cube);
+    RunCube(cube, options.Start, addFrame);
     writer.Commit();
   });
   return 0;

@@ -23,6 +23,7 @@ using tevix::cli::TCommand;
 const TCommand* const Commands[] = {
     &tevix::cli::RunCommand,
     &tevix::cli::AtlasCommand,
+    &tevix::cli::CensusCommand,
 #ifdef TEVIX_CLI_PAINT
     &tevix::cli::PaintCommand,
     &tevix::cli::PickCommand,

@@ -58,25 +58,26 @@ std::string PaintUsage() {
 }
 
 int Paint(std::span<const std::string_view> anArgs, std::ostream& /*anOut*/) {
-  const TPaintOptions options = ParsePaintOptions(anArgs);
-  options.Picture.WarnOfEmptyDiscs();
+  TPaintOptions options = ParsePaintOptions(anArgs);
   CheckFileToWrite(options.Png, "PNG file");
-  const auto cube = BuildCube(options.Start);
-  cube->SetShowNumbers(options.Look.Numbers);
+  TStartCube cube = MakeStartCube(options.Start);
+  options.Picture.SetCubeSize(cube.Size());
+  CheckLookAtSize(options.Look, options.Background.has_value(), cube.Size());
+  options.Picture.WarnOfEmptyDiscs();
+  RunCube(cube, options.Start);
+  cube.Tree().SetShowNumbers(options.Look.Numbers);
   if (options.Background) {
     if (!FileExists(QString::fromStdString(*options.Background)))
       throw std::system_error(ENOENT, std::generic_category(), "no background file \"" + *options.Background + "\"");
-    cube->SetOnGetbackgroundName([file = *options.Background](TCubeLife*) { return file; });
+    cube.Tree().SetOnGetbackgroundName([file = *options.Background](TCubeLife*) { return file; });
   }
 
   int result = 0;
   RunWithGui([&] {
-    TCubePainter painter(*cube);
-    painter.SetPalette(options.Look.ColourBlind ? TPalette::ColourBlind : TPalette::Standard);
-    TReadableNet net(painter);
+    TCubePictures pictures(cube, options.Look.ColourBlind ? TPalette::ColourBlind : TPalette::Standard);
     QImage image;
     try {
-      image = PaintPicture(painter, net, options.Picture);
+      image = pictures.Paint(options.Picture);
     } catch (const EBitmapLoadError& error) {
       std::cerr << "tevix3d-cli paint: " << error.what() << '\n';
       result = 1;
@@ -91,6 +92,8 @@ struct TPickOptions {
   TPicture Picture;
   std::optional<int> X;
   std::optional<int> Y;
+  std::optional<int> CubeSize;
+  bool GridAddress = false;
 };
 
 TOptionTable PickTable(TPickOptions& anOptions) {
@@ -101,6 +104,16 @@ TOptionTable PickTable(TPickOptions& anOptions) {
                              [&anOptions](std::string_view aValue) { anOptions.X = WholeNumber("--x", aValue); }},
                             {"--y", "Y", "the pixel's row, from the top",
                              [&anOptions](std::string_view aValue) { anOptions.Y = WholeNumber("--y", aValue); }},
+                            CubeSizeOption(anOptions.CubeSize, "default 4"),
+                            {"--address", "panel|grid",
+                             "print the cell as f,p,c (face, panel, cell in the\n"
+                             "panel; the default) or as f,r,c (face, row, column)",
+                             [&anOptions](std::string_view aValue) {
+                               if (aValue != "panel" && aValue != "grid")
+                                 throw TUsageError("--address takes panel or grid (got \"" + std::string(aValue) +
+                                                   "\")");
+                               anOptions.GridAddress = aValue == "grid";
+                             }},
                         }}});
 }
 
@@ -109,6 +122,7 @@ TPickOptions ParsePickOptions(std::span<const std::string_view> anArgs) {
   PickTable(options).Parse(anArgs);
   options.Picture.Check();
   if (!options.X || !options.Y) throw TUsageError("give both --x and --y");
+  options.Picture.SetCubeSize(options.CubeSize.value_or(DefaultCubeSize));
   return options;
 }
 
@@ -116,20 +130,41 @@ std::string PickUsage() {
   TPickOptions options;
   return "usage: tevix3d-cli pick (--face F [--size N] | --net WxH | --net-cell-size C) --x X --y Y\n"
          "Prints the cell under pixel (X, Y) of a picture painted by \"paint\" with\n"
-         "the same --face, --size, --net or --net-cell-size, as f,p,c, or \"none\".\n\n" +
+         "the same --cube-size, --face, --size, --net or --net-cell-size, as f,p,c\n"
+         "(or f,r,c), or \"none\".\n\n" +
          PickTable(options).Usage();
+}
+
+// The cell under the point, found as the picture was painted.
+std::optional<TCellAddress> PickedCell(const TPicture& aPicture, int anX, int anY) {
+  if (aPicture.CubeSize == DefaultCubeSize) {
+    const TCubeLife cube(1);
+    const TRect bounds = aPicture.Bounds();
+    const TCubeCell* cell = aPicture.Face ? cube.MouseToFaceCell(*aPicture.Face, anX, anY, bounds)
+                                          : cube.MouseToCell(anX, anY, bounds);
+    if (cell == nullptr) return std::nullopt;
+    return AddressOfCell(cell->Face(), cell->Panel(), cell->Cell());
+  }
+  if (aPicture.Face) {
+    const auto cell = CellAtPixel(aPicture.CubeSize, aPicture.Size, anX, anY);
+    if (!cell) return std::nullopt;
+    return TCellAddress{*aPicture.Face, cell->Row, cell->Column};
+  }
+  return aPicture.NetGeometry().CellAt({anX, anY});
 }
 
 int Pick(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   const TPickOptions options = ParsePickOptions(anArgs);
-  const TCubeLife cube(1);
-  const TRect bounds = options.Picture.Bounds();
-  const TCubeCell* cell = options.Picture.Face ? cube.MouseToFaceCell(*options.Picture.Face, *options.X, *options.Y, bounds)
-                                               : cube.MouseToCell(*options.X, *options.Y, bounds);
-  if (cell != nullptr)
-    anOut << cell->Face() << ',' << cell->Panel() << ',' << cell->Cell() << '\n';
-  else
+  const int size = options.Picture.CubeSize;
+  if (const auto cell = PickedCell(options.Picture, *options.X, *options.Y)) {
+    anOut << cell->Face << ',';
+    if (options.GridAddress)
+      anOut << cell->Row << ',' << cell->Column << '\n';
+    else
+      anOut << PanelOf(size, cell->Row, cell->Column) << ',' << CellInPanel(size, cell->Row, cell->Column) << '\n';
+  } else {
     anOut << "none\n";
+  }
   anOut.flush();
   if (!anOut) throw std::system_error(EIO, std::generic_category(), "cannot write the output");
   return 0;

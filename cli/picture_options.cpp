@@ -63,15 +63,11 @@ TOptionGroup PictureOptionGroup(TPicture& aPicture) {
                [&aPicture](std::string_view aValue) { aPicture.Net = NetSize("--net", aValue); }},
               {"--net-cell-size", "C",
                "the cross net readable, as the window's net view\n"
-               "shows it, at 16C x 12C (cells C pixels, C >= " +
-                   std::to_string(MinNetCellSize) + ")",
+               "shows it, at 4N C x 3N C for a cube of size N (cells\n"
+               "C pixels, C >= " +
+                   std::to_string(MinNetCellSize) + " at size 4, C >= 1 at other sizes)",
                [&aPicture](std::string_view aValue) {
-                 const int cell = WholeNumber("--net-cell-size", aValue);
-                 if (cell < MinNetCellSize || 16 * cell > MaxSide)
-                   throw TUsageError("--net-cell-size needs a cell size from " + std::to_string(MinNetCellSize) +
-                                     " to " + std::to_string(MaxSide / 16) + " (got \"" + std::string(aValue) +
-                                     "\")");
-                 aPicture.NetCellSize = cell;
+                 aPicture.NetCellSize = WholeNumber("--net-cell-size", aValue);
                }},
           }};
 }
@@ -81,8 +77,20 @@ std::vector<TOption> LookOptions(TLook& aLook) {
           FlagOption("--colour-blind", "paint the layers blue, orange and white", aLook.ColourBlind)};
 }
 
+void TPicture::SetCubeSize(int aSize) {
+  CubeSize = aSize;
+  if (!NetCellSize) return;
+  const int least = aSize == DefaultCubeSize ? MinNetCellSize : 1;
+  const int most = MaxSide / (4 * aSize);
+  if (*NetCellSize < least || *NetCellSize > most)
+    throw TUsageError("--net-cell-size needs a cell size from " + std::to_string(least) + " to " +
+                      std::to_string(most) +
+                      (aSize == DefaultCubeSize ? std::string() : " at cube size " + std::to_string(aSize)) +
+                      " (got \"" + std::to_string(*NetCellSize) + "\")");
+}
+
 void TPicture::WarnOfEmptyDiscs() const {
-  if (!Net || ReadableNet || NetCellSize) return;
+  if (!Net || ReadableNet || NetCellSize || CubeSize != DefaultCubeSize) return;
   const int face = NarrowToNet(Bounds()).Width() / 4;
   if (face >= MinFaceWithDiscs) return;
   Warn("--net " + std::to_string(Net->Width) + 'x' + std::to_string(Net->Height) + " gives faces of " +
@@ -97,16 +105,60 @@ void TPicture::Check() const {
 }
 
 TRect TPicture::Bounds() const {
-  if (NetCellSize) return {0, 0, 16 * *NetCellSize, 12 * *NetCellSize};
+  if (NetCellSize) return {0, 0, 4 * CubeSize * *NetCellSize, 3 * CubeSize * *NetCellSize};
   if (Net) return {0, 0, Net->Width, Net->Height};
   return {0, 0, Size, Size};
 }
 
-QImage PaintPicture(TCubePainter& aPainter, TReadableNet& aNet, const TPicture& aPicture) {
-  const TRect bounds = aPicture.Bounds();
-  QImage image(bounds.Width(), bounds.Height(), QImage::Format_ARGB32_Premultiplied);
+TNetGeometry TPicture::NetGeometry() const {
+  if (NetCellSize) return {{0, 0}, CubeSize * *NetCellSize, CubeSize};
+  if (Net) return TNetGeometry::Centred({Net->Width, Net->Height}, CubeSize);
+  return {};
+}
+
+namespace {
+
+QImage EmptyPicture(const TRect& aBounds) {
+  QImage image(aBounds.Width(), aBounds.Height(), QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) throw std::system_error(ENOMEM, std::generic_category(), "cannot make the picture");
   image.fill(Qt::transparent);
+  return image;
+}
+
+}  // namespace
+
+QImage PaintPicture(TGridPainter& aPainter, const TCubeGrid& aGrid, const TPicture& aPicture) {
+  QImage image = EmptyPicture(aPicture.Bounds());
+  if (aPicture.Face)
+    aPainter.PaintFace(aGrid, *aPicture.Face, aPicture.Size, image);
+  else
+    aPainter.PaintNet(aGrid, aPicture.NetGeometry(), image);
+  return image;
+}
+
+TCubePictures::TCubePictures(TStartCube& aCube, TPalette aPalette)
+    : FCube(aCube), FTreePainter(aCube.Tree()), FNet(FTreePainter), FGridPainter(aPalette) {
+  FTreePainter.SetPalette(aPalette);
+}
+
+QImage TCubePictures::Paint(const TPicture& aPicture) {
+  if (const TCubeWorld* world = FCube.World()) return PaintPicture(FGridPainter, world->Grid(), aPicture);
+  return PaintPicture(FTreePainter, FNet, aPicture);
+}
+
+void CheckLookAtSize(const TLook& aLook, bool aBackground, int aSize) {
+  if (aSize == DefaultCubeSize) return;
+  if (aLook.Numbers)
+    throw TUsageError("--numbers writes the indices of the cells of the cube of size 4 (got size " +
+                      std::to_string(aSize) + ")");
+  if (aBackground)
+    throw TUsageError("--background shows behind the panels of the cube of size 4 (got size " +
+                      std::to_string(aSize) + ")");
+}
+
+QImage PaintPicture(TCubePainter& aPainter, TReadableNet& aNet, const TPicture& aPicture) {
+  const TRect bounds = aPicture.Bounds();
+  QImage image = EmptyPicture(bounds);
   if (aPicture.Face) {
     aPainter.PaintFaceOn(*aPicture.Face, image, bounds);
   } else if (aPicture.NetCellSize || aPicture.ReadableNet) {

@@ -1,7 +1,9 @@
 #pragma once
 // The picture options that paint, pick and gif share (one face of a square
 // size, the cross net of a size, or the readable net of a cell size), the
-// numbers they take, and the painting of that picture.
+// numbers they take, and the painting of that picture at any cube size: at
+// size 4 by the cell tree's painters, as ever; at other sizes by the grid
+// painter, the nets placed by TNetGeometry.
 
 #include <QImage>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "cube_painter.h"
+#include "grid_painter.h"
 #include "readable_net.h"
 #include "options.h"
 #include "start_options.h"
@@ -39,17 +42,27 @@ struct TSize {
 struct TPicture {
   std::optional<int> Face;
   std::optional<TSize> Net;
-  std::optional<int> NetCellSize;  // the readable net, 16C x 12C
+  std::optional<int> NetCellSize;  // the readable net, 4N C x 3N C
   int Size = DefaultFaceSize;
-  // Whether --net WxH paints the readable net rather than the net painter's.
+  // Whether --net WxH paints the readable net rather than the net painter's
+  // (at size 4; at other sizes every net is the grid painter's).
   bool ReadableNet = false;
+  // The cube's size N, which sets the net's cells (SetCubeSize).
+  int CubeSize = DefaultCubeSize;
 
   // Exactly one of the face and the nets must be given.
   void Check() const;
+  // Takes the cube's size, checking the net's cell size against it
+  // (TUsageError): from 8 at size 4, where cells show discs, from 1 at other
+  // sizes, up to a net of MaxSide pixels across.
+  void SetCubeSize(int aSize);
   // Warns when the picture's faces are too small for their discs.
   void WarnOfEmptyDiscs() const;
   // The picture's rectangle, and that of its picking.
   [[nodiscard]] TRect Bounds() const;
+  // Where the net lies in the picture at sizes other than 4: at its
+  // top-left with cells of NetCellSize, or centred in W x H.
+  [[nodiscard]] TNetGeometry NetGeometry() const;
 };
 
 // --face, --size, --net and --net-cell-size, storing into aPicture; the
@@ -66,6 +79,27 @@ struct TLook {
 // The picture, in Format_ARGB32_Premultiplied: transparent where the net
 // has no face. Throws EBitmapLoadError as the painter does.
 [[nodiscard]] QImage PaintPicture(TCubePainter& aPainter, TReadableNet& aNet, const TPicture& aPicture);
+// The same for a cube of another size than 4, from its grid.
+[[nodiscard]] QImage PaintPicture(TGridPainter& aPainter, const TCubeGrid& aGrid, const TPicture& aPicture);
+
+// The painters of a start cube of any size, for paint and gif: the cell
+// tree's at size 4, the grid painter at other sizes. The cube must outlive it.
+class TCubePictures {
+ public:
+  TCubePictures(TStartCube& aCube, TPalette aPalette);
+  // Throws EBitmapLoadError at size 4 as the painter does.
+  [[nodiscard]] QImage Paint(const TPicture& aPicture);
+
+ private:
+  TStartCube& FCube;
+  TCubePainter FTreePainter;
+  TReadableNet FNet;
+  TGridPainter FGridPainter;
+};
+
+// --numbers and --background belong to the cube of size 4: TUsageError when
+// one of them is given for a cube of aSize.
+void CheckLookAtSize(const TLook& aLook, bool aBackground, int aSize);
 
 // Fonts and image plugins need a QGuiApplication: runs aPaint in the one
 // there is, or in one made for it on the offscreen platform.

@@ -10,6 +10,8 @@
 #include "cube_state.h"
 #include "cycle_finder.h"
 #include "file_safety.h"
+#include "grid_cycles.h"
+#include "grid_texts.h"
 #include "start_options.h"
 #include "symmetry.h"
 
@@ -17,7 +19,7 @@ namespace tevix::cli {
 
 namespace {
 
-enum class TPrintItem { Pattern, State, Dump, HistoryCount, Population };
+enum class TPrintItem { Pattern, State, Dump, Grid, HistoryCount, Population };
 
 struct TRunOptions {
   TStartOptions Start;
@@ -32,10 +34,25 @@ TPrintItem PrintItemFrom(std::string_view aName) {
   if (aName == "pattern") return TPrintItem::Pattern;
   if (aName == "state") return TPrintItem::State;
   if (aName == "dump") return TPrintItem::Dump;
+  if (aName == "grid") return TPrintItem::Grid;
   if (aName == "history-count") return TPrintItem::HistoryCount;
   if (aName == "population") return TPrintItem::Population;
-  throw TUsageError("--print takes pattern, state, dump, history-count or population (got \"" + std::string(aName) +
-                    "\")");
+  throw TUsageError("--print takes pattern, state, dump, grid, history-count or population (got \"" +
+                    std::string(aName) + "\")");
+}
+
+// The texts of the cell tree, which only the cube of size 4 has.
+std::string_view TreeText(TPrintItem anItem) {
+  switch (anItem) {
+    case TPrintItem::Pattern:
+      return "pattern";
+    case TPrintItem::State:
+      return "state";
+    case TPrintItem::Dump:
+      return "dump";
+    default:
+      return {};
+  }
 }
 
 TOptionTable RunTable(TRunOptions& anOptions) {
@@ -44,15 +61,17 @@ TOptionTable RunTable(TRunOptions& anOptions) {
       {"Run options:",
        {
            {"--print", "WHAT",
-            "pattern, state, dump, history-count or population\n"
+            "pattern, state, dump (these three at size 4 only),\n"
+            "grid (the grid text), history-count or population\n"
             "(green=A red=R); may repeat, printed in the order\n"
-            "given (default pattern, none with --until-cycle)",
+            "given (default pattern at size 4, grid at other\n"
+            "sizes, none with --until-cycle)",
             [&anOptions](std::string_view aValue) { anOptions.Prints.push_back(PrintItemFrom(aValue)); }},
            FlagOption("--trace",
                       "print after the start and after every generation\n"
                       "and undo, not only at the end",
                       anOptions.Trace),
-           TextOption("--save-pattern", "FILE", "save the final pattern to FILE", anOptions.SavePattern),
+           TextOption("--save-pattern", "FILE", "save the final pattern to FILE (size 4 only)", anOptions.SavePattern),
            FlagOption("--until-cycle",
                       "then step on to the first repeat of the state (both\n"
                       "layers), counting the final state as generation 0, and\n"
@@ -70,30 +89,42 @@ TOptionTable RunTable(TRunOptions& anOptions) {
 TRunOptions ParseRunOptions(std::span<const std::string_view> anArgs) {
   TRunOptions options;
   RunTable(options).Parse(anArgs);
-  if (options.Prints.empty() && !options.UntilCycle) options.Prints.push_back(TPrintItem::Pattern);
   return options;
 }
 
-void Print(std::ostream& anOut, const TCubeLife& aCube, const std::vector<TPrintItem>& anItems) {
+// What to print for a cube of aSize: the texts asked for, or the default.
+std::vector<TPrintItem> PrintsAt(const TRunOptions& anOptions, int aSize) {
+  if (anOptions.Prints.empty() && !anOptions.UntilCycle)
+    return {aSize == DefaultCubeSize ? TPrintItem::Pattern : TPrintItem::Grid};
+  if (aSize != DefaultCubeSize)
+    for (const TPrintItem item : anOptions.Prints)
+      if (!TreeText(item).empty())
+        throw TUsageError("--print " + std::string(TreeText(item)) + " is a text of the cube of size 4; at size " +
+                          std::to_string(aSize) + " print grid or population");
+  return anOptions.Prints;
+}
+
+void Print(std::ostream& anOut, const TStartCube& aCube, const std::vector<TPrintItem>& anItems) {
   for (const TPrintItem item : anItems) {
     switch (item) {
       case TPrintItem::Pattern:
-        anOut << aCube.Pattern();
+        anOut << aCube.Tree().Pattern();
         break;
       case TPrintItem::State:
-        anOut << aCube.State();
+        anOut << aCube.Tree().State();
         break;
       case TPrintItem::Dump:
-        anOut << aCube.Dump();  // keeps its own carriage returns
+        anOut << aCube.Tree().Dump();  // keeps its own carriage returns
         break;
+      case TPrintItem::Grid:
+        anOut << GridText(aCube.Grid());  // ends in the empty line after the last face
+        continue;
       case TPrintItem::HistoryCount:
         anOut << aCube.HistoryCount();
         break;
-      case TPrintItem::Population: {
-        const TCubeState state = StateOf(aCube);
-        anOut << "green=" << state.GreenCount() << " red=" << state.RedCount();
+      case TPrintItem::Population:
+        anOut << "green=" << aCube.GreenCount() << " red=" << aCube.RedCount();
         break;
-      }
     }
     anOut << '\n';
   }
@@ -101,16 +132,23 @@ void Print(std::ostream& anOut, const TCubeLife& aCube, const std::vector<TPrint
 
 // The first repeat of the cube's state from here on, exact and up to the
 // cube's symmetries, counting this generation as 0.
-void PrintCycles(std::ostream& anOut, const TCubeLife& aCube, int aMaxGenerations) {
-  const TCubeSetup setup = SetupOf(aCube);
+void PrintCycles(std::ostream& anOut, const TStartCube& aCube, int aMaxGenerations) {
   const TCycleLimits limits{static_cast<std::uint64_t>(aMaxGenerations)};
   const std::string none =
       "no cycle within " + std::to_string(aMaxGenerations) + (aMaxGenerations == 1 ? " generation\n" : " generations\n");
-  if (const auto cycle = FindCycle(setup, limits))
+  const auto find = [&](bool aTurned) {
+    if (aCube.World() == nullptr) {
+      const TCubeSetup setup = SetupOf(aCube.Tree());
+      return aTurned ? FindSymmetricCycle(setup, limits) : FindCycle(setup, limits);
+    }
+    const TGridSetup setup{aCube.Rules(), aCube.Grid()};
+    return aTurned ? FindSymmetricCycle(setup, limits) : FindCycle(setup, limits);
+  };
+  if (const auto cycle = find(false))
     anOut << "cycle start=" << cycle->Start << " period=" << cycle->Period << '\n';
   else
     anOut << none;
-  if (const auto cycle = FindSymmetricCycle(setup, limits))
+  if (const auto cycle = find(true))
     anOut << "symmetric start=" << cycle->Start << " period=" << cycle->Period
           << " symmetry=" << CubeSymmetries()[static_cast<std::size_t>(cycle->Symmetry)].Name << '\n';
   else
@@ -128,16 +166,20 @@ std::string RunUsage() {
 int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   const TRunOptions options = ParseRunOptions(anArgs);
   if (options.SavePattern) CheckFileToWrite(*options.SavePattern, "pattern file");
-  const auto cube = MakeStartCube(options.Start);
+  TStartCube cube = MakeStartCube(options.Start);
+  const std::vector<TPrintItem> prints = PrintsAt(options, cube.Size());
+  if (options.SavePattern && cube.Size() != DefaultCubeSize)
+    throw TUsageError("--save-pattern saves the pattern of the cube of size 4; at size " +
+                      std::to_string(cube.Size()) + " print grid");
   if (options.Trace) {
-    Print(anOut, *cube, options.Prints);
-    RunCube(*cube, options.Start, [&](const TCubeLife& aCube) { Print(anOut, aCube, options.Prints); });
+    Print(anOut, cube, prints);
+    RunCube(cube, options.Start, [&](const TStartCube& aCube) { Print(anOut, aCube, prints); });
   } else {
-    RunCube(*cube, options.Start);
-    Print(anOut, *cube, options.Prints);
+    RunCube(cube, options.Start);
+    Print(anOut, cube, prints);
   }
-  if (options.UntilCycle) PrintCycles(anOut, *cube, options.MaxGenerations);
-  if (options.SavePattern) cube->SavePattern(*options.SavePattern);
+  if (options.UntilCycle) PrintCycles(anOut, cube, options.MaxGenerations);
+  if (options.SavePattern) cube.Tree().SavePattern(*options.SavePattern);
   anOut.flush();
   if (!anOut) throw std::system_error(EIO, std::generic_category(), "cannot write the output");
   return 0;

@@ -32,8 +32,19 @@ void ApplySettingsFile(TStartOptions& anOptions) {
   if (!given("--green")) anOptions.RuleStrGreen = settings.RuleStrGreen.toStdString();
   if (!given("--red")) anOptions.RuleStrRed = settings.RuleStrRed.toStdString();
   if (!given("--use1")) anOptions.Use1ForMissing = settings.Use1ForMissing;
-  // A pattern given beside the file replaces the file's pattern and state.
-  if (given("--pattern") || given("--pattern-file")) return;
+  if (!given("--count8")) anOptions.UseCount8 = settings.UseCount8;
+  // A grid file beside the file gives the size with the cells.
+  if (!given("--cube-size") && !given("--grid-file")) anOptions.CubeSize = settings.CubeSize;
+  // Cells given beside the file replace the file's pattern, state or grid.
+  if (given("--pattern") || given("--pattern-file") || given("--grid-file") || given("--random")) return;
+  if (anOptions.CubeSize != settings.CubeSize)
+    throw TUsageError("settings file \"" + *anOptions.SettingsFile + "\" holds a cube of size " +
+                      std::to_string(settings.CubeSize) + ", not " + std::to_string(*anOptions.CubeSize) +
+                      ": give its cells with --grid-file or --random, or leave --cube-size out");
+  if (settings.Grid) {
+    anOptions.Grid = settings.Grid;
+    return;
+  }
   anOptions.Pattern = settings.Pattern.toStdString();
   if (!given("--state") && !settings.State.isEmpty()) anOptions.State = settings.State.toStdString();
 }

@@ -1,14 +1,86 @@
 #include "start_options.h"
 
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "cube_state.h"
+#include "cube_text_check.h"
+#include "file_safety.h"
+#include "grid_texts.h"
 #include "messages.h"
+#include "rule_text.h"
 #include "text_utils.h"
 
 namespace tevix::cli {
 
 namespace {
+
+double DensityValue(std::string_view aText) {
+  double value = -1;
+  const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
+  if (aText.empty() || error != std::errc() || end != aText.data() + aText.size() || !(value >= 0 && value <= 1))
+    throw TUsageError("--random needs a density from 0 to 1 (got \"" + std::string(aText) + "\")");
+  return value;
+}
+
+std::uint64_t SeedValue(std::string_view aText) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
+  if (aText.empty() || error != std::errc() || end != aText.data() + aText.size())
+    throw TUsageError("--seed needs a whole number from 0 to 18446744073709551615 (got \"" + std::string(aText) +
+                      "\")");
+  return value;
+}
+
+// The whole of a grid file; errors name it.
+std::string ReadGridFile(const std::string& aFileName) {
+  const std::string what = "Cannot read grid file \"" + aFileName + '"';
+  if (const std::error_code refused = CheckFileToRead(aFileName)) throw std::system_error(refused, what);
+  errno = 0;
+  std::ifstream file(aFileName, std::ios::binary);
+  if (!file) throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), what);
+  std::string text;
+  std::array<char, 1 << 16> piece;
+  while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
+    text.append(piece.data(), static_cast<std::size_t>(file.gcount()));
+    if (text.size() > MaxReadFileSize) throw std::system_error(FileTooLarge(), what);
+  }
+  if (file.bad()) throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), what);
+  return text;
+}
+
+// The options that give cells of the cube of size 4 only.
+constexpr std::string_view SizeFourCells[] = {"--pattern", "--pattern-file", "--state"};
+
+// At most one option gives the start's cells (the options of size 4 count
+// as one); TUsageError otherwise.
+void CheckOneCellSource(const TStartOptions& anOptions) {
+  std::vector<std::string> sources;
+  for (const std::string_view option : SizeFourCells)
+    if (anOptions.Given.contains(option)) {
+      sources.emplace_back(option);
+      break;
+    }
+  if (anOptions.GridFile) sources.emplace_back("--grid-file");
+  if (anOptions.Density) sources.emplace_back("--random");
+  if (sources.size() > 1)
+    throw TUsageError(sources[0] + " and " + sources[1] + " both give the start's cells: give one of them");
+  if (!anOptions.Density && anOptions.Given.contains("--seed")) throw TUsageError("--seed needs --random");
+}
+
+// The cells of size 4 only at size 4; TUsageError otherwise.
+void CheckCellsFitSize(const TStartOptions& anOptions, int aSize) {
+  if (aSize == DefaultCubeSize) return;
+  for (const std::string_view option : SizeFourCells)
+    if (anOptions.Given.contains(option))
+      throw TUsageError(std::string(option) + " gives cells of the cube of size 4; at size " +
+                        std::to_string(aSize) + " give --grid-file or --random");
+}
 
 // Each start option notes that it was given: a settings file leaves those alone.
 TOption Noted(TOption anOption, TStartOptions& anOptions) {
@@ -19,32 +91,84 @@ TOption Noted(TOption anOption, TStartOptions& anOptions) {
   return anOption;
 }
 
+// A text option whose value must pass aCheck, which gives the one line
+// naming the bad part, or nothing when the text is fine.
+TOption Checked(TOption anOption, std::string (*aCheck)(std::string_view aText)) {
+  anOption.Take = [take = std::move(anOption.Take), name = anOption.Name, aCheck](std::string_view aValue) {
+    if (const std::string error = aCheck(aValue); !error.empty()) throw TUsageError(std::string(name) + ": " + error);
+    take(aValue);
+  };
+  return anOption;
+}
+
+// A rule in either notation, as a rule field takes it: a rule string as it
+// is, "B…/S…" as its rule string, switching count 8 on when the rule needs it.
+TOption RuleOption(std::string_view aName, std::string aHelp, std::string& aTarget, TStartOptions& anOptions) {
+  return {aName, "RULESTRING", std::move(aHelp), [aName, &aTarget, &anOptions](std::string_view aValue) {
+            const TRuleText rule = ParseRuleText(aValue, true);
+            if (!rule.Parses()) throw TUsageError(std::string(aName) + ": " + rule.Error);
+            if (!rule.IsBirthSurvival) {
+              aTarget = aValue;
+              return;
+            }
+            aTarget = CanonicalRuleString(rule.Number);
+            if (!rule.NeedsCount8) return;
+            anOptions.UseCount8 = true;
+            anOptions.Given.emplace("--count8");  // over a settings file's
+          }};
+}
+
 }  // namespace
 
 TOptionGroup StartOptionGroup(TStartOptions& anOptions, int aMaxGenerations) {
   const bool limited = aMaxGenerations < std::numeric_limits<int>::max();
   std::vector<TOption> options{
       TextOption("--settings", "FILE",
-                 "rules, pattern (or the full state) and \"1 for missing\"\n"
-                 "from a settings file as the window loads it; any\n"
-                 "option below given beside it overrides the file",
+                 "size, rules, cells and \"1 for missing\" from a\n"
+                 "settings file as the window loads it; any option\n"
+                 "below given beside it overrides the file",
                  anOptions.SettingsFile),
-      TextOption("--green", "RULESTRING",
+      CubeSizeOption(anOptions.CubeSize, "default 4, or the size of the settings file or\nof the grid file"),
+      RuleOption("--green",
                  "green rule, entries from,count,to joined by \";\"\n(default \"" +
-                     std::string(StartUpRuleGreen) + "\")",
-                 anOptions.RuleStrGreen),
-      TextOption("--red", "RULESTRING", "red rule (default \"" + std::string(StartUpRuleRed) + "\")",
-                 anOptions.RuleStrRed),
+                     std::string(StartUpRuleGreen) +
+                     "\"),\n"
+                     "or births/survivals for 0 to 8 as Life writes\n"
+                     "them (B3/S23); one that needs it switches\n"
+                     "count 8 on",
+                 anOptions.RuleStrGreen, anOptions),
+      RuleOption("--red", "red rule (default \"" + std::string(StartUpRuleRed) + "\")", anOptions.RuleStrRed,
+                 anOptions),
       {"--no-red", {}, "switch the red rule off", [&anOptions](std::string_view) { anOptions.UseRedRule = false; }},
       FlagOption("--use1", "corner cells count their missing neighbour as living", anOptions.Use1ForMissing),
-      TextOption("--pattern", "TEXT", "living cells as f,p,c items joined by \";\"\n(default: the start-up pattern)",
-                 anOptions.Pattern),
+      FlagOption("--count8",
+                 "rule entries with a count of 8 take effect, in\n"
+                 "both rules (0,8,1 a birth, 1,8,0 a death); off,\n"
+                 "8 living neighbours keep a layer as it is",
+                 anOptions.UseCount8),
+      Checked(TextOption("--pattern", "TEXT",
+                         "living cells as f,p,c items joined by \";\"\n(default: the start-up pattern at size 4)",
+                         anOptions.Pattern),
+              PatternTextError),
       TextOption("--pattern-file", "FILE",
                  "take the pattern from the first line of FILE;\n"
                  "a missing file changes nothing, anything else\n"
                  "that is no readable file (up to 16 MB) is an error",
                  anOptions.PatternFile),
-      TextOption("--state", "TEXT", "both layers of every cell, set after the pattern", anOptions.State),
+      Checked(TextOption("--state", "TEXT",
+                         "both layers of every cell, set after the pattern:\n"
+                         "6 faces (\":\") of 4 panels (\";\") of 4 values\n"
+                         "(\",\"), 0 none, 1 green, 2 red, 3 both",
+                         anOptions.State),
+              StateTextError),
+      TextOption("--grid-file", "FILE",
+                 "both layers of every cell from a grid text: per\n"
+                 "face N lines of N cells . G R Y and an empty line",
+                 anOptions.GridFile),
+      {"--random", "D", "a random soup: green cells at density D (0 to 1),\nsoup 0 of --seed",
+       [&anOptions](std::string_view aValue) { anOptions.Density = DensityValue(aValue); }},
+      {"--seed", "S", "the random soup's seed (default 1)",
+       [&anOptions](std::string_view aValue) { anOptions.Seed = SeedValue(aValue); }},
       // A ring needs one slot.
       CountOption("--history", "N",
                   "steps the undo history keeps, 1 to " + std::to_string(MaxHistorySize) + " (default 2)",
@@ -59,26 +183,66 @@ TOptionGroup StartOptionGroup(TStartOptions& anOptions, int aMaxGenerations) {
   return {"Start options (applied in this order, wherever they stand):", std::move(options)};
 }
 
-std::unique_ptr<TCubeLife> MakeStartCube(const TStartOptions& anOptions) {
+TStartCube MakeStartCube(const TStartOptions& anOptions) {
   if (anOptions.SettingsFile) {
     TStartOptions options = anOptions;
     ApplySettingsFile(options);
     options.SettingsFile.reset();
     return MakeStartCube(options);
   }
+  CheckOneCellSource(anOptions);
+  if (anOptions.CubeSize) CheckCellsFitSize(anOptions, *anOptions.CubeSize);
+  std::optional<std::string> gridText;
+  if (anOptions.GridFile) gridText = ReadGridFile(*anOptions.GridFile);
+  int size = DefaultCubeSize;
+  if (anOptions.CubeSize) {
+    size = *anOptions.CubeSize;
+  } else if (gridText) {
+    const auto textSize = GridTextSize(*gridText);
+    if (!textSize)
+      throw std::runtime_error("Cannot load grid file \"" + *anOptions.GridFile +
+                               "\": line 1 is no row of a cube (an even number of cells from " +
+                               std::to_string(MinCubeSize) + " to " + std::to_string(MaxCubeSize) + ")");
+    size = *textSize;
+  } else if (anOptions.Grid) {
+    size = anOptions.Grid->Size();
+  }
+  CheckCellsFitSize(anOptions, size);
+
   auto cube = std::make_unique<TCubeLife>(anOptions.HistorySize);
   cube->SetRuleStrGreen(anOptions.RuleStrGreen);
   cube->SetRuleStrRed(anOptions.RuleStrRed);
   cube->SetUseRedRule(anOptions.UseRedRule);
   cube->SetUse1ForMissing(anOptions.Use1ForMissing);
-  cube->SetPattern(anOptions.Pattern);
+  cube->SetUseCount8(anOptions.UseCount8);
+  cube->SetPattern(size == DefaultCubeSize ? anOptions.Pattern : std::string());
   if (anOptions.PatternFile) cube->LoadPattern(*anOptions.PatternFile);
   if (anOptions.State) cube->SetState(*anOptions.State);
-  return cube;
+
+  std::optional<TCubeGrid> grid = anOptions.Grid;
+  if (gridText) {
+    try {
+      grid = GridFromText(*gridText, size);
+    } catch (const TGridTextError& error) {
+      throw std::runtime_error("Cannot load grid file \"" + *anOptions.GridFile + "\": " + error.what());
+    }
+  } else if (anOptions.Density) {
+    grid = RandomSoup(size, anOptions.Seed, 0, *anOptions.Density);
+  }
+  if (size == DefaultCubeSize) {
+    if (grid) ApplyState(*cube, StateFromGrid(*grid));
+    return TStartCube(std::move(cube));
+  }
+  TCubeWorldOptions options;
+  options.HistorySize = anOptions.HistorySize;
+  auto world = std::make_unique<TCubeWorld>(size, options);
+  world->SetRules(RulesOf(*cube));
+  if (grid) world->SetGrid(*grid);
+  return TStartCube(std::move(cube), std::move(world));
 }
 
-void RunCube(TCubeLife& aCube, const TStartOptions& anOptions,
-             const std::function<void(const TCubeLife&)>& anAfterStep) {
+void RunCube(TStartCube& aCube, const TStartOptions& anOptions,
+             const std::function<void(const TStartCube&)>& anAfterStep) {
   for (int i = 0; i < anOptions.Generations; ++i) {
     aCube.Process();
     if (anAfterStep) anAfterStep(aCube);
@@ -94,10 +258,25 @@ void RunCube(TCubeLife& aCube, const TStartOptions& anOptions,
          Counted(anOptions.Undo - undone, "undo") + " changed nothing (--history sets its size)");
 }
 
-std::unique_ptr<TCubeLife> BuildCube(const TStartOptions& anOptions) {
-  auto cube = MakeStartCube(anOptions);
-  RunCube(*cube, anOptions);
+TStartCube BuildCube(const TStartOptions& anOptions) {
+  TStartCube cube = MakeStartCube(anOptions);
+  RunCube(cube, anOptions);
   return cube;
+}
+
+TOption CubeSizeOption(std::optional<int>& aTarget, std::string_view aDefault) {
+  return {"--cube-size", "N",
+          "cells along a face's edge, an even number from " + std::to_string(MinCubeSize) + " to " +
+              std::to_string(MaxCubeSize) + "\n(" + std::string(aDefault) + ")",
+          [&aTarget](std::string_view aValue) {
+            int value = 0;
+            const auto [end, error] = std::from_chars(aValue.data(), aValue.data() + aValue.size(), value);
+            if (aValue.empty() || error != std::errc() || end != aValue.data() + aValue.size() ||
+                !IsValidCubeSize(value))
+              throw TUsageError("--cube-size needs an even number from " + std::to_string(MinCubeSize) + " to " +
+                                std::to_string(MaxCubeSize) + " (got \"" + std::string(aValue) + "\")");
+            aTarget = value;
+          }};
 }
 
 #ifndef TEVIX_CLI_SETTINGS

@@ -1,8 +1,10 @@
 #pragma once
-// What every subcommand of the runner shares: the start options (rules,
-// flags, pattern, state, history size, generations, undos) as a group of
-// its options table, and the building and running of a cube from them.
+// What every subcommand of the runner shares: the start options (cube size,
+// rules, flags, pattern, state, grid file, random soup, history size,
+// generations, undos) as a group of its options table, and the building and
+// running of a cube from them.
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -13,8 +15,10 @@
 #include <string>
 #include <string_view>
 
+#include "cube_grid.h"
 #include "cube_life.h"
 #include "options.h"
+#include "start_cube.h"
 #include "start_up.h"
 
 namespace tevix::cli {
@@ -25,13 +29,22 @@ namespace tevix::cli {
 inline constexpr int MaxHistorySize = 100'000;
 
 struct TStartOptions {
+  // --cube-size, or the size of the settings file; else the grid file's, or 4.
+  std::optional<int> CubeSize;
   std::string RuleStrGreen{StartUpRuleGreen};
   std::string RuleStrRed{StartUpRuleRed};
   bool UseRedRule = true;
   bool Use1ForMissing = false;
+  bool UseCount8 = false;
   std::string Pattern{StartUpPattern};
   std::optional<std::string> PatternFile;
   std::optional<std::string> State;
+  std::optional<std::string> GridFile;
+  // --random: the density of soup 0 of Seed.
+  std::optional<double> Density;
+  std::uint64_t Seed = 1;
+  // The cells a settings file gives a cube of another size than 4.
+  std::optional<TCubeGrid> Grid;
   int HistorySize = 2;
   int Generations = 0;
   int Undo = 0;
@@ -47,26 +60,37 @@ struct TStartOptions {
 [[nodiscard]] TOptionGroup StartOptionGroup(TStartOptions& anOptions,
                                             int aMaxGenerations = std::numeric_limits<int>::max());
 
-// Takes the rules, the pattern (or the full state) and "1 for missing" of
-// anOptions.SettingsFile into anOptions, except what an option given beside
-// it sets, and warns (messages.h) of each key that does not read. Throws
+// Takes the size, the rules, the cells (pattern, full state, or the grid of
+// another size), "1 for missing" and "count 8" of anOptions.SettingsFile into
+// anOptions, except what an option given beside it sets (any option that
+// gives cells replaces the file's cells; a grid file gives the size too),
+// and warns (messages.h) of each key that does not read. Throws
 // std::system_error naming the file when it is missing, std::runtime_error
-// when it cannot be read, TUsageError in a runner built without Qt.
+// when it cannot be read or its cells do not fit its size, TUsageError when
+// --cube-size asks for another size than the file's cells have or in a
+// runner built without Qt.
 void ApplySettingsFile(TStartOptions& anOptions);
 
-// A cube made as the options say, in this order: settings file; history
-// size; rules and flags; pattern; pattern file (LoadPattern: a missing file
-// changes nothing); state. Runs no generation. The std::system_error of
-// LoadPattern and ApplySettingsFile passes through.
-[[nodiscard]] std::unique_ptr<TCubeLife> MakeStartCube(const TStartOptions& anOptions);
+// A cube made as the options say, in this order: settings file; size;
+// history size; rules and flags; pattern; pattern file (LoadPattern: a
+// missing file changes nothing); state; grid file or random soup. Runs no
+// generation. The std::system_error of LoadPattern and ApplySettingsFile
+// passes through; a grid file that cannot be read, or does not read as the
+// grid text of the cube, throws std::runtime_error naming the file (and the
+// line and column); options that do not go together (cells of size 4 at
+// another size, two sources of every cell) throw TUsageError.
+[[nodiscard]] TStartCube MakeStartCube(const TStartOptions& anOptions);
 
 // Runs anOptions.Generations steps, then anOptions.Undo undos, warning when
 // the history holds fewer steps than that. anAfterStep, when given, is
 // called after each step and each undo.
-void RunCube(TCubeLife& aCube, const TStartOptions& anOptions,
-             const std::function<void(const TCubeLife&)>& anAfterStep = nullptr);
+void RunCube(TStartCube& aCube, const TStartOptions& anOptions,
+             const std::function<void(const TStartCube&)>& anAfterStep = nullptr);
 
 // MakeStartCube followed by RunCube without a callback.
-[[nodiscard]] std::unique_ptr<TCubeLife> BuildCube(const TStartOptions& anOptions);
+[[nodiscard]] TStartCube BuildCube(const TStartOptions& anOptions);
+
+// --cube-size, into aTarget; aDefault ends its help ("default 4").
+[[nodiscard]] TOption CubeSizeOption(std::optional<int>& aTarget, std::string_view aDefault);
 
 }  // namespace tevix::cli

@@ -133,20 +133,38 @@ TLaneKernel BestLaneKernel() {
   return best;
 }
 
+namespace {
+
+// Bit aCell of a layer held as TCubeState holds it.
+inline std::uint64_t CellBit(std::uint64_t aLow, std::uint32_t aHigh, int aCell) {
+  return aCell < 64 ? (aLow >> aCell) & 1U : (aHigh >> (aCell - 64)) & 1U;
+}
+
+}  // namespace
+
+// The cube's words read bit by bit without branches: filling and reading
+// lanes is much of what a search of short runs does besides stepping.
 void SetLaneState(TLaneBlock& aBlock, int aLane, const TCubeState& aState) {
   const int word = aLane >> 6;
-  const std::uint64_t mask = std::uint64_t{1} << (aLane & 63);
+  const int bit = aLane & 63;
+  const std::uint64_t keep = ~(std::uint64_t{1} << bit);
   for (int i = 0; i < CellCountOfCube; ++i) {
-    aBlock.Green[i][word] = aState.Green(i) ? aBlock.Green[i][word] | mask : aBlock.Green[i][word] & ~mask;
-    aBlock.Red[i][word] = aState.Red(i) ? aBlock.Red[i][word] | mask : aBlock.Red[i][word] & ~mask;
+    aBlock.Green[i][word] = (aBlock.Green[i][word] & keep) | (CellBit(aState.GreenLow, aState.GreenHigh, i) << bit);
+    aBlock.Red[i][word] = (aBlock.Red[i][word] & keep) | (CellBit(aState.RedLow, aState.RedHigh, i) << bit);
   }
 }
 
 TCubeState LaneState(const TLaneBlock& aBlock, int aLane) {
+  const int word = aLane >> 6;
+  const int bit = aLane & 63;
   TCubeState state;
-  for (int i = 0; i < CellCountOfCube; ++i) {
-    state.SetGreen(i, LaneBit(aBlock.Green[i], aLane));
-    state.SetRed(i, LaneBit(aBlock.Red[i], aLane));
+  for (int i = 0; i < 64; ++i) {
+    state.GreenLow |= ((aBlock.Green[i][word] >> bit) & 1U) << i;
+    state.RedLow |= ((aBlock.Red[i][word] >> bit) & 1U) << i;
+  }
+  for (int i = 64; i < CellCountOfCube; ++i) {
+    state.GreenHigh |= static_cast<std::uint32_t>((aBlock.Green[i][word] >> bit) & 1U) << (i - 64);
+    state.RedHigh |= static_cast<std::uint32_t>((aBlock.Red[i][word] >> bit) & 1U) << (i - 64);
   }
   return state;
 }

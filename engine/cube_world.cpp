@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "cube_life.h"
+
 namespace tevix {
+
+TCubeRules RulesOf(const TCubeLife& aCube) {
+  return {RuleNumberOf(aCube.RuleGreen()) | aCube.Count8Green(), RuleNumberOf(aCube.RuleRed()) | aCube.Count8Red(),
+          aCube.UseRedRule(), aCube.Use1ForMissing(), aCube.UseCount8()};
+}
 
 TCubeWorld::TCubeWorld(int aSize, const TCubeWorldOptions& anOptions)
     : FOptions(anOptions), FStep(aSize, anOptions.Step), FGrid(aSize) {}

@@ -21,6 +21,12 @@
 
 namespace tevix {
 
+class TCubeLife;
+
+// The rules and options of the cell tree of size 4 (its count-8 entries
+// included), for a cube of any size that is to run as the tree does.
+[[nodiscard]] TCubeRules RulesOf(const TCubeLife& aCube);
+
 struct TCubeWorldOptions {
   int HistorySize = 2;  // steps that undo keeps; 0 keeps none
   std::size_t HistoryBytes = std::size_t{4} << 20;

@@ -32,14 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     const std::string_view line = text.substr(start, end - start);
-    for (const std::optional<int> limit : {std::optional<int>(), std::optional<int>(1000)}) {
-      const auto [row, problem] = ReadAtlasCsvLine(line, limit);
-      TEVIX_CHECK(row.has_value() == problem.empty());
-      if (row) {
-        TEVIX_CHECK(LineOf(*row) == line);
-        TEVIX_CHECK(!limit || !row->Start || *row->Start + *row->Period <= *limit);
+    for (const std::optional<int> limit : {std::optional<int>(), std::optional<int>(1000)})
+      for (const bool count8 : {false, true}) {
+        const auto [row, problem] = ReadAtlasCsvLine(line, limit, RuleNumberSpace(count8));
+        TEVIX_CHECK(row.has_value() == problem.empty());
+        if (row) {
+          TEVIX_CHECK(LineOf(*row) == line);
+          TEVIX_CHECK(!limit || !row->Start || *row->Start + *row->Period <= *limit);
+          TEVIX_CHECK(row->Rule < static_cast<TRuleNumber>(RuleNumberSpace(count8)));
+        }
       }
-    }
     if (const auto parameters = AtlasParametersFrom(line)) TEVIX_CHECK(AtlasParameterLine(*parameters) == line);
     start = end + 1;
   }

@@ -2,13 +2,16 @@
 // Properties: assigning any text clears the red layer; what Pattern() writes
 // is canonical (items in ascending address order, each once) and assigning it
 // again gives the same cells; adding the written items to the text in front
-// changes nothing.
+// changes nothing; every item of a text the runner's check passes names a
+// cell.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "cube_life.h"
+#include "cube_text_check.h"
+#include "text_utils.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -52,5 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
 
   cube.SetPattern(written + ";" + std::string(text));
   TEVIX_CHECK(cube.Pattern() == written);
+
+  // What is written always passes the runner's check, and every item of a
+  // text that passes names a cell.
+  TEVIX_CHECK(PatternTextError(written).empty());
+  if (PatternTextError(text).empty()) {
+    cube.SetPattern(text);
+    for (const std::string_view piece : SplitByDelimiter(Trim(text), ";")) {
+      const auto parts = SplitByDelimiter(Trim(piece), ",");
+      if (Trim(piece).empty()) continue;
+      TEVIX_CHECK(parts.size() == 3);
+      TEVIX_CHECK(cube.Cell(StrToIntDef(Trim(parts[0]), -1), StrToIntDef(Trim(parts[1]), -1),
+                            StrToIntDef(Trim(parts[2]), -1)) != nullptr);
+    }
+  }
   return 0;
 }

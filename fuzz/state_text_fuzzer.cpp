@@ -2,7 +2,8 @@
 // Properties, at each level: a written state assigned back restores both
 // layers of every cell it covers; assigning any text touches no cell outside
 // its panel, face or cube; what is then written has the fixed form and reads
-// back to itself.
+// back to itself. The check of a whole state passes exactly those that name
+// every cell.
 
 #include <array>
 #include <cstddef>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "cube_life.h"
+#include "cube_state.h"
+#include "cube_text_check.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -127,5 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
     level.SetState(rewritten);
     TEVIX_CHECK(level.State() == rewritten);
   }
+  // The runner's check of a whole state passes exactly the texts that name
+  // every cell.
+  TEVIX_CHECK(StateTextError(text).empty() == StateFromText(text).has_value());
   return 0;
 }

@@ -103,6 +103,8 @@ void TGridPainter::PaintFace(const TCubeGrid& aGrid, int aFace, int aFaceSide, Q
     x += length;
   }
 
+  // Cells of a pixel or less: one colour a run.
+  const bool onePixel = cells[0].width() == 1;
   const auto green = aGrid.GreenWords();
   const auto red = aGrid.RedWords();
   uchar* const bits = aCanvas.bits();
@@ -119,12 +121,17 @@ void TGridPainter::PaintFace(const TCubeGrid& aGrid, int aFace, int aFaceSide, Q
     const std::uint64_t* greenRow = green.data() + start;
     const std::uint64_t* redRow = red.data() + start;
     auto* line = reinterpret_cast<QRgb*>(bits + static_cast<std::size_t>(y) * stride);
-    for (const TRun& run : runs) {
-      const auto word = static_cast<std::size_t>(run.Column / 64);
-      const int bit = run.Column % 64;
-      const auto state = static_cast<std::size_t>(((greenRow[word] >> bit) & 1U) | (((redRow[word] >> bit) & 1U) << 1));
-      std::copy_n(pictures[state] + run.Offset, run.Length, line + run.X);
+    const auto stateOf = [&](int aColumn) {
+      const auto word = static_cast<std::size_t>(aColumn / 64);
+      const int bit = aColumn % 64;
+      return static_cast<std::size_t>(((greenRow[word] >> bit) & 1U) | (((redRow[word] >> bit) & 1U) << 1));
+    };
+    if (onePixel) {
+      const std::array<QRgb, 4> colours{pictures[0][0], pictures[1][0], pictures[2][0], pictures[3][0]};
+      for (const TRun& run : runs) line[run.X] = colours[stateOf(run.Column)];
+      continue;
     }
+    for (const TRun& run : runs) std::copy_n(pictures[stateOf(run.Column)] + run.Offset, run.Length, line + run.X);
   }
 }
 

@@ -369,6 +369,42 @@ TEST_F(MainWindowTest, LoadIniRestoresTheOptionsAndTheLatestFile) {
   EXPECT_EQ(Probe(restored).Cube()->Pattern(), "4,1,2");
 }
 
+// The INI file keeps "count 8" as settings files do, only while it is on;
+// the latest settings file, loaded after the INI, has the last word.
+TEST_F(MainWindowTest, TheIniFileKeepsCount8OnlyWhileItIsOn) {
+  TForm3DMain& w = *FWindow;
+  w.SaveIni();
+  const QByteArray off = ReadBytes(w.IniFileName());
+  w.SetUseCount8(true);
+  w.SaveIni();
+  const QByteArray on = ReadBytes(w.IniFileName());
+  EXPECT_EQ(on, off.left(off.size() - 4) + "\r\nUseCount8=1\r\n\r\n");
+  {
+    TForm3DMain restored(ExeName());
+    restored.LoadIni();
+    EXPECT_TRUE(restored.UseCount8());
+    EXPECT_TRUE(Probe(restored).Cube()->UseCount8());
+    EXPECT_TRUE(Probe(restored).Actions().Count8->isChecked());
+  }
+  w.SetUseCount8(false);
+  w.SaveIni();
+  EXPECT_EQ(ReadBytes(w.IniFileName()), off);
+  {
+    TForm3DMain restored(ExeName());
+    restored.LoadIni();
+    EXPECT_FALSE(restored.UseCount8());
+  }
+
+  const QString settings = Path("latest.cubesettings");
+  w.SaveSettings(settings);  // count 8 off
+  w.SetUseCount8(true);
+  w.SaveIni();
+  TForm3DMain restored(ExeName());
+  restored.LoadIni();
+  EXPECT_EQ(restored.LatestFile(), settings);
+  EXPECT_FALSE(restored.UseCount8()) << "the settings file's rules run as saved";
+}
+
 TEST_F(MainWindowTest, LoadIniWithoutAFileChangesNothing) {
   FWindow->LoadIni();
   EXPECT_EQ(FWindow->windowTitle(), "Tevix 3D: default pattern");
@@ -507,7 +543,7 @@ TEST_F(MainWindowTest, AbsurdBoundsFromTheIniStillGiveAWindowOnTheScreen) {
 // appended; the dialogs' and message boxes' titles likewise.
 TEST_F(MainWindowTest, CaptionShowsTheFileNameExactly) {
   FWindow->winId();  // the platform window whose title is shown
-  for (const QString name : {QStringLiteral("/a/plain.cubesettings"), QStringLiteral("/a/b[*].cubesettings"),
+  for (const QString& name : {QStringLiteral("/a/plain.cubesettings"), QStringLiteral("/a/b[*].cubesettings"),
                              QStringLiteral("/a/[*][*]x[*"), QStringLiteral("/a/[[*]*]")}) {
     FWindow->SetLatestFile(name);
     EXPECT_EQ(FWindow->windowHandle()->title(), "Tevix 3D: " + name);

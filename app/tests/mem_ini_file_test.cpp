@@ -134,6 +134,19 @@ TEST_F(MemIniFileTest, WritesReplaceInPlaceAndAppendToTheirSection) {
   EXPECT_EQ(ReadBytes("keys.ini"), expected);
 }
 
+TEST_F(MemIniFileTest, DeleteKeyRemovesEveryLineOfTheKeyInItsSectionOnly) {
+  WriteBytes("keys.ini", "[Settings]\r\nUseCount8=1\r\nother=x\r\nusecount8=0\r\nstray line\r\n\r\n"
+                         "[Window]\r\nUseCount8=1\r\n\r\n");
+  TMemIniFile ini(Path("keys.ini"), ".");
+  ini.DeleteKey("settings", "USECOUNT8");
+  ini.DeleteKey("settings", "Missing");
+  ini.DeleteKey("Nowhere", "UseCount8");
+  EXPECT_FALSE(ini.ValueExists("settings", "UseCount8"));
+  EXPECT_TRUE(ini.ValueExists("Window", "UseCount8"));
+  ini.UpdateFile();
+  EXPECT_EQ(ReadBytes("keys.ini"), "[Settings]\r\nother=x\r\nstray line\r\n\r\n[Window]\r\nUseCount8=1\r\n\r\n");
+}
+
 TEST_F(MemIniFileTest, TextWithoutSectionBecomesSettingsFile) {
   WriteBytes("notes.cubesettings", "just some notes\r\nkey=value\r\n");
   TMemIniFile ini(Path("notes.cubesettings"), ".");

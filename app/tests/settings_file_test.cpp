@@ -146,6 +146,8 @@ TEST_F(SettingsFileTest, KeysThatDoNotReadAreReportedAsWarnings) {
       {"an empty rule", "RuleStrRed=", nullptr, nullptr},
       {"a flag that is no number", "Use1ForMissing=yes", "Use1ForMissing", "the current value (0)"},
       {"a flag in hexadecimal", "Use1ForMissing=0x10", nullptr, nullptr},
+      {"count 8 on", "UseCount8=1", nullptr, nullptr},
+      {"count 8 that is no number", "UseCount8=on", "UseCount8", "the current value (0)"},
   };
   const QString file = Path(QStringLiteral("warned.cubesettings"));
   const TCubeSettings current{"0,3,1", "0,2,1", "", "", false};
@@ -168,6 +170,41 @@ TEST_F(SettingsFileTest, KeysThatDoNotReadAreReportedAsWarnings) {
       EXPECT_EQ(read.State, "");
     }
   }
+}
+
+// "Count 8" is written only when on, last; a file without it (every file
+// of the program before the option, and every file saved with it off)
+// loads with it off, whatever the window had, so it means what it meant.
+TEST_F(SettingsFileTest, Count8IsWrittenOnlyWhenOnAndAFileWithoutItLoadsWithItOff) {
+  const QString file = Path(QStringLiteral("count8.cubesettings"));
+  FWindow->SaveSettings(file);
+  const QByteArray off = ReadBytes(file);
+  EXPECT_FALSE(off.contains("UseCount8")) << "a file saved with count 8 off is as before";
+
+  FWindow->SetUseCount8(true);
+  FWindow->SaveSettings(file);
+  EXPECT_EQ(ReadBytes(file), off.left(off.size() - 2) + "UseCount8=1\r\n\r\n") << "after the other keys";
+  FWindow->SetUseCount8(false);
+  FWindow->LoadSettings(file);
+  EXPECT_TRUE(FWindow->UseCount8());
+  EXPECT_TRUE(Cube().UseCount8());
+
+  const QString old = Path(QStringLiteral("old.cubesettings"));
+  WriteBytes(old, "[settings]\r\nRuleStrGreen=0,3,1; 1,8,0\r\nLatestPattern=0,0,0\r\nUse1ForMissing=0\r\n");
+  FWindow->LoadSettings(old);
+  EXPECT_FALSE(FWindow->UseCount8()) << "an old file means count 8 off";
+  EXPECT_FALSE(Cube().UseCount8());
+
+  // Saved over with count 8 off, the key goes: the file would load it on.
+  FWindow->SetUseCount8(false);
+  FWindow->LoadSettings(file);
+  ASSERT_TRUE(FWindow->UseCount8());
+  FWindow->SetUseCount8(false);
+  FWindow->SaveSettings(file);
+  EXPECT_EQ(ReadBytes(file), off);
+  FWindow->SetUseCount8(true);
+  FWindow->LoadSettings(file);
+  EXPECT_FALSE(FWindow->UseCount8());
 }
 
 TEST_F(SettingsFileTest, AReaderOfTheFourKeysReadsANewFile) {

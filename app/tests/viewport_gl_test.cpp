@@ -135,8 +135,8 @@ TEST(ViewportGl, DrawsTheCellsOfOtherSizesWhereTheSceneMathPutsThem) {
 
   const float cell = static_cast<float>(SurfaceSize) / size;
   const auto point = [&](const TCellAddress& aCell, float anX, float aY) {
-    return *SurfaceToViewport(viewport.CubeView(), aCell.Face, {(aCell.Column + anX) * cell, (aCell.Row + aY) * cell},
-                              viewport.size(), viewport.CameraDistance());
+    const QPointF surface((static_cast<float>(aCell.Column) + anX) * cell, (static_cast<float>(aCell.Row) + aY) * cell);
+    return *SurfaceToViewport(viewport.CubeView(), aCell.Face, surface, viewport.size(), viewport.CameraDistance());
   };
   const auto colour = [](int aState) { return DiscColoursOf(TPalette::Standard, aState).Disc; };
   const TCellAddress cells[] = {{2, 0, 0}, {2, 7, 9}, {2, 15, 15}, {2, 3, 12}, {0, 12, 4}, {0, 15, 8}, {1, 8, 14}};

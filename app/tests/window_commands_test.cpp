@@ -26,6 +26,7 @@
 #include "float_track_bar.h"
 #include "folder_test.h"
 #include "help_overlay.h"
+#include "rule_field.h"
 #include "main_window.h"
 #include "window_probe.h"
 #include "net_view.h"
@@ -197,6 +198,18 @@ TEST_F(WindowCommandsTest, EveryKeyDoesItsCommand) {
          Probe(w).Undo();
        },
        Qt::Key_Y, Qt::ControlModifier, [](TForm3DMain& w) { EXPECT_EQ(w.Generations(), 1u); }},
+      {"8 switches count 8 on", none, Qt::Key_8, Qt::NoModifier,
+       [](TForm3DMain& w) {
+         EXPECT_TRUE(w.UseCount8());
+         EXPECT_TRUE(Probe(w).Cube()->UseCount8());
+         EXPECT_TRUE(Probe(w).Actions().Count8->isChecked());
+       }},
+      {"8 switches count 8 off", [](TForm3DMain& w) { w.SetUseCount8(true); }, Qt::Key_8, Qt::NoModifier,
+       [](TForm3DMain& w) {
+         EXPECT_FALSE(w.UseCount8());
+         EXPECT_FALSE(Probe(w).Cube()->UseCount8());
+         EXPECT_FALSE(Probe(w).Actions().Count8->isChecked());
+       }},
       {"F1 opens the help panel", none, Qt::Key_F1, Qt::NoModifier,
        [](TForm3DMain& w) { EXPECT_TRUE(Probe(w).HelpOverlay().isVisible()); }},
       {"Ctrl+Q closes the window", none, Qt::Key_Q, Qt::ControlModifier,
@@ -346,10 +359,12 @@ TEST_F(WindowCommandsTest, UndoAndRedoWalkAMixedSequenceExactly) {
     std::uint64_t Generations;
     QString Green;
     bool Use1;
+    bool Count8;
   };
   std::vector<TStep> steps;
   const auto note = [&] {
-    steps.push_back({Probe(w).Cube()->State(), w.Generations(), w.RuleStrGreen(), w.Use1ForMissing()});
+    steps.push_back(
+        {Probe(w).Cube()->State(), w.Generations(), w.RuleStrGreen(), w.Use1ForMissing(), w.UseCount8()});
   };
   const auto expectStep = [&](const TStep& aStep, std::size_t anIndex) {
     EXPECT_EQ(Probe(w).Cube()->State(), aStep.State) << "step " << anIndex;
@@ -358,6 +373,9 @@ TEST_F(WindowCommandsTest, UndoAndRedoWalkAMixedSequenceExactly) {
     EXPECT_EQ(w.RuleStrGreen(), aStep.Green) << "step " << anIndex;
     EXPECT_EQ(Probe(w).Cube()->RuleStrGreen(), aStep.Green.toStdString()) << "step " << anIndex;
     EXPECT_EQ(w.Use1ForMissing(), aStep.Use1) << "step " << anIndex;
+    EXPECT_EQ(w.UseCount8(), aStep.Count8) << "step " << anIndex;
+    EXPECT_EQ(Probe(w).Cube()->UseCount8(), aStep.Count8) << "step " << anIndex;
+    EXPECT_EQ(Probe(w).Actions().Count8->isChecked(), aStep.Count8) << "step " << anIndex;
   };
 
   note();
@@ -376,6 +394,9 @@ TEST_F(WindowCommandsTest, UndoAndRedoWalkAMixedSequenceExactly) {
   note();
   w.SetRunning(false);
   Probe(w).ChangeRuleString(false, QStringLiteral("B36/S23"));
+  note();
+  ASSERT_TRUE(w.UseCount8()) << "B36/S23 has no survival at 8";
+  Key(Qt::Key_8);
   note();
   Probe(w).CheckBoxUse1()->click();
   note();
@@ -430,6 +451,7 @@ TEST_F(WindowCommandsTest, TheModelShowsTheAutomatonAfterEveryKindOfChange) {
       {"a green rule", [&w] { Probe(w).ChangeRuleString(false, QStringLiteral("B36/S23")); }},
       {"use red rule", [&w] { Probe(w).CheckBoxUseRedRule()->click(); }},
       {"1 for missing", [&w] { Probe(w).CheckBoxUse1()->click(); }},
+      {"count 8", [this] { Key(Qt::Key_8); }},
       {"undo", [this] { Key(Qt::Key_Z, Qt::ControlModifier); }},
       {"redo", [this] { Key(Qt::Key_Y, Qt::ControlModifier); }},
       {"clear", [this] { Key(Qt::Key_Delete); }},
@@ -446,8 +468,11 @@ TEST_F(WindowCommandsTest, TheModelShowsTheAutomatonAfterEveryKindOfChange) {
     EXPECT_EQ(model.Generations(), w.Generations());
     EXPECT_EQ(model.RuleStrGreen(), w.RuleStrGreen());
     EXPECT_EQ(model.RuleStrRed(), w.RuleStrRed());
-    EXPECT_EQ(model.Rules(), (TCubeRules{RuleNumberOf(cube.RuleGreen()), RuleNumberOf(cube.RuleRed()), w.UseRedRule(),
-                                         w.Use1ForMissing(), false}));
+    EXPECT_EQ(model.Rules(), (TCubeRules{RuleNumberOf(cube.RuleGreen()) | cube.Count8Green(),
+                                         RuleNumberOf(cube.RuleRed()) | cube.Count8Red(), w.UseRedRule(),
+                                         w.Use1ForMissing(), w.UseCount8()}));
+    EXPECT_EQ(cube.UseCount8(), w.UseCount8());
+    EXPECT_EQ(model.Snapshot().UseCount8, w.UseCount8());
     EXPECT_EQ(model.LatestFile(), w.LatestFile());
   }
   EXPECT_EQ(Probe(w).Model().Grid().GreenCount(), 2) << "the file's pattern";
@@ -465,21 +490,43 @@ TEST_F(WindowCommandsTest, UndoWhileTurningStopsFirst) {
   EXPECT_EQ(w.Generations(), 1u) << "stopped: the animation does not step on";
 }
 
-TEST_F(WindowCommandsTest, ARuleFieldTranslatesTheNotationOnEnterAndTheChangeCanBeUndone) {
+// B/S as Life means it: Enter sets the rule string with the same effect and
+// switches count 8 on where the rule needs it, in one step the user can
+// undo, and says so; the keys go back to the view.
+TEST_F(WindowCommandsTest, ARuleFieldTakesTheNotationAsLifeMeansItOnEnterAndGivesTheKeysBack) {
   TForm3DMain& w = W();
   QLineEdit* edit = Probe(w).EditRuleStrGreen();
+  const int steps = Probe(w).UndoHistory().Count();
   edit->setFocus();
   edit->selectAll();
   QTest::keyClicks(edit, QStringLiteral("b3/s23"));
   EXPECT_EQ(Probe(w).Cube()->RuleStrGreen(), TForm3DMain::DefaultRuleGreen.toStdString()) << "not applied while typing";
   QTest::keyClick(edit, Qt::Key_Return);
-  const QString life = QStringLiteral("0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0");
+  const QString life = QStringLiteral("0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0; 1,8,0");
   EXPECT_EQ(edit->text(), life);
   EXPECT_EQ(w.RuleStrGreen(), life);
   EXPECT_EQ(Probe(w).Cube()->RuleStrGreen(), life.toStdString());
+  EXPECT_TRUE(w.UseCount8());
+  EXPECT_TRUE(Probe(w).Cube()->UseCount8());
+  EXPECT_EQ(Probe(w).UndoHistory().Count(), steps + 1) << "one step";
+  EXPECT_EQ(Probe(w).StatusOverlay().RuleText(),
+            QStringLiteral("Green rule B3/S23 \u00B7 red rule B2/S245678 \u00B7 count 8 on"));
+  EXPECT_EQ(Probe(w).StatusOverlay().Note(), QStringLiteral("Count 8 went on: b3/s23 needs it"));
+  EXPECT_EQ(edit->toolTip().split(QLatin1Char('\n')).front(), QStringLiteral("Runs as B3/S23"));
+  EXPECT_EQ(QApplication::focusWidget(), ShownView());
+  Key(Qt::Key_N);
+  EXPECT_EQ(w.Generations(), 1u) << "N steps instead of typing";
+  EXPECT_EQ(edit->text(), life);
+
+  Probe(w).Undo();
   Probe(w).Undo();
   EXPECT_EQ(edit->text(), TForm3DMain::DefaultRuleGreen);
   EXPECT_EQ(Probe(w).Cube()->RuleStrGreen(), TForm3DMain::DefaultRuleGreen.toStdString());
+  EXPECT_FALSE(w.UseCount8());
+  EXPECT_FALSE(Probe(w).Cube()->UseCount8());
+  EXPECT_EQ(Probe(w).StatusOverlay().RuleText(),
+            QStringLiteral("Green rule B3/S2358 \u00B7 red rule B2/S245678 \u00B7 count 8 off"));
+  EXPECT_EQ(Probe(w).StatusOverlay().Note(), QString()) << "the note goes with the change it told of";
 
   // Leaving the field finishes it too.
   edit->setFocus();
@@ -487,7 +534,106 @@ TEST_F(WindowCommandsTest, ARuleFieldTranslatesTheNotationOnEnterAndTheChangeCan
   QTest::keyClicks(edit, QStringLiteral("B2/S"));
   ShownView()->setFocus();
   EXPECT_EQ(w.RuleStrRed(), TForm3DMain::DefaultRuleRed);
-  EXPECT_EQ(w.RuleStrGreen(), "0,2,1; 1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0");
+  EXPECT_EQ(w.RuleStrGreen(), "0,2,1; 1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0; 1,8,0");
+  EXPECT_TRUE(w.UseCount8());
+
+  // Count 8 holds for both layers: the note says what it does to the other.
+  Probe(w).Undo();
+  Probe(w).ChangeRuleString(true, QStringLiteral("B36/S23"));
+  EXPECT_EQ(Probe(w).StatusOverlay().Note(),
+            QStringLiteral("Count 8 went on: B36/S23 needs it; the green rule now runs as B3/S235 (was B3/S2358)"));
+}
+
+// A text that does not parse changes nothing: it stays red in its field
+// with the reason, the status line says why, the keys stay in the field;
+// Escape puts back the rule that runs and gives the keys back.
+TEST_F(WindowCommandsTest, ARuleThatDoesNotParseIsRefusedAndEscapePutsBackTheRuleThatRuns) {
+  TForm3DMain& w = W();
+  const QColor normal = Probe(w).EditRuleStrRed()->palette().color(QPalette::Text);
+  for (QLineEdit* edit : {Probe(w).EditRuleStrGreen(), Probe(w).EditRuleStrRed()}) {
+    SCOPED_TRACE(edit->objectName().toStdString());
+    EXPECT_EQ(edit->palette().color(QPalette::Text), normal) << "no warning colour at start";
+    EXPECT_EQ(edit->palette().color(QPalette::Text), Probe(w).Control<QWidget>("Panel1")->palette().color(QPalette::Text));
+  }
+
+  QLineEdit* edit = Probe(w).EditRuleStrRed();
+  const TCubeSnapshot before = Probe(w).Model().Snapshot();
+  const int steps = Probe(w).UndoHistory().Count();
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QStringLiteral("hello"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(Probe(w).Model().Snapshot(), before) << "nothing changed";
+  EXPECT_EQ(Probe(w).Cube()->RuleStrRed(), TForm3DMain::DefaultRuleRed.toStdString());
+  EXPECT_EQ(Probe(w).UndoHistory().Count(), steps);
+  EXPECT_EQ(edit->text(), "hello");
+  EXPECT_EQ(edit->palette().color(QPalette::Text), TRuleField::ErrorColour());
+  EXPECT_TRUE(edit->toolTip().contains(QStringLiteral("Not applied: entry 1, \"hello\": not three whole numbers")));
+  EXPECT_EQ(Probe(w).StatusOverlay().Note(),
+            QStringLiteral("Red rule not applied: entry 1, \"hello\": not three whole numbers"));
+  EXPECT_EQ(QApplication::focusWidget(), edit);
+  Key(Qt::Key_N);
+  EXPECT_EQ(edit->text(), "hellon") << "the field keeps its keys";
+  EXPECT_EQ(w.Generations(), 0u);
+
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(edit->text(), TForm3DMain::DefaultRuleRed);
+  EXPECT_EQ(edit->palette().color(QPalette::Text), normal);
+  EXPECT_EQ(Probe(w).Model().Snapshot(), before);
+  EXPECT_EQ(Probe(w).UndoHistory().Count(), steps);
+  EXPECT_EQ(QApplication::focusWidget(), ShownView());
+  Key(Qt::Key_N);
+  EXPECT_EQ(w.Generations(), 1u);
+}
+
+// Count 8 from its key: one undoable step, shown in the status line's rule
+// text and in the fields' tooltips, and the next generation follows it.
+TEST_F(WindowCommandsTest, Count8IsAKeyAnUndoStepAndPartOfTheRuleText) {
+  TForm3DMain& w = W();
+  const QString off = QStringLiteral("Green rule B3/S2358 \u00B7 red rule B2/S245678 \u00B7 count 8 off");
+  EXPECT_EQ(Probe(w).StatusOverlay().RuleText(), off);
+  EXPECT_EQ(Probe(w).EditRuleStrGreen()->toolTip().split(QLatin1Char('\n')).front(), QStringLiteral("Runs as B3/S2358"));
+  // A cell with 8 living neighbours: the start-up green rule's "1,8,0"
+  // kills it only with count 8 on.
+  const TCellAddress centre{0, 1, 1};
+  const TNeighbours neighbours = NeighboursOf(DefaultCubeSize, centre);
+  ASSERT_EQ(neighbours.Count, 8);
+  TCubeState state;
+  state.SetGreen(CellIndex(centre), true);
+  for (int i = 0; i < neighbours.Count; ++i) state.SetGreen(CellIndex(neighbours.Cells[static_cast<std::size_t>(i)]), true);
+  ApplyState(*Probe(w).Cube(), state);
+  w.PaintCube();
+
+  Key(Qt::Key_8);
+  EXPECT_TRUE(w.UseCount8());
+  EXPECT_EQ(Probe(w).StatusOverlay().RuleText(),
+            QStringLiteral("Green rule B3/S235 \u00B7 red rule B2/S245678 \u00B7 count 8 on"));
+  EXPECT_EQ(Probe(w).EditRuleStrGreen()->toolTip().split(QLatin1Char('\n')).front(), QStringLiteral("Runs as B3/S235"));
+  Key(Qt::Key_N);
+  TCubeLife expected(1);
+  expected.SetRuleStrGreen(TForm3DMain::DefaultRuleGreen.toStdString());
+  expected.SetRuleStrRed(TForm3DMain::DefaultRuleRed.toStdString());
+  expected.SetUseRedRule(true);
+  expected.SetUseCount8(true);
+  ApplyState(expected, state);
+  expected.Process();
+  EXPECT_EQ(State(), StateOf(expected));
+  EXPECT_FALSE(State().Green(CellIndex(centre))) << "8 living neighbours: dead with count 8";
+
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(w.UseCount8());
+  EXPECT_FALSE(Probe(w).Actions().Count8->isChecked());
+  EXPECT_EQ(Probe(w).StatusOverlay().RuleText(), off);
+  EXPECT_EQ(State(), state);
+
+  w.SetUseRedRule(false);
+  EXPECT_EQ(Probe(w).StatusOverlay().RuleText(),
+            QStringLiteral("Green rule B3/S2358 \u00B7 red rule off \u00B7 count 8 off"));
+  bool listed = false;
+  for (const auto& [keys, what] : Probe(w).HelpOverlay().Lines(w.actions()))
+    listed = listed || (keys == QStringLiteral("8") && what.startsWith(QStringLiteral("Count 8")));
+  EXPECT_TRUE(listed) << "F1 lists the key";
 }
 
 TEST_F(WindowCommandsTest, TheStatusLineCountsAndShowsAVerdict) {

@@ -401,7 +401,8 @@ TEST_F(WindowSizesTest, ClicksAndHoversPickTheCellUnderThePointerInBothViews) {
     for (const int face : {2, 0, 1})
       for (const TFaceCell at : {TFaceCell{0, 0}, TFaceCell{size - 1, size - 1}, TFaceCell{size / 2, size / 3},
                                  TFaceCell{size / 5, size - 2}}) {
-        const QPointF surface((at.Column + 0.5F) * cell, (at.Row + 0.5F) * cell);
+        const QPointF surface((static_cast<float>(at.Column) + 0.5F) * cell,
+                              (static_cast<float>(at.Row) + 0.5F) * cell);
         const auto point = SurfaceToViewport(Probe(W()).CubeView(), face, surface, view->size());
         ASSERT_TRUE(point);
         const auto hit = PickFace(Probe(W()).CubeView(), *point, view->size());
@@ -444,7 +445,7 @@ TEST_F(WindowSizesTest, TheZoomOfALargeCubeReachesASingleCellAndClicksIt) {
   ASSERT_TRUE(cell);
   // The cell is some pixels across on screen.
   const float side = static_cast<float>(SurfaceSize) / 1024;
-  const QPointF corner(cell->Column * side, cell->Row * side);
+  const QPointF corner(static_cast<float>(cell->Column) * side, static_cast<float>(cell->Row) * side);
   const auto a = SurfaceToViewport(Probe(W()).CubeView(), cell->Face, corner, view->size(), view->CameraDistance());
   const auto b = SurfaceToViewport(Probe(W()).CubeView(), cell->Face, corner + QPointF(side, side), view->size(),
                                    view->CameraDistance());
@@ -557,7 +558,7 @@ TEST_F(WindowSizesTest, TheCycleStatusWatchesEverySizeAndTheAtlasKeepsToSize4) {
   };
   const int windows = shown();
   Key(Qt::Key_A);
-  EXPECT_TRUE(Status().endsWith(QStringLiteral("the atlas covers the cube of size 4 only")));
+  EXPECT_EQ(Probe(W()).StatusOverlay().Note(), QStringLiteral("The atlas covers the cube of size 4 only"));
   EXPECT_EQ(shown(), windows);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "command.h"
+#include "cube_rules.h"
 #include "plain_cycle.h"
 #include "rule_number.h"
 #include "start_options.h"
@@ -71,36 +73,48 @@ TEST_F(AtlasCommandTest, ShardCsvMatchesThePlainFinderLineByLine) {
     std::vector<std::string> Options;
     bool RedLayer;
     bool Use1;
+    bool Count8;
   };
+  // With count 8 every 2048th rule: the shard runs through the count-8 bits.
   const TCase cases[] = {
-      {"green layer", {}, false, false},
-      {"red layer, 1 for missing", {"--layer", "red", "--use1"}, true, true},
+      {"green layer", {"--shard", "37/256"}, false, false, false},
+      {"red layer, 1 for missing", {"--shard", "37/256", "--layer", "red", "--use1"}, true, true, false},
+      {"green layer, count 8", {"--shard", "37/2048", "--count8"}, false, false, true},
+      {"red layer, count 8, 1 for missing", {"--shard", "1001/2048", "--layer", "red", "--count8", "--use1"}, true,
+       true, true},
   };
   constexpr int Limit = 300;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::vector<std::string> args{"--shard", "37/256", "--max-generations", std::to_string(Limit), "--threads",
-                                  "2",       "--csv",  File("shard.csv")};
+    std::vector<std::string> args{"--max-generations", std::to_string(Limit), "--threads", "2", "--csv",
+                                  File("shard.csv")};
     args.insert(args.end(), c.Options.begin(), c.Options.end());
     ASSERT_EQ(Atlas(args), 0);
 
     TStartOptions start;
     start.Use1ForMissing = c.Use1;
-    const auto cube = MakeStartCube(start);
+    const TStartCube made = MakeStartCube(start);
+    const TCubeLife* cube = &made.Tree();
     const TCubeState state = StateOf(*cube);
     const auto lines = Lines(File("shard.csv"));
-    ASSERT_EQ(lines.size(), 258U);
-    const TRuleNumber other = RuleNumberOf(c.RedLayer ? cube->RuleGreen() : cube->RuleRed());
+    const int step = c.Count8 ? 2048 : 256;
+    const int count = RuleNumberSpace(c.Count8) / step;
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(count) + 2);
+    // The other layer's rule as it runs: the start-up green rule's "1,8,0"
+    // only with count 8.
+    const TRuleNumber green = RuleThatRuns(RuleNumberOf(cube->RuleGreen()) | cube->Count8Green(), c.Count8);
+    const TRuleNumber red = RuleThatRuns(RuleNumberOf(cube->RuleRed()) | cube->Count8Red(), c.Count8);
     EXPECT_EQ(lines[0], std::string("# tevix3d-cli atlas layer=") + (c.RedLayer ? "red" : "green") +
-                            " other_rule=" + std::to_string(other) + " use_red_rule=1 use1=" + (c.Use1 ? "1" : "0") +
+                            " other_rule=" + std::to_string(c.RedLayer ? green : red) + " use_red_rule=1 use1=" +
+                            (c.Use1 ? "1" : "0") + " count8=" + (c.Count8 ? "1" : "0") +
                             " max_generations=" + std::to_string(Limit) + " start_state=" + cube->State());
     EXPECT_EQ(lines[1], "rule,rule_string,start,period,green,red");
-    for (int i = 0; i < 256; ++i) {
-      const auto rule = static_cast<TRuleNumber>(37 + 256 * i);
-      const TLaneJob job = c.RedLayer ? TLaneJob{state, RuleNumberOf(cube->RuleGreen()), rule}
-                                      : TLaneJob{state, rule, RuleNumberOf(cube->RuleRed())};
+    const int first = std::stoi(c.Options[1]);
+    for (int i = 0; i < count; ++i) {
+      const auto rule = static_cast<TRuleNumber>(first + step * i);
+      const TLaneJob job = c.RedLayer ? TLaneJob{state, green, rule} : TLaneJob{state, rule, red};
       EXPECT_EQ(lines[static_cast<std::size_t>(i + 2)],
-                ExpectedLine(rule, testing::PlainCycle(job, true, c.Use1, Limit)));
+                ExpectedLine(rule, testing::PlainCycle(job, true, c.Use1, Limit, c.Count8)));
     }
   }
 }
@@ -202,7 +216,10 @@ TEST_F(AtlasCommandTest, MergeRefusesLinesAndShardsThatAreNotTheAtlasOwn) {
       {"a line of 2 MB", withLine(line(32768, std::string(2 << 20, '7'))), second + "line 3 is longer than 1024 bytes"},
       {"a leading zero", withLine("0" + line(32768)), second + "line 3: has no rule number: \"032768\""},
       {"a sign", withLine("+" + line(32768)), second + "line 3: has no rule number: \"+32768\""},
-      {"a rule beyond the last", withLine(line(65536)), second + "line 3: rule 65536 is beyond the last rule, 65535"},
+      {"a rule beyond the last", withLine(line(65536)),
+       second + "line 3: rule 65536 is beyond the last rule, 65535 (without count 8)"},
+      {"a rule with count 8", withLine(line(1 << 16 | 32768)),
+       second + "line 3: rule 98304 is beyond the last rule, 65535 (without count 8)"},
       {"another rule's string",
        withLine("32768,\"" + CanonicalRuleString(1) + "\",0,1,0,0"),
        second + "line 3: the rule string \"0,0,1\" is not that of rule 32768, \"" + CanonicalRuleString(32768) + '"'},
@@ -252,10 +269,61 @@ TEST_F(AtlasCommandTest, MergeRefusesLinesAndShardsThatAreNotTheAtlasOwn) {
   }
 }
 
+// With count 8 the atlas has 262,144 rules a layer; merge takes them all
+// and refuses shards of the two kinds together.
+TEST_F(AtlasCommandTest, MergeJoinsCount8ShardsAndRefusesMixingTheKinds) {
+  const std::string parameters = "# tevix3d-cli atlas layer=green other_rule=3 use_red_rule=1 use1=0 count8=";
+  const auto write = [&](const std::string& aName, bool aCount8, int aFirst, int anEnd) {
+    std::ofstream file(File(aName), std::ios::binary);
+    file << parameters << (aCount8 ? '1' : '0') << " max_generations=1000 start_state=x\n"
+         << "rule,rule_string,start,period,green,red\n";
+    for (int rule = aFirst; rule < anEnd; ++rule)
+      file << rule << ",\"" << CanonicalRuleString(static_cast<TRuleNumber>(rule)) << "\",0,1,0,0\n";
+  };
+  write("low.csv", true, 0, 131072);
+  write("high.csv", true, 131072, RuleNumberCountWithCount8);
+  ASSERT_EQ(Atlas({"merge", File("all.csv"), File("high.csv"), File("low.csv")}), 0);
+  const auto lines = Lines(File("all.csv"));
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(RuleNumberCountWithCount8) + 2);
+  EXPECT_EQ(lines[0], parameters + "1 max_generations=1000 start_state=x");
+  EXPECT_EQ(lines.back().substr(0, lines.back().find(',')), "262143");
+
+  struct TCase {
+    std::string_view Name;
+    std::function<void()> Write;
+    std::string Refusal;
+  };
+  // The first shard read is high.csv.
+  const TCase cases[] = {
+      {"a shard without count 8", [&] { write("high.csv", false, 0, RuleNumberCount); },
+       "\"" + File("low.csv") + "\" comes from another run than \"" + File("high.csv") + "\" (count8=1 against count8=0)"},
+      {"a rule beyond the last", [&] { write("high.csv", true, RuleNumberCountWithCount8 - 1, RuleNumberCountWithCount8 + 1); },
+       "\"" + File("high.csv") + "\" line 4: rule 262144 is beyond the last rule, 262143"},
+      {"only the rules without count 8",
+       [&] {
+         write("high.csv", true, 0, 0);
+         write("low.csv", true, 0, RuleNumberCount);
+       },
+       "196,608 rules are in no shard, the first is rule 65536"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Write();
+    std::filesystem::remove(File("all.csv"));
+    try {
+      (void)Atlas({"merge", File("all.csv"), File("high.csv"), File("low.csv")});
+      ADD_FAILURE() << "merged";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), c.Refusal);
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("all.csv")));
+  }
+}
+
 TEST_F(AtlasCommandTest, BadOptionsAreUsageErrors) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--layer", "blue"}, {"--shard", "3/3"}, {"--shard", "1"}, {"--max-generations", "0"}, {"merge", "out.csv"},
-           {"--layer", "red", "--no-red"}})
+           {"--layer", "red", "--no-red"}, {"--shard", "0/65537"}, {"--shard", "0/262145", "--count8"}})
     EXPECT_THROW((void)Atlas(args), TUsageError) << args[0] << ' ' << args[1];
 }
 

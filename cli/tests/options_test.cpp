@@ -24,12 +24,12 @@ struct TTableCase {
 
 TEST(OptionTable, StartOptionsShareATableWithACommandsOwn) {
   TTableCase c;
-  const std::vector<std::string_view> args{"--face", "2", "--generations=3", "--use1", "--pattern", "-x", "--loud"};
+  const std::vector<std::string_view> args{"--face", "2", "--generations=3", "--use1", "--pattern", "-0,1,2", "--loud"};
   c.Table.Parse(args);
   EXPECT_EQ(c.Face, 2);
   EXPECT_EQ(c.Start.Generations, 3);
   EXPECT_TRUE(c.Start.Use1ForMissing);
-  EXPECT_EQ(c.Start.Pattern, "-x");  // any text is a value
+  EXPECT_EQ(c.Start.Pattern, "-0,1,2");  // any text is a value
   EXPECT_TRUE(c.Loud);
   EXPECT_EQ(c.Start.Given, (std::set<std::string, std::less<>>{"--generations", "--pattern", "--use1"}));
 }
@@ -84,7 +84,7 @@ TEST(OptionTable, UsageListsEveryOptionOnceWithItsHelpInAColumn) {
                        "                       (default \""),
             std::string::npos)
       << usage;
-  for (const std::string_view name : {"--settings", "--green", "--red", "--no-red", "--use1", "--pattern ",
+  for (const std::string_view name : {"--settings", "--green", "--red", "--no-red", "--use1", "--count8", "--pattern ",
                                       "--pattern-file", "--state", "--history", "--generations", "--undo"})
     EXPECT_EQ(usage.find(name), usage.rfind(name)) << name;
 }

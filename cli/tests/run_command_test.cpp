@@ -18,13 +18,17 @@
 #include <thread>
 #include <vector>
 
+#include "cli_run.h"
 #include "cube_life.h"
 #include "start_options.h"
 
-extern char** environ;
-
 namespace tevix::cli {
 namespace {
+
+using testing::CliRunTest;
+using testing::Lines;
+using testing::ReadBytes;
+using testing::TRunResult;
 
 // The program's start-up texts, spelled out here so that a slip in the
 // runner's defaults shows.
@@ -34,35 +38,16 @@ constexpr std::string_view StartPattern =
     "0,2,0;0,2,2;0,2,3;1,0,0;1,0,1;1,1,0;2,0,0;2,0,1;2,0,3;2,1,0;2,1,2;2,1,3;2,3,0;2,3,1;2,3,3;"
     "3,2,0;3,2,2;5,1,1";
 
-struct TRunResult {
-  int ExitCode = -1;
-  std::string Out;
-  std::string Err;
-};
-
-std::string ReadBytes(const std::filesystem::path& aPath) {
-  std::ifstream file(aPath, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& aText) {
-  std::vector<std::string> lines;
-  std::istringstream stream(aText);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
 // A cube driven through the engine alone, with the start-up rules unless told.
 struct TDirectCube {
   TCubeLife Cube{2};
   TDirectCube(std::string_view aPattern = StartPattern, bool aUseRed = true, bool aUse1 = false,
-              std::string_view aGreen = StartGreen, std::string_view aRed = StartRed) {
+              std::string_view aGreen = StartGreen, std::string_view aRed = StartRed, bool aUseCount8 = false) {
     Cube.SetRuleStrGreen(std::string(aGreen));
     Cube.SetRuleStrRed(std::string(aRed));
     Cube.SetUseRedRule(aUseRed);
     Cube.SetUse1ForMissing(aUse1);
+    Cube.SetUseCount8(aUseCount8);
     Cube.SetPattern(aPattern);
   }
   TDirectCube& Steps(int aCount) {
@@ -71,71 +56,6 @@ struct TDirectCube {
   }
 };
 
-class CliRunTest : public ::testing::Test {
- protected:
-  CliRunTest() {
-    std::random_device random;
-    FDir = std::filesystem::temp_directory_path() /
-           ("tevix-cli-test-" + std::to_string(random()) + '-' + std::to_string(random()));
-    std::filesystem::create_directories(FDir);
-  }
-  ~CliRunTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(FDir, ignored);
-  }
-
-  [[nodiscard]] std::string File(std::string_view aName) const { return (FDir / aName).string(); }
-
-  // Starts the runner with anArgs (no shell involved) and waits for it.
-  TRunResult Cli(const std::vector<std::string>& anArgs) const { return Spawn(TEVIX_CLI_PATH, anArgs); }
-
-  // The runner as a full disk meets it: it may create files but not write a
-  // byte into them (the shell's "ulimit -f 0", with the signal ignored so
-  // that a write fails with EFBIG instead). Its output and messages reach
-  // Err through a pipe, which the limit does not touch.
-  TRunResult CliOnFullDisk(const std::vector<std::string>& anArgs) const {
-    const std::string exitFile = File("exit-code");
-    std::vector<std::string> args{
-        "-c", "{ (trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"); echo $? > '" + exitFile + "'; } 2>&1 | cat >&2",
-        TEVIX_CLI_PATH};
-    args.insert(args.end(), anArgs.begin(), anArgs.end());
-    TRunResult result = Spawn("/bin/sh", args);
-    result.ExitCode = std::stoi("0" + ReadBytes(exitFile));
-    std::filesystem::remove(exitFile);
-    return result;
-  }
-
-  TRunResult Spawn(const std::string& aProgram, const std::vector<std::string>& anArgs) const {
-    const std::string outName = File("stdout");
-    const std::string errName = File("stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string program = aProgram;
-    std::vector<char*> argv{program.data()};
-    std::vector<std::string> copies(anArgs);
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    TRunResult result;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << program;
-      return result;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Out = ReadBytes(outName);
-    result.Err = ReadBytes(errName);
-    return result;
-  }
-
-  std::filesystem::path FDir;
-};
 
 TEST_F(CliRunTest, TracePrintsStartAndEveryGeneration) {
   const TRunResult run = Cli({"run", "--generations", "5", "--trace"});
@@ -264,11 +184,94 @@ TEST_F(CliRunTest, HelpGoesToStandardOutput) {
   EXPECT_NE(Cli({"run", "--help"}).Out.find("1 to 100000"), std::string::npos) << "the history's bound";
 }
 
-TEST_F(CliRunTest, RuleAndPatternTextsAreNeverAnError) {
-  const TRunResult run = Cli({"run", "--green", "junk;;", "--red", "", "--pattern", "9,9,9;x;1,1,1", "--state", "?",
-                              "--generations", "2", "--print", "pattern"});
-  EXPECT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_EQ(run.Out, "1,1,1\n");  // rules of no entry keep every cell as it is
+// A rule, pattern or state that does not mean what it says is refused,
+// naming the bad part, before anything runs; an empty rule is the rule of
+// no entry and an empty pattern the empty cube.
+TEST_F(CliRunTest, RuleAndPatternTextsThatDoNotParseAreRefused) {
+  const std::string face = "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0";
+  const std::string fiveFaces = face + ':' + face + ':' + face + ':' + face + ':' + face;
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Message;  // the first line after "tevix3d-cli COMMAND: "
+  };
+  const TCase cases[] = {
+      {{"run", "--green", "hello"}, "--green: entry 1, \"hello\": not three whole numbers"},
+      {{"run", "--green", "junk;;"}, "--green: entry 1, \"junk\": not three whole numbers"},
+      {{"run", "--red", "0,2,1; 1,x,0"}, "--red: entry 2, \"1,x,0\": not three whole numbers"},
+      {{"run", "--red", "0,3,1 1,2,0"}, "--red: entry 1, \"0,3,1 1,2,0\": not three whole numbers"},
+      {{"run", "--green", "B3/S2x"}, "--green: B3/S2x: \"x\" is not a count from 0 to 8"},
+      {{"run", "--green", "B3S23"}, "--green: B3S23: no \"/\" between the births and the survivals"},
+      {{"run", "--pattern", "9,9,9"}, "--pattern: item 1, \"9,9,9\": face 9 is not 0 to 5"},
+      {{"run", "--pattern", "9,9,9;x;1,1,1"}, "--pattern: item 1, \"9,9,9\": face 9 is not 0 to 5"},
+      {{"run", "--pattern", "1,1,1;0,4,0"}, "--pattern: item 2, \"0,4,0\": panel 4 is not 0 to 3"},
+      {{"run", "--pattern", "0,0,4"}, "--pattern: item 1, \"0,0,4\": cell 4 is not 0 to 3"},
+      {{"run", "--pattern", "0,0"}, "--pattern: item 1, \"0,0\": not three whole numbers face,panel,cell"},
+      {{"run", "--pattern", "0,x,0"}, "--pattern: item 1, \"0,x,0\": \"x\" is not a whole number"},
+      {{"run", "--state", "?"}, "--state: the state has 1 face, not 6 (faces are joined by \":\")"},
+      {{"run", "--state", fiveFaces}, "--state: the state has 5 faces, not 6 (faces are joined by \":\")"},
+      {{"run", "--state", fiveFaces + ":0,0,0,4;0,0,0,0;0,0,0,0;0,0,0,0"},
+       "--state: face 5, panel 0, \"0,0,0,4\": \"4\" is not a value from 0 to 3"},
+      {{"atlas", "--green", "hello"}, "--green: entry 1, \"hello\": not three whole numbers"},
+      {{"atlas", "--shard", "70000/262144"},
+       "--shard 70000/262144: without count 8 a layer has 65,536 rules, so N is at most 65536"},
+#ifdef TEVIX_CLI_PAINT
+      {{"paint", "--pattern", "6,0,0", "--png", File("x.png")}, "--pattern: item 1, \"6,0,0\": face 6 is not 0 to 5"},
+#endif
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Message);
+    const TRunResult run = Cli(c.Args);
+    EXPECT_EQ(run.ExitCode, 2);
+    EXPECT_EQ(run.Out, "");
+    const auto lines = Lines(run.Err);
+    ASSERT_EQ(lines.size(), 2U) << run.Err;
+    EXPECT_EQ(lines[0], "tevix3d-cli " + c.Args[0] + ": " + c.Message);
+  }
+  const TRunResult empty = Cli({"run", "--green", "", "--red", " ", "--pattern", "", "--generations", "2",
+                                "--print", "pattern"});
+  EXPECT_EQ(empty.ExitCode, 0) << empty.Err;
+  EXPECT_EQ(empty.Out, "\n");
+  const TRunResult still = Cli({"run", "--green", "", "--red", "", "--pattern", "1,1,1;", "--generations", "2",
+                                "--print", "pattern"});
+  EXPECT_EQ(still.Out, "1,1,1\n") << "rules of no entry keep every cell as it is";
+}
+
+// --count8, and B/S as Life means it: the rule string of the same effect,
+// with count 8 switched on when the rule needs it.
+TEST_F(CliRunTest, Count8AndTheBirthSurvivalNotationReachTheCube) {
+  const std::string life = "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0; 1,8,0";
+  // A pattern whose cell 0,0,3 has 8 living neighbours.
+  const std::string crowd = "0,0,0;0,0,1;0,0,2;0,0,3;0,1,0;0,1,2;0,2,0;0,2,1;0,3,0";
+  struct TCase {
+    std::string_view Name;
+    std::vector<std::string> Args;
+    TDirectCube Expected;
+  };
+  TCase cases[] = {
+      {"count 8", {"--count8", "--pattern", crowd}, {crowd, true, false, StartGreen, StartRed, true}},
+      {"count 8 and 1 for missing", {"--count8", "--use1"}, {StartPattern, true, true, StartGreen, StartRed, true}},
+      {"Life", {"--green", "B3/S23", "--pattern", crowd}, {crowd, true, false, life, StartRed, true}},
+      {"Life in lower case", {"--green", "b3/s23", "--no-red"}, {StartPattern, false, false, life, StartRed, true}},
+      {"a red rule in B/S", {"--red", "B2/S"}, {StartPattern, true, false, StartGreen,
+                                                 "0,2,1; 1,0,0; 1,1,0; 1,2,0; 1,3,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0; 1,8,0",
+                                                 true}},
+      {"a rule that needs no count 8", {"--green", "B3/S238", "--pattern", crowd},
+       {crowd, true, false, "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0", StartRed, false}},
+      {"every count", {"--green", "B012345678/S012345678"},
+       {StartPattern, true, false, "0,0,1; 0,1,1; 0,2,1; 0,3,1; 0,4,1; 0,5,1; 0,6,1; 0,7,1; 0,8,1", StartRed, true}},
+  };
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> args{"run", "--generations", "3", "--print", "state"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const TRunResult run = Cli(args);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, c.Expected.Steps(3).Cube.State() + "\n");
+  }
+  // Count 8 makes a difference where 8 living neighbours meet a rule entry for them.
+  EXPECT_NE(Cli({"run", "--pattern", crowd, "--generations", "1", "--print", "pattern"}).Out,
+            Cli({"run", "--pattern", crowd, "--generations", "1", "--print", "pattern", "--count8"}).Out);
 }
 
 TEST_F(CliRunTest, OptionsReachTheCube) {
@@ -301,16 +304,18 @@ TEST_F(CliRunTest, OptionsReachTheCube) {
 TEST_F(CliRunTest, StartOptionsApplyInFixedOrder) {
   const std::string patternFile = File("start.pattern");
   std::ofstream(patternFile, std::ios::binary) << "0,0,0;0,0,1\r\n";
-  // The state makes cell 0,0,0 red only and leaves every other cell alone
-  // (bad pieces); it comes after the pattern file, which comes after the
-  // pattern text, whatever the order on the command line.
-  const std::string state = "2,x,x,x;x,x,x,x;x,x,x,x;x,x,x,x:-:-:-:-:-";
+  // The state (cell 0,0,0 red only, the rest as the pattern file has it)
+  // comes after the pattern file, which comes after the pattern text,
+  // whatever the order on the command line: before the file, the file
+  // would clear its red cell.
+  TDirectCube expected("0,0,1");
+  expected.Cube.Cell(0, 0, 0)->SetRed(true);
+  const std::string state = expected.Cube.State();
   const TRunResult run = Cli({"run", "--print", "state", "--state", state, "--pattern-file", patternFile,
                               "--pattern", "5,3,3", "--print", "pattern"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
-  TDirectCube expected("0,0,1");
-  expected.Cube.Cell(0, 0, 0)->SetRed(true);
-  EXPECT_EQ(run.Out, expected.Cube.State() + "\n0,0,1\n");
+  EXPECT_EQ(run.Out, state + "\n0,0,1\n");
+  EXPECT_EQ(Cli({"run", "--pattern-file", patternFile, "--pattern", "5,3,3"}).Out, "0,0,0;0,0,1\n");
 
   // A missing pattern file leaves the pattern text in place.
   EXPECT_EQ(Cli({"run", "--pattern-file", File("missing"), "--pattern", "5,3,3"}).Out, "5,3,3\n");
@@ -398,9 +403,11 @@ TEST_F(CliRunTest, UntilCyclePrintsTheFirstRepeatExactAndTurned) {
 }
 
 TEST_F(CliRunTest, PrintPopulationCountsBothLayers) {
+  const std::string face = "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0";
   const TRunResult run = Cli({"run", "--pattern", "1,1,1", "--print", "population", "--state",
-                              "3,2,2,0;1,0,0,0;0,0,0,0;0,0,0,0:-:-:-:-:-", "--print", "population", "--generations",
-                              "0"});
+                              "3,2,2,0;1,0,0,0;0,0,0,0;0,0,0,0:0,0,0,0;0,1,0,0;0,0,0,0;0,0,0,0:" + face + ':' + face +
+                                  ':' + face + ':' + face,
+                              "--print", "population", "--generations", "0"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(run.Out, "green=3 red=3\ngreen=3 red=3\n");
 }
@@ -462,10 +469,9 @@ TEST_F(CliSettingsTest, ReadsTheFileFirstAndLetsOtherOptionsOverrideIt) {
   const TRunResult own = Cli({"run", "--pattern", "1,1,1", "--settings", file, "--print", "state"});
   EXPECT_EQ(own.Out, TDirectCube("1,1,1").Cube.State() + "\n");
   // A state given beside it is set over the file's pattern.
-  const TRunResult state =
-      Cli({"run", "--settings", oldFile, "--state", "2,x,x,x;x,x,x,x;x,x,x,x;x,x,x,x:-:-:-:-:-", "--print", "state"});
   TDirectCube expected("0,0,0;2,1,3;5,2,2");
   expected.Cube.Cell(0, 0, 0)->SetState(2);
+  const TRunResult state = Cli({"run", "--settings", oldFile, "--state", expected.Cube.State(), "--print", "state"});
   EXPECT_EQ(state.Out, expected.Cube.State() + "\n");
 }
 
@@ -486,6 +492,39 @@ TEST_F(CliSettingsTest, KeysThatDoNotReadAreWarnedOf) {
   EXPECT_EQ(lines[1], "tevix3d-cli run: warning: LatestState in \"" + file +
                           "\" is malformed (not 6 faces of 4 panels of 4 values 0 to 3: \"1,2,3\"): the pattern was "
                           "used instead");
+}
+
+// "Count 8" comes from the file, on only where the file says so, unless an
+// option beside it turns it on.
+TEST_F(CliSettingsTest, Count8ComesFromTheFileUnlessAnOptionTurnsItOn) {
+  const std::string crowd = "0,0,0;0,0,1;0,0,2;0,0,3;0,1,0;0,1,2;0,2,0;0,2,1;0,3,0";
+  for (const bool on : {false, true}) {
+    std::ofstream(File(on ? "on.cubesettings" : "off.cubesettings"), std::ios::binary)
+        << "[settings]\r\nRuleStrGreen=" << StartGreen << "\r\nLatestPattern=" << crowd << "\r\n"
+        << (on ? "UseCount8=1\r\n" : "");
+  }
+  const std::string life = "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0; 1,8,0";
+  struct TCase {
+    std::string_view Name;
+    std::vector<std::string> Args;
+    TDirectCube Expected;
+  };
+  TCase cases[] = {
+      {"on in the file", {"--settings", File("on.cubesettings")}, {crowd, true, false, StartGreen, StartRed, true}},
+      {"not in the file", {"--settings", File("off.cubesettings")}, {crowd, true, false, StartGreen, StartRed, false}},
+      {"--count8 beside it", {"--count8", "--settings", File("off.cubesettings")},
+       {crowd, true, false, StartGreen, StartRed, true}},
+      {"a B/S rule that needs it", {"--settings", File("off.cubesettings"), "--green", "B3/S23"},
+       {crowd, true, false, life, StartRed, true}},
+  };
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> args{"run", "--generations", "2", "--print", "state"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const TRunResult run = Cli(args);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out, c.Expected.Steps(2).Cube.State() + "\n");
+  }
 }
 
 TEST_F(CliSettingsTest, AFileThatCannotBeReadExitsOneNamingIt) {

@@ -43,6 +43,27 @@ TEST(CubeWorldTest, StepsAndUndoesAsTheCellTreeAtSizeFour) {
   }
 }
 
+// The tree's rules as the world takes them, count-8 entries and all three
+// options included.
+TEST(CubeWorldTest, RulesOfTheCellTreeStepTheWorldAsTheTree) {
+  std::mt19937 random(56);
+  for (int run = 0; run < Cases(40); ++run) {
+    TCubeLife cube(1);
+    Load(cube, MixedSetup(random, run));
+    cube.SetCount8Green(static_cast<TRuleNumber>(random() % 4) << BirthAt8Bit);
+    cube.SetCount8Red(static_cast<TRuleNumber>(random() % 4) << BirthAt8Bit);
+    cube.SetUseCount8(random() % 2 == 0);
+    TCubeWorld world(4);
+    world.SetRules(RulesOf(cube));
+    world.SetGrid(GridFromState(StateOf(cube)));
+    for (int step = 0; step < 8; ++step) {
+      cube.Process();
+      world.Process();
+      ASSERT_EQ(StateFromGrid(world.Grid()), StateOf(cube)) << "run " << run << " step " << step;
+    }
+  }
+}
+
 TCubeWorldOptions KeepingSteps(int aHistorySize) {
   TCubeWorldOptions options;
   options.HistorySize = aHistorySize;
