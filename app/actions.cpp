@@ -4,6 +4,8 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include "cube_geometry.h"
+
 namespace tevix {
 
 namespace {
@@ -47,6 +49,12 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.Help = make(QObject::tr("Show or hide this list"), Keys({QKeySequence::HelpContents}, {Qt::Key_F1}));
   a.AtlasGreen = make(QObject::tr("Atlas of the green rules for this state"), Keys({}, {Qt::Key_A}));
   a.AtlasRed = make(QObject::tr("Atlas of the red rules for this state"), Keys({}, {Qt::SHIFT | Qt::Key_A}));
+  a.SmallerCube = make(QString(), Keys({}, {Qt::Key_BracketLeft}));
+  a.LargerCube = make(QString(), Keys({}, {Qt::Key_BracketRight}));
+  a.RandomFill = make(QObject::tr("Fill the green layer at random, with a new seed"), Keys({}, {Qt::Key_R}));
+  a.RandomFillAsk = make(QObject::tr("Fill the green layer at random: choose density and seed"),
+                         Keys({}, {Qt::SHIFT | Qt::Key_R}));
+  ShowCubeSize(a, DefaultCubeSize);
   a.Count8 = make(QObject::tr("Count 8 on or off: rule entries for 8 living neighbours take effect"),
                   Keys({}, {Qt::Key_8}));
   a.Count8->setCheckable(true);
@@ -54,6 +62,23 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
                         Keys({QKeySequence::Paste}, {}));
   a.CopyCells = make(QObject::tr("Copy the cube's cells as grid text"), Keys({QKeySequence::Copy}, {}));
   return a;
+}
+
+void ShowCubeSize(const TWindowActions& anActions, int aSize) {
+  anActions.SmallerCube->setText(QObject::tr("Halve the cube's size (now %1 cells an edge)").arg(aSize));
+  anActions.LargerCube->setText(QObject::tr("Double the cube's size (now %1 cells an edge)").arg(aSize));
+}
+
+int SmallerCubeSize(int aSize) {
+  int size = MaxCubeSize;
+  while (size >= aSize && size > MinCubeSize) size /= 2;
+  return size < aSize ? size : aSize;
+}
+
+int LargerCubeSize(int aSize) {
+  int size = MinCubeSize;
+  while (size <= aSize && size < MaxCubeSize) size *= 2;
+  return size > aSize ? size : aSize;
 }
 
 }  // namespace tevix

@@ -44,11 +44,26 @@ THelpOverlay::THelpOverlay(QWidget* aParent, const QWidget* anActionSource)
 
 void THelpOverlay::SetAbout(const QString& anAbout) { FAbout = anAbout; }
 
+namespace {
+
+// The platform's extra keys for copy, paste and undo (Shift+Ins, F14 and
+// the like): most keyboards lack them or nobody looks for them there.
+bool IsExtraStandardKey(const QKeySequence& aKey) {
+  for (int i = 0; i < aKey.count(); ++i) {
+    const Qt::Key key = aKey[i].key();
+    if (key == Qt::Key_Insert || (key >= Qt::Key_F13 && key <= Qt::Key_F35)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActions) {
   QList<QPair<QString, QString>> lines;
   for (const QAction* action : anActions) {
     QStringList keys;
-    for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
+    for (const QKeySequence& key : action->shortcuts())
+      if (!IsExtraStandardKey(key) || action->shortcuts().size() == 1) keys << key.toString(QKeySequence::NativeText);
     if (keys.isEmpty()) continue;
     lines.append({keys.join(QStringLiteral(", ")), action->iconText()});
   }
@@ -56,13 +71,15 @@ QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActi
   lines.append({tr("Ctrl+click a face"), tr("Flip the cell's neighbours")});
   lines.append({tr("Drag, any button"), tr("Turn the cube")});
   lines.append({tr("Wheel"), tr("Zoom in and out")});
+  lines.append({tr("Shift+drag"), tr("Draw: the cells passed take the opposite of the first one's green")});
+  lines.append({tr("Middle drag, or Space+drag, on the net"), tr("Move the zoomed net")});
   return lines;
 }
 
 QString THelpOverlay::Html(int aColumns) const {
   const QList<QPair<QString, QString>> lines = Lines(FActionSource->actions());
   const auto rows = (lines.size() + aColumns - 1) / aColumns;
-  QString html = QStringLiteral("<h3 align=\"center\">%1</h3><table align=\"center\" cellspacing=\"0\" cellpadding=\"2\">")
+  QString html = QStringLiteral("<h3 align=\"center\">%1</h3><table align=\"center\" cellspacing=\"0\" cellpadding=\"1\">")
                      .arg(tr("Keys and mouse").toHtmlEscaped());
   for (qsizetype row = 0; row < rows; ++row) {
     html += QStringLiteral("<tr>");
@@ -88,7 +105,7 @@ void THelpOverlay::Compose() {
   int columns = 1;
   int height = std::numeric_limits<int>::max();
   qreal bestPoints = points;
-  for (const qreal scale : {1.0, 0.9, 0.8, 0.72}) {
+  for (const qreal scale : {1.0, 0.9, 0.8, 0.72, 0.66}) {
     labelFont.setPointSizeF(points * scale);
     FLabel->setFont(labelFont);
     const int mostColumns = std::clamp(static_cast<int>(room.width() / (NarrowestColumn * scale)), 1, MostColumns);

@@ -27,6 +27,18 @@ void TStatusOverlay::SetCounts(std::uint64_t aGeneration, std::int64_t aGreen, s
   UpdateText();
 }
 
+void TStatusOverlay::SetCubeSize(int aSize) {
+  if (aSize == FCubeSize) return;
+  FCubeSize = aSize;
+  UpdateText();
+}
+
+void TStatusOverlay::SetCubeNote(const QString& aNote) {
+  if (aNote == FCubeNote) return;
+  FCubeNote = aNote;
+  UpdateText();
+}
+
 void TStatusOverlay::SetVerdict(const QString& aVerdict) {
   if (aVerdict == FVerdict) return;
   FVerdict = aVerdict;
@@ -60,6 +72,8 @@ void TStatusOverlay::UpdateText() {
            (shown == aName ? QString() : QStringLiteral(" (%1)").arg(shown));
   };
   FText = tr("Generation %1").arg(FGeneration) + dot + layer(tr("green"), FGreen, 1) + dot + layer(tr("red"), FRed, 2);
+  if (FCubeSize != 4) FText = tr("Cube size %1").arg(FCubeSize) + dot + FText;
+  if (!FCubeNote.isEmpty()) FText += dot + FCubeNote;
   if (!FVerdict.isEmpty()) FText += dot + FVerdict;
   Place();
   update();
