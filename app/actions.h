@@ -28,6 +28,7 @@ struct TWindowActions {
   QAction* Help = nullptr;
   QAction* AtlasGreen = nullptr;
   QAction* AtlasRed = nullptr;
+  QAction* Census = nullptr;
   QAction* Count8 = nullptr;  // checked while "count 8" is on
 };
 

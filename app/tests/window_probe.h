@@ -71,6 +71,10 @@ struct TWindowProbe {
 
   void StepGeneration() const { W.StepGeneration(); }
   void ChangeRuleString(bool aRed, const QString& aText) const { W.ChangeRuleString(aRed, aText); }
+  // As the census key does once its dialog is answered.
+  void OpenCensusFile(const QString& aFileName) const {
+    W.Guarded([&] { W.OpenCensusFile(aFileName); }, false);
+  }
   void Undo() const { W.Undo(); }
   void Redo() const { W.Redo(); }
 };
