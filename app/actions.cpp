@@ -4,6 +4,8 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include "cube_geometry.h"
+
 namespace tevix {
 
 namespace {
@@ -48,10 +50,33 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.AtlasGreen = make(QObject::tr("Atlas of the green rules for this state"), Keys({}, {Qt::Key_A}));
   a.AtlasRed = make(QObject::tr("Atlas of the red rules for this state"), Keys({}, {Qt::SHIFT | Qt::Key_A}));
   a.Census = make(QObject::tr("Open a census file: its attractors, to load into the cube"), Keys({}, {Qt::Key_C}));
+  a.SmallerCube = make(QString(), Keys({}, {Qt::Key_BracketLeft}));
+  a.LargerCube = make(QString(), Keys({}, {Qt::Key_BracketRight}));
+  a.RandomFill = make(QObject::tr("Fill the green layer at random, with a new seed"), Keys({}, {Qt::Key_R}));
+  a.RandomFillAsk = make(QObject::tr("Fill the green layer at random: choose density and seed"),
+                         Keys({}, {Qt::SHIFT | Qt::Key_R}));
+  ShowCubeSize(a, DefaultCubeSize);
   a.Count8 = make(QObject::tr("Count 8 on or off: rule entries for 8 living neighbours take effect"),
                   Keys({}, {Qt::Key_8}));
   a.Count8->setCheckable(true);
   return a;
+}
+
+void ShowCubeSize(const TWindowActions& anActions, int aSize) {
+  anActions.SmallerCube->setText(QObject::tr("Halve the cube's size (now %1 cells an edge)").arg(aSize));
+  anActions.LargerCube->setText(QObject::tr("Double the cube's size (now %1 cells an edge)").arg(aSize));
+}
+
+int SmallerCubeSize(int aSize) {
+  int size = MaxCubeSize;
+  while (size >= aSize && size > MinCubeSize) size /= 2;
+  return size < aSize ? size : aSize;
+}
+
+int LargerCubeSize(int aSize) {
+  int size = MinCubeSize;
+  while (size <= aSize && size < MaxCubeSize) size *= 2;
+  return size > aSize ? size : aSize;
 }
 
 }  // namespace tevix

@@ -29,11 +29,23 @@ struct TWindowActions {
   QAction* AtlasGreen = nullptr;
   QAction* AtlasRed = nullptr;
   QAction* Census = nullptr;
+  QAction* SmallerCube = nullptr;
+  QAction* LargerCube = nullptr;
+  QAction* RandomFill = nullptr;
+  QAction* RandomFillAsk = nullptr;
   QAction* Count8 = nullptr;  // checked while "count 8" is on
 };
 
 // Creates the actions as children of aWindow and adds them to it; the window
 // connects their triggered() signals.
 [[nodiscard]] TWindowActions CreateWindowActions(QWidget* aWindow);
+
+// The size keys name the cube's size, so the help panel shows it.
+void ShowCubeSize(const TWindowActions& anActions, int aSize);
+
+// The sizes the size keys step through: the powers of two from 4 to 1024.
+// The next one below aSize, or above it; aSize where there is none.
+[[nodiscard]] int SmallerCubeSize(int aSize);
+[[nodiscard]] int LargerCubeSize(int aSize);
 
 }  // namespace tevix

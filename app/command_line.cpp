@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "cube_geometry.h"
+
 namespace tevix {
 
 TCommandLine ParseCommandLine(const QStringList& anArgs, const QString& aCurrentFolder) {
@@ -24,6 +26,23 @@ TCommandLine ParseCommandLine(const QStringList& anArgs, const QString& aCurrent
     const QString& arg = anArgs[i];
     if (i == endOfOptions) continue;
     if (i < endOfOptions || endOfOptions < 0) {
+      const QString sizeOption = QStringLiteral("--cube-size");
+      if (arg == sizeOption || arg.startsWith(sizeOption + QLatin1Char('='))) {
+        QString value = arg.mid(sizeOption.size() + 1);
+        if (arg == sizeOption) value = i + 1 < anArgs.size() && i + 1 != endOfOptions ? anArgs[++i] : QString();
+        bool number = false;
+        const int size = value.toInt(&number);
+        if (!number || !IsValidCubeSize(size)) {
+          line.Action = TCommandLine::TAction::Error;
+          line.Error = QStringLiteral("--cube-size takes an even number from %1 to %2, not \"%3\"")
+                           .arg(MinCubeSize)
+                           .arg(MaxCubeSize)
+                           .arg(value);
+          return line;
+        }
+        line.CubeSize = size;
+        continue;
+      }
       if (arg.startsWith(QLatin1Char('-')) && arg != QStringLiteral("-")) {
         line.Action = TCommandLine::TAction::Error;
         line.Error = QStringLiteral("unknown option \"%1\"").arg(arg);
@@ -43,13 +62,15 @@ TCommandLine ParseCommandLine(const QStringList& anArgs, const QString& aCurrent
 
 QString CommandLineUsage() {
   return QStringLiteral(
-      "usage: tevix3d [FILE]\n"
+      "usage: tevix3d [--cube-size N] [FILE]\n"
       "\n"
       "Starts the window with the options of the last run; FILE, a settings file\n"
       "(.cubesettings), is then loaded as the Load button would load it.\n"
       "\n"
-      "  -h, --help     show this text\n"
-      "      --version  print the program's name and version\n");
+      "      --cube-size N  start with a cube of N cells an edge (an even number\n"
+      "                     from 4 to 1024); a FILE given as well brings its own\n"
+      "  -h, --help         show this text\n"
+      "      --version      print the program's name and version\n");
 }
 
 bool QueueStartFile(QObject& aWindow, const QString& aFile, std::function<void(const QString&)> aLoad) {

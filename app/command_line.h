@@ -1,6 +1,7 @@
 #pragma once
-// The window program's command line: "tevix3d [FILE]", where FILE is a
-// settings file loaded after the application INI file, as Load would load it
+// The window program's command line: "tevix3d [--cube-size N] [FILE]",
+// where N is the size of the cube to start with (taken after the application
+// INI file) and FILE a settings file loaded after that, as Load would load it
 // (file managers open ".cubesettings" files this way), plus --version and
 // --help. Qt's own options (-platform, -style ...) are taken out by the
 // application object before the rest is read here.
@@ -18,6 +19,7 @@ struct TCommandLine {
   enum class TAction { Run, Version, Help, Error };
   TAction Action = TAction::Run;
   QString SettingsFile;  // absolute; empty when none was given
+  int CubeSize = 0;      // 0 when none was given
   QString Error;         // what was wrong, for TAction::Error
 };
 

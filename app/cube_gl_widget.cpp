@@ -1,5 +1,7 @@
 #include "cube_gl_widget.h"
 
+#include "cube_shaders.h"
+
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 #include <QPainter>
@@ -16,48 +18,6 @@ constexpr int TextureSize = FacePictureSize;
 constexpr int PositionAttribute = 0;
 constexpr int TexCoordAttribute = 1;
 constexpr int NormalAttribute = 2;
-
-// GLSL that compiles as ES 1.00 and as desktop 1.10; Qt defines the precision
-// qualifiers away on desktop GL.
-constexpr const char* VertexShader = R"(
-attribute highp vec3 aPosition;
-attribute mediump vec2 aTexCoord;
-attribute mediump vec3 aNormal;
-uniform highp mat4 uModelViewProjection;
-uniform mediump mat3 uNormalToEye;
-varying mediump vec2 vTexCoord;
-varying mediump float vShade;
-void main() {
-  vTexCoord = aTexCoord;
-  // Light from the camera: faces turned away from it darken, but never below 0.6.
-  vShade = 0.6 + 0.4 * max(normalize(uNormalToEye * aNormal).z, 0.0);
-  gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-// The texture holds the QImage's bytes as they lie in memory: B, G, R, A on a
-// little-endian machine, A, R, G, B on a big-endian one. ES 2 has no BGRA
-// upload format, so the channels are put in order here. Premultiplied colour
-// is laid over the background colour; an overlay (uOverlay 1) keeps its
-// alpha and is blended over the face drawn before it.
-QByteArray FragmentShader() {
-  const char* swizzle = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "bgra" : "gbar";
-  return QByteArray(R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-uniform sampler2D uTexture;
-uniform vec3 uBackground;
-uniform float uOverlay;
-varying vec2 vTexCoord;
-varying float vShade;
-void main() {
-  vec4 texel = texture2D(uTexture, vTexCoord).)") +
-         swizzle + R"(;
-  gl_FragColor = mix(vec4(texel.rgb * vShade + (1.0 - texel.a) * uBackground, 1.0), texel, uOverlay);
-}
-)";
-}
 
 }  // namespace
 
@@ -97,6 +57,28 @@ void TCubeGlWidget::SetCameraDistance(float aDistance) {
   update();
 }
 
+void TCubeGlWidget::SetCubeSize(int aSize) {
+  if (aSize == FCubeSize) return;
+  FCubeSize = aSize;
+  update();
+}
+
+void TCubeGlWidget::SetCubeGrid(const TCubeGrid& aGrid) {
+  FCubeSize = aGrid.Size();
+  FCells.SetGrid(aGrid);
+  update();
+}
+
+void TCubeGlWidget::SetPalette(TPalette aPalette) {
+  FCells.SetPalette(aPalette);
+  update();
+}
+
+void TCubeGlWidget::SetHighlight(std::vector<TCellAddress> aCells) {
+  FCells.SetHighlight(std::move(aCells));
+  update();
+}
+
 void TCubeGlWidget::SetOutlines(const std::vector<TFaceOutline>& anOutlines) {
   for (int face = 0; face < FaceCountOfCube; ++face) {
     const auto f = static_cast<std::size_t>(face);
@@ -132,8 +114,8 @@ void TCubeGlWidget::initializeGL() {
           Qt::UniqueConnection);
 
   FProgram = std::make_unique<QOpenGLShaderProgram>();
-  FProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, VertexShader);
-  FProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, FragmentShader());
+  FProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, CubeVertexShader());
+  FProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, FacePictureShader());
   FProgram->bindAttributeLocation("aPosition", PositionAttribute);
   FProgram->bindAttributeLocation("aTexCoord", TexCoordAttribute);
   FProgram->bindAttributeLocation("aNormal", NormalAttribute);
@@ -145,6 +127,7 @@ void TCubeGlWidget::initializeGL() {
   FBackgroundLocation = FProgram->uniformLocation("uBackground");
   FOverlayLocation = FProgram->uniformLocation("uOverlay");
   FProgram->release();
+  FCells.Initialize(PositionAttribute, TexCoordAttribute, NormalAttribute);
 
   const auto vertices = CubeVertices();
   FVertices.create();
@@ -177,6 +160,7 @@ void TCubeGlWidget::initializeGL() {
 
 void TCubeGlWidget::FreeGl() {
   if (FProgram == nullptr) return;
+  FCells.Free();
   glDeleteTextures(FaceCountOfCube, FTextures.data());
   glDeleteTextures(FaceCountOfCube, FOverlayTextures.data());
   FTextures.fill(0);
@@ -226,23 +210,35 @@ void TCubeGlWidget::paintGL() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
 
-  const QMatrix4x4 modelView = ViewMatrix(FCameraDistance) * FView.Matrix();
+  const QMatrix4x4 modelView = ViewMatrix(CameraFor(FView, FCameraDistance).Distance) * FView.Matrix();
+  const QMatrix4x4 modelViewProjection = SceneMatrix(FView, size(), FCameraDistance);
+  // Both programs bind the attributes to the same locations.
+  FVertices.bind();
+  constexpr int stride = sizeof(TCubeVertex);
+  const auto attribute = [this](int aLocation, std::size_t anOffset, int aCount) {
+    glEnableVertexAttribArray(static_cast<GLuint>(aLocation));
+    glVertexAttribPointer(static_cast<GLuint>(aLocation), aCount, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(anOffset));
+  };
+  attribute(PositionAttribute, offsetof(TCubeVertex, Position), 3);
+  attribute(TexCoordAttribute, offsetof(TCubeVertex, TexCoord), 2);
+  attribute(NormalAttribute, offsetof(TCubeVertex, Normal), 3);
+  if (FCubeSize != DefaultCubeSize)
+    FCells.Draw(modelViewProjection, modelView.normalMatrix(), !FHideOutlines);
+  else
+    DrawPictures(modelViewProjection, modelView.normalMatrix());
+  for (const int location : {PositionAttribute, TexCoordAttribute, NormalAttribute})
+    glDisableVertexAttribArray(static_cast<GLuint>(location));
+  FVertices.release();
+}
+
+void TCubeGlWidget::DrawPictures(const QMatrix4x4& aModelViewProjection, const QMatrix3x3& aNormalToEye) {
   FProgram->bind();
-  FProgram->setUniformValue(FMvpLocation, ProjectionMatrix(size()) * modelView);
-  FProgram->setUniformValue(FNormalLocation, modelView.normalMatrix());
+  FProgram->setUniformValue(FMvpLocation, aModelViewProjection);
+  FProgram->setUniformValue(FNormalLocation, aNormalToEye);
   FProgram->setUniformValue(FBackgroundLocation, QVector3D(static_cast<float>(FBackground.redF()),
                                                            static_cast<float>(FBackground.greenF()),
                                                            static_cast<float>(FBackground.blueF())));
-
-  FVertices.bind();
-  constexpr int stride = sizeof(TCubeVertex);
-  FProgram->enableAttributeArray(PositionAttribute);
-  FProgram->enableAttributeArray(TexCoordAttribute);
-  FProgram->enableAttributeArray(NormalAttribute);
-  FProgram->setAttributeBuffer(PositionAttribute, GL_FLOAT, offsetof(TCubeVertex, Position), 3, stride);
-  FProgram->setAttributeBuffer(TexCoordAttribute, GL_FLOAT, offsetof(TCubeVertex, TexCoord), 2, stride);
-  FProgram->setAttributeBuffer(NormalAttribute, GL_FLOAT, offsetof(TCubeVertex, Normal), 3, stride);
-
   glActiveTexture(GL_TEXTURE0);
   FProgram->setUniformValue(FOverlayLocation, 0.0F);
   std::array<bool, FaceCountOfCube> every{};
@@ -258,11 +254,6 @@ void TCubeGlWidget::paintGL() {
     glDisable(GL_BLEND);
     glDepthFunc(GL_LESS);
   }
-
-  FProgram->disableAttributeArray(PositionAttribute);
-  FProgram->disableAttributeArray(TexCoordAttribute);
-  FProgram->disableAttributeArray(NormalAttribute);
-  FVertices.release();
   FProgram->release();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Draws the cube scene with OpenGL (ES 2 / GL 2.1 shaders, so it runs on a
-// software rasteriser too). Holds the six face images and uploads only those
-// marked dirty, into textures allocated once per context. Mouse events pass
-// through to the parent, which picks with the scene math.
+// software rasteriser too). The cube of size 4 shows its six face images,
+// of which only those marked dirty are uploaded, into textures allocated
+// once per context; cubes of other sizes show their cells through
+// TCellFaces. Mouse events pass through to the parent, which picks with the
+// scene math.
 
 #include <QColor>
 #include <QImage>
@@ -12,7 +14,10 @@
 #include <array>
 #include <memory>
 
+#include "cell_faces.h"
+#include "cube_grid.h"
 #include "neighbour_outline.h"
+#include "palette.h"
 #include "scene_math.h"
 
 class QOpenGLShaderProgram;
@@ -30,6 +35,12 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
   // rows packed.
   void SetFaceImage(int aFace, const QImage& anImage);
   void SetCameraDistance(float aDistance);
+  // 4 shows the face images; other sizes the cells SetCubeGrid gives.
+  void SetCubeSize(int aSize);
+  void SetCubeGrid(const TCubeGrid& aGrid);
+  void SetPalette(TPalette aPalette);
+  // Cells outlined at sizes other than 4: the cell, then its neighbours.
+  void SetHighlight(std::vector<TCellAddress> aCells);
   // Outlines drawn over the faces (a transparent picture per face laid on
   // top), in face picture pixels; empty for none.
   void SetOutlines(const std::vector<TFaceOutline>& anOutlines);
@@ -46,9 +57,13 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
   void FreeGl();
   void UploadDirtyFaces();
   void DrawFaces(const std::array<GLuint, FaceCountOfCube>& aTextures, const std::array<bool, FaceCountOfCube>& aDraw);
+  // The cube of size 4: its face images and the outlines laid over them.
+  void DrawPictures(const QMatrix4x4& aModelViewProjection, const QMatrix3x3& aNormalToEye);
 
   const TCubeView& FView;
   QColor FBackground;
+  int FCubeSize = DefaultCubeSize;
+  TCellFaces FCells;
   float FCameraDistance = CameraDistance;
   std::array<QImage, FaceCountOfCube> FImages;
   std::array<bool, FaceCountOfCube> FDirty{};

@@ -42,23 +42,45 @@ class TCubeModel : public QObject {
 
   // ---- the owner's side ------------------------------------------------------
   // The cells as the faces now show them; tells CubeChanged every time (a
-  // repaint of the same cells in another palette is a change to the views).
+  // repaint of the same cells in another palette is a change to the views),
+  // and SizeChanged first when the cube has another size.
   void SetCells(TCubeGrid aGrid);
   // The rule strings as written and the rules and options they give.
   void SetRules(const QString& aGreen, const QString& aRed, const TCubeRules& aRules);
   void SetGenerations(std::uint64_t aGenerations);
   void SetLatestFile(const QString& aFileName);
 
+  // Holds the signals back while it lives, then tells each kind of change
+  // made meanwhile once: pieces then see a generation's cells and count, or
+  // everything a step of undo puts back, together.
+  class TBatch {
+   public:
+    explicit TBatch(TCubeModel& aModel);
+    ~TBatch();
+    TBatch(const TBatch&) = delete;
+    TBatch& operator=(const TBatch&) = delete;
+
+   private:
+    TCubeModel& FModel;
+  };
+
  signals:
+  void SizeChanged(int aSize);
   void CubeChanged();
   void RulesChanged();
   void GenerationsChanged(std::uint64_t aGenerations);
   void LatestFileChanged(const QString& aFileName);
 
  private:
+  enum TChange { SizeChange = 1, CubeChange = 2, RulesChange = 4, GenerationsChange = 8, LatestFileChange = 16 };
+  void Tell(TChange aChange);
+
   TCubeSnapshot FNow;
   TCubeRules FRules;
   QString FLatestFile;
+  int FHeld = 0;     // open batches
+  int FPending = 0;  // TChange bits told while held
+  int FHeldSize = 0;
 };
 
 // Both layers of every cell of the cell tree, the cube of size 4.

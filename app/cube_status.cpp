@@ -38,17 +38,27 @@ void TCubeStatus::ShowRules() {
   Show();
 }
 
+void TCubeStatus::SetCubeNote(const QString& aNote) { FLine.SetCubeNote(aNote); }
+
 void TCubeStatus::Show() {
   const TCubeGrid& grid = FModel.Grid();
   const std::uint64_t generation = FModel.Generations();
+  FLine.SetCubeSize(grid.Size());
   FLine.SetCounts(generation, grid.GreenCount(), grid.RedCount());
-  // The cycle watch steps the cube of 96 cells.
-  if (grid.Size() != DefaultCubeSize) return;
   const TCubeRules& rules = FModel.Rules();
-  const TCubeSetup setup{RuleFromNumber(rules.Green), RuleFromNumber(rules.Red), rules.UseRedRule,
-                         rules.Use1ForMissing, StateFromGrid(grid), rules.UseCount8,
-                         rules.Green & Count8Bits, rules.Red & Count8Bits};
-  if (FCycle.Show(generation, setup)) FLine.SetVerdict(QString::fromStdString(FCycle.Text()));
+  bool restarted = false;
+  if (grid.Size() == DefaultCubeSize) {
+    // The cycle watch steps the cube of 96 cells.
+    const TCubeSetup setup{RuleFromNumber(rules.Green), RuleFromNumber(rules.Red), rules.UseRedRule,
+                           rules.Use1ForMissing, StateFromGrid(grid), rules.UseCount8,
+                           rules.Green & Count8Bits, rules.Red & Count8Bits};
+    if (FCycle.Show(generation, setup)) FLine.SetVerdict(QString::fromStdString(FCycle.Text()));
+    restarted = FCycle.Restarted();
+  } else {
+    if (FGridCycle.Show(generation, rules, grid)) FLine.SetVerdict(QString::fromStdString(FGridCycle.Text()));
+    restarted = FGridCycle.Restarted();
+  }
+  if (restarted) FLine.SetCubeNote(QString());
 }
 
 }  // namespace tevix

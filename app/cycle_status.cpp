@@ -6,6 +6,7 @@ namespace tevix {
 
 bool TCycleStatus::Show(std::uint64_t aGeneration, const TCubeSetup& aSetup) {
   const bool sameRules = FShown && SameRules(*FShown, aSetup);
+  FRestarted = false;
   if (sameRules) {
     if (aGeneration == FGeneration && (aSetup.State == FShown->State || aSetup.State == FNext)) return false;
     if (aGeneration == FGeneration + 1 && aSetup.State == FNext) {
@@ -18,6 +19,7 @@ bool TCycleStatus::Show(std::uint64_t aGeneration, const TCubeSetup& aSetup) {
   } else {
     FStep.emplace(aSetup);
   }
+  FRestarted = true;
   FWatch.Reset();
   FWatch.Observe(aGeneration, aSetup.State);
   FShown = aSetup;
@@ -29,6 +31,26 @@ bool TCycleStatus::Show(std::uint64_t aGeneration, const TCubeSetup& aSetup) {
 bool TCycleStatus::SetText(std::string aText) {
   if (aText == FText) return false;
   FText = std::move(aText);
+  return true;
+}
+
+bool TGridCycleStatus::Show(std::uint64_t aGeneration, const TCubeRules& aRules, const TCubeGrid& aGrid) {
+  const THash128 hash = GridStateHash(aGrid);
+  const bool same = FRules && *FRules == aRules && FSize == aGrid.Size();
+  FRestarted = false;
+  if (same && aGeneration == FGeneration && hash == FHash) return false;
+  if (!same || aGeneration != FGeneration + 1) {
+    FRestarted = true;
+    FWatch.Reset();
+  }
+  FRules = aRules;
+  FSize = aGrid.Size();
+  FGeneration = aGeneration;
+  FHash = hash;
+  FWatch.Observe(aGeneration, aGrid);
+  std::string text = FWatch.Text();
+  if (text == FText) return false;
+  FText = std::move(text);
   return true;
 }
 

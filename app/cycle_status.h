@@ -10,11 +10,17 @@
 //
 // A step shows twice, first its cells at the old count and then the new
 // count; the first showing is neither a generation nor a change.
+//
+// TGridCycleStatus does the same for cubes of the other sizes, whose
+// generations the window shows at once with their count: there a showing
+// of the last state's count plus one under unchanged rules is a generation.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "cube_grid.h"
+#include "cube_rules.h"
 #include "cube_step.h"
 #include "cycle_watch.h"
 
@@ -26,6 +32,9 @@ class TCycleStatus {
   bool Show(std::uint64_t aGeneration, const TCubeSetup& aSetup);
   // The verdict for the status line; empty while none is known.
   [[nodiscard]] const std::string& Text() const { return FText; }
+  // The last showing was neither a generation nor shown before: the watch
+  // started anew.
+  [[nodiscard]] bool Restarted() const { return FRestarted; }
 
  private:
   bool SetText(std::string aText);
@@ -36,6 +45,24 @@ class TCycleStatus {
   std::optional<TCubeStep> FStep;    // for FShown's rules and options
   TCubeState FNext;                  // FShown's state one generation on
   std::string FText;
+  bool FRestarted = false;
+};
+
+class TGridCycleStatus {
+ public:
+  // Returns true when Text() changed.
+  bool Show(std::uint64_t aGeneration, const TCubeRules& aRules, const TCubeGrid& aGrid);
+  [[nodiscard]] const std::string& Text() const { return FText; }
+  [[nodiscard]] bool Restarted() const { return FRestarted; }
+
+ private:
+  TGridCycleWatch FWatch;
+  std::optional<TCubeRules> FRules;  // of the last state watched
+  int FSize = 0;
+  std::uint64_t FGeneration = 0;
+  THash128 FHash;
+  std::string FText;
+  bool FRestarted = false;
 };
 
 }  // namespace tevix

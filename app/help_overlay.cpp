@@ -35,6 +35,8 @@ QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActi
   lines.append({tr("Ctrl+click a face"), tr("Flip the cell's neighbours")});
   lines.append({tr("Drag, any button"), tr("Turn the cube")});
   lines.append({tr("Wheel"), tr("Zoom in and out")});
+  lines.append({tr("Shift+drag"), tr("Draw: the cells passed take the opposite of the first one's green")});
+  lines.append({tr("Middle drag, or Space+drag, on the net"), tr("Move the zoomed net")});
   return lines;
 }
 

@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 
 #include "application.h"
@@ -46,6 +47,8 @@ int main(int argc, char* argv[]) {
   window.show();  // the first showing reads the application INI file
   // Without a window manager nothing else gives the window the keyboard.
   window.activateWindow();
+  // After the INI file's latest settings file, before the file given here.
+  if (line.CubeSize != 0) QTimer::singleShot(0, &window, [&window, &line] { window.SetCubeSize(line.CubeSize); });
   const auto load = [&window](const QString& aFile) { window.LoadSettings(aFile); };
   if (!line.SettingsFile.isEmpty() && !tevix::QueueStartFile(window, line.SettingsFile, load))
     Print(stderr, QStringLiteral("tevix3d: no settings file \"%1\"\n").arg(line.SettingsFile));

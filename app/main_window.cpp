@@ -11,8 +11,10 @@
 #include <exception>
 #include <limits>
 
+#include "cube_automaton.h"
 #include "cube_painter.h"
 #include "float_track_bar.h"
+#include "net_view.h"
 #include "rule_number.h"
 #include "scene_math.h"
 #include "undo_history.h"
@@ -238,15 +240,25 @@ void TForm3DMain::SetPalette(TPalette aValue) {
   if (aValue == FPalette) return;
   FPalette = aValue;
   if (FPainter) FPainter->SetPalette(aValue);
+  Viewport3D->SetPalette(aValue);
+  if (FNetView != nullptr) FNetView->SetPalette(aValue);
+  FPublished.reset();  // the views show the same cells anew
   PaintCube();
 }
+
+int TForm3DMain::CubeSize() const { return FAutomaton ? FAutomaton->Size() : DefaultCubeSize; }
 
 // ---- painting, the model and start-up ------------------------------------------------
 
 TCubeView& TForm3DMain::CubeView() const { return Viewport3D->CubeView(); }
 
 void TForm3DMain::PaintCube() {
-  if (!FCube || !FPainter) return;
+  if (!FCube || !FPainter || !FAutomaton) return;
+  if (!FAutomaton->IsTree()) {
+    // The views draw the cells of other sizes from the model.
+    PublishCells();
+    return;
+  }
   for (int i = 0; i < FaceCountOfCube; ++i) {
     QImage& bitmap = FFaceBitmaps[static_cast<std::size_t>(i)];
     const qint64 before = bitmap.cacheKey();
@@ -259,7 +271,16 @@ void TForm3DMain::PaintCube() {
 }
 
 void TForm3DMain::PublishCells() {
-  if (FCube) FModel.SetCells(GridOf(*FCube));
+  if (!FAutomaton) return;
+  if (FAutomaton->IsTree()) {
+    FModel.SetCells(GridOf(*FCube));
+    return;
+  }
+  // The window's paint events publish too; a cube of a million cells goes
+  // out only when it changed.
+  if (FPublished == FAutomaton->Version()) return;
+  FPublished = FAutomaton->Version();
+  FModel.SetCells(FAutomaton->Grid());
 }
 
 void TForm3DMain::PublishRules() {
@@ -271,6 +292,7 @@ void TForm3DMain::PublishRules() {
   rules.UseRedRule = FUseRedRule;
   rules.Use1ForMissing = FUse1ForMissing;
   rules.UseCount8 = FUseCount8;
+  if (FAutomaton) FAutomaton->SetRules(rules);
   FModel.SetRules(FRuleStrGreen, FRuleStrRed, rules);
 }
 
@@ -288,6 +310,10 @@ void TForm3DMain::InitDefaults() {
   SetDecimation(1);
   FCube = std::make_unique<TCubeLife>(HistorySize);
   FCube->SetOnGetbackgroundName([this](TCubeLife* aSender) { return DoGetBackgroundName(aSender); });
+  FAutomaton = std::make_unique<TCubeAutomaton>(*FCube);
+  connect(FAutomaton.get(), &TCubeAutomaton::NextComputed, this, GuardedSlot([this] {
+            if (GenerationDue()) EvolveInBackground();
+          }));
   FPainter = std::make_unique<TCubePainter>(*FCube);
   FPainter->SetPalette(FPalette);
   SetUseRedRule(true);
@@ -306,6 +332,7 @@ void TForm3DMain::InitDefaults() {
 }
 
 void TForm3DMain::FreeCube() {
+  FAutomaton.reset();  // waits for a generation being computed
   FPainter.reset();
   FCube.reset();
 }

@@ -10,13 +10,19 @@
 // (status line, views, undo, atlas) bind to; they read the model, never the
 // window, and no piece includes this header.
 //
+// The cells are held behind one door (cube_automaton.h): the cell tree
+// FCube while the cube has size 4, a world of cells at every other size.
+//
 // main_window.cpp holds the setters, the window's events and start-up;
 // main_window_wiring.cpp the layout and every connection;
 // main_window_animation.cpp the tick; main_window_commands.cpp the commands
-// (face presses, clear, one generation, rules, undo); main_window_files.cpp
-// the INI file, settings files and the background image.
+// (face presses, clear, one generation, rules, undo);
+// main_window_cells.cpp the size, random fills and strokes;
+// main_window_files.cpp the INI file, settings files and the background
+// image.
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -39,6 +45,7 @@
 
 namespace tevix {
 
+class TCubeAutomaton;
 class TCubePainter;
 class TCubeStatus;
 class TCubeView;
@@ -88,6 +95,10 @@ class TForm3DMain : public QWidget {
   // The options kept in the INI file beside those above.
   void SetView(TViewKind aValue);
   void SetPalette(TPalette aValue);
+  // A cube of another size (an even number from 4 to 1024; others are
+  // ignored), empty, or filled at random when the cube was the start-up
+  // pattern; the count starts again at 0.
+  void SetCubeSize(int aValue);
 
   // ---- state, read only ----------------------------------------------------
   [[nodiscard]] std::uint64_t Generations() const { return FGenerations; }
@@ -110,6 +121,7 @@ class TForm3DMain : public QWidget {
   [[nodiscard]] float RotZ() const { return FRotZ; }
   [[nodiscard]] TViewKind View() const;
   [[nodiscard]] TPalette Palette() const { return FPalette; }
+  [[nodiscard]] int CubeSize() const;
 
   // ---- operations ----------------------------------------------------------
   void PaintCube();
@@ -194,6 +206,32 @@ class TForm3DMain : public QWidget {
   void ShowStartUpView();
   // One generation of a recording, with the turns the screen shows before it.
   void RecordingStep();
+
+  // ---- cubes of every size (main_window_cells.cpp) -----------------------------
+  // Keys [ and ]: half or twice the size, undoably.
+  void ChangeCubeSize(int aSize);
+  // The green layer as a random soup of the runner's (red off), the count
+  // at 0, undoably; the status line names density and seed.
+  void FillAtRandom(double aDensity, std::uint64_t aSeed);
+  // R: a new seed at the density used last; Shift+R asks for both.
+  void FillWithNewSeed();
+  void FillAtRandomDialog();
+  // A stroke of the pointer, one undoable step: every cell it passes takes
+  // the opposite of the green value of the first one.
+  void BeginStroke();
+  void StrokeCells(const QList<TCellAddress>& aCells);
+  void EndStroke();
+  // The status line's note for the cube as it now stands.
+  void SetStatusNote(const QString& aNote);
+
+  // ---- generations in the worker (main_window_animation.cpp) -------------------
+  // The animation would run a generation now.
+  [[nodiscard]] bool GenerationDue() const;
+  // Takes a generation the worker has computed, or starts computing one.
+  void EvolveInBackground();
+  // What the window does with a generation the automaton has taken: counts
+  // it and shows it, cells and count together.
+  void ShowNextGeneration();
   [[nodiscard]] TCubeView& CubeView() const;
 
   // ---- the error boundary --------------------------------------------------------
@@ -251,6 +289,8 @@ class TForm3DMain : public QWidget {
   // ---- the window's state ------------------------------------------------------------
   QString FExeName;
   std::unique_ptr<TCubeLife> FCube;
+  std::unique_ptr<TCubeAutomaton> FAutomaton;
+  std::optional<std::uint64_t> FPublished;  // the automaton's version the model shows
   int FDecimation = 0;
   int FAniCounter = 0;
   float FSpeed = 0.0f;
@@ -272,6 +312,10 @@ class TForm3DMain : public QWidget {
   TPalette FPalette = TPalette::Standard;
   bool FShown = false;
   bool FIniSaved = false;
+  bool FStroking = false;
+  std::optional<bool> FStrokeValue;  // the green value a stroke gives, from its first cell
+  double FSoupDensity = 0.3;
+  std::uint64_t FSoupSeed = 1;
 };
 
 }  // namespace tevix

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "cube_automaton.h"
+#include "gif_recorder.h"
+#include "view_capture.h"
 #include "main_window.h"
 #include "scene_math.h"
 
@@ -26,6 +29,12 @@ void TForm3DMain::Animate() {
   // count at or below 0 runs a generation all the same.
   if (FAniCounter != std::numeric_limits<int>::min()) --FAniCounter;
   if (FAniCounter > 0) return;
+  if (!FAutomaton->IsTree()) {
+    // The tick never waits for a generation of a large cube: it turns the
+    // cube and shows the latest generation computed.
+    EvolveInBackground();
+    return;
+  }
   Undoable(tr("Generation"), [this] {
     NextGeneration();
     FAniCounter = FDecimation;
@@ -66,7 +75,33 @@ void TForm3DMain::RotateZ(float aDegrees) {
 }
 
 void TForm3DMain::NextGeneration() {
-  FCube->Process();
+  FAutomaton->Process();
   PaintCube();
+}
+
+bool TForm3DMain::GenerationDue() const {
+  // A recording steps the cube itself.
+  const bool recording = FCapture != nullptr && FCapture->Recorder().Recording();
+  return FRunning && FUseDecimation && FAniCounter <= 0 && !FStroking && !recording;
+}
+
+void TForm3DMain::EvolveInBackground() {
+  // A stroke holds the cells still until it ends.
+  if (FStroking) return;
+  if (!FAutomaton->NextReady()) {
+    FAutomaton->ComputeNext();
+    return;
+  }
+  Undoable(tr("Generation"), [this] {
+    FAutomaton->TakeNext();
+    FAniCounter = FDecimation;
+    ShowNextGeneration();
+  });
+}
+
+void TForm3DMain::ShowNextGeneration() {
+  const TCubeModel::TBatch batch(FModel);
+  PaintCube();
+  SetGenerations(FGenerations + 1);
 }
 }  // namespace tevix

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "census_window.h"
+#include "cube_automaton.h"
 #include "cube_state.h"
 #include "cube_status.h"
 #include "main_window.h"
@@ -46,7 +47,7 @@ void TForm3DMain::SpinBoxDecimationChange() {
 }
 
 void TForm3DMain::ClearCube() {
-  FCube->Clear();
+  FAutomaton->Clear();
   SetGenerations(0);
   PaintCube();
 }
@@ -62,17 +63,11 @@ void TForm3DMain::CellClicked(const TCellAddress& aCell, Qt::KeyboardModifiers a
 }
 
 void TForm3DMain::FlipCell(const TCellAddress& aCell, Qt::KeyboardModifiers aShift) {
-  const auto flip = [this](const TCellAddress& aFlipped) {
-    const int size = FModel.Size();
-    TCubeCell* cell = FCube->Cell(aFlipped.Face, PanelOf(size, aFlipped.Row, aFlipped.Column),
-                                  CellInPanel(size, aFlipped.Row, aFlipped.Column));
-    if (cell != nullptr) cell->SetAlive(!cell->Alive());
-  };
   if (aShift.testFlag(Qt::ControlModifier)) {
-    const TNeighbours neighbours = FModel.Neighbours(aCell);
-    for (int i = 0; i < neighbours.Count; ++i) flip(neighbours.Cells[static_cast<std::size_t>(i)]);
+    const TNeighbours neighbours = NeighboursOf(FAutomaton->Size(), aCell);
+    for (int i = 0; i < neighbours.Count; ++i) FAutomaton->Flip(neighbours.Cells[static_cast<std::size_t>(i)]);
   } else {
-    flip(aCell);
+    FAutomaton->Flip(aCell);
   }
   PaintCube();
 }
@@ -82,12 +77,13 @@ void TForm3DMain::Undoable(const QString& aText, const std::function<void()>& aC
 }
 
 void TForm3DMain::RestoreSnapshot(const TCubeSnapshot& aSnapshot) {
+  const TCubeModel::TBatch batch(FModel);
   SetRuleStrGreen(aSnapshot.RuleStrGreen);
   SetRuleStrRed(aSnapshot.RuleStrRed);
   SetUseRedRule(aSnapshot.UseRedRule);
   SetUse1ForMissing(aSnapshot.Use1ForMissing);
   SetUseCount8(aSnapshot.UseCount8);
-  ApplyState(*FCube, StateFromGrid(aSnapshot.Grid));
+  FAutomaton->SetGrid(aSnapshot.Grid);
   SetGenerations(aSnapshot.Generations);
   PaintCube();
 }
@@ -107,6 +103,8 @@ void TForm3DMain::LoadCensusChoice(const TCensusChoice& aChoice) {
 
 void TForm3DMain::StepGeneration() {
   Undoable(tr("Generation"), [this] {
+    // The cells and their count reach the pieces together.
+    const TCubeModel::TBatch batch(FModel);
     NextGeneration();
     SetGenerations(FGenerations + 1);
   });
@@ -138,17 +136,21 @@ void TForm3DMain::ChangeRuleString(bool aRed, const QString& aText) {
 
 void TForm3DMain::Undo() {
   SetRunning(false);
+  EndStroke();
   FUndo->Undo();
 }
 
 void TForm3DMain::Redo() {
   SetRunning(false);
+  EndStroke();
   FUndo->Redo();
 }
 
 void TForm3DMain::ChangeSpeedBy(float aStep) { SetSpeed(std::clamp(FSpeed + aStep, SlowestSpeed, FastestSpeed)); }
 
 void TForm3DMain::ShowStartUpView() {
+  FNetView->ResetZoom();
+  Viewport3D->SetCameraDistance(CameraDistance);
   CubeView() = TCubeView();
   SetRotX(CubeView().RotationAngleX());
   SetRotY(CubeView().RotationAngleY());

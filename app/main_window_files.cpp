@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "cube_automaton.h"
 #include "main_window.h"
 #include "mem_ini_file.h"
 #include "settings_dialogs.h"
@@ -94,6 +95,19 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
   const TCubeSettings settings =
       ReadSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString(), QString(), FUse1ForMissing, FUseCount8});
   SetLatestFile(aFileName);
+  if (settings.Grid) {
+    // A cube of another size than 4: it takes the file's size.
+    const TCubeModel::TBatch batch(FModel);
+    SetGenerations(0);
+    SetRuleStrGreen(settings.RuleStrGreen);
+    SetRuleStrRed(settings.RuleStrRed);
+    SetUse1ForMissing(settings.Use1ForMissing);
+    SetUseCount8(settings.UseCount8);
+    FAutomaton->SetGrid(*settings.Grid);
+    PaintCube();
+    return;
+  }
+  if (!FAutomaton->IsTree()) FAutomaton->SetGrid(TCubeGrid(DefaultCubeSize));
   FCube->Clear();
   SetGenerations(0);
   SetRuleStrGreen(settings.RuleStrGreen);
@@ -108,6 +122,13 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
 
 void TForm3DMain::SaveSettings(const QString& aFileName) {
   SetLatestFile(aFileName);
+  if (!FAutomaton->IsTree()) {
+    TCubeSettings settings{FRuleStrGreen, FRuleStrRed, QString(), QString(), FUse1ForMissing, FUseCount8};
+    settings.CubeSize = FAutomaton->Size();
+    settings.Grid = FModel.Grid();
+    WriteSettingsFile(aFileName, settings);
+    return;
+  }
   WriteSettingsFile(aFileName, {FRuleStrGreen, FRuleStrRed, QString::fromStdString(FCube->Pattern()),
                                 QString::fromStdString(FCube->State()), FUse1ForMissing, FUseCount8});
 }

@@ -9,7 +9,6 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUndoStack>
 
 #include "atlas_launcher.h"
 #include "atlas_window.h"
@@ -103,6 +102,10 @@ void TForm3DMain::BindControls() {
                                                                    Qt::KeyboardModifiers aShift) {
             CellClicked(aCell, aShift);
           }));
+  connect(Viewport3D, &TViewport3D::StrokeBegan, this, guard([this] { BeginStroke(); }));
+  connect(Viewport3D, &TViewport3D::StrokeCells, this,
+          guard([this](const QList<TCellAddress>& aCells) { StrokeCells(aCells); }));
+  connect(Viewport3D, &TViewport3D::StrokeEnded, this, guard([this] { EndStroke(); }));
   connect(Viewport3D, &TViewport3D::DragTurned, this,
           guard([this](float aDegreesX, float aDegreesY, float aDegreesZ) {
             RotateX(aDegreesX);
@@ -128,6 +131,10 @@ void TForm3DMain::BindCommands() {
   on(FActions.Redo, [this] { Redo(); });
   on(FActions.Help, [this] { FHelp->Toggle(); });
   const auto atlas = [this](bool aRedLayer) {
+    if (CubeSize() != DefaultCubeSize) {
+      FCubeStatus->Tell(tr("The atlas covers the cube of size 4 only"));
+      return;
+    }
     // A rule clicked in the atlas becomes the layer's rule, undoably.
     connect(OpenAtlas(FModel, aRedLayer, this), &TAtlasWindow::RuleChosen, this,
             GuardedSlot([this](bool aRed, const QString& aRule) { ChangeRuleString(aRed, aRule); }));
@@ -138,11 +145,18 @@ void TForm3DMain::BindCommands() {
     if (const QString name = AskCensusFileToOpen(this); !name.isEmpty()) OpenCensusFile(name);
   });
   on(FActions.Count8, [this](bool aOn) { Undoable(tr("Count 8"), [&] { SetUseCount8(aOn); }); });
-  QUndoStack& stack = FUndo->Stack();
-  FActions.Undo->setEnabled(stack.canUndo());
-  FActions.Redo->setEnabled(stack.canRedo());
-  connect(&stack, &QUndoStack::canUndoChanged, FActions.Undo, &QAction::setEnabled);
-  connect(&stack, &QUndoStack::canRedoChanged, FActions.Redo, &QAction::setEnabled);
+  on(FActions.SmallerCube, [this] { ChangeCubeSize(SmallerCubeSize(CubeSize())); });
+  on(FActions.LargerCube, [this] { ChangeCubeSize(LargerCubeSize(CubeSize())); });
+  on(FActions.RandomFill, [this] { FillWithNewSeed(); });
+  on(FActions.RandomFillAsk, [this] { FillAtRandomDialog(); });
+  FActions.Undo->setEnabled(FUndo->CanUndo());
+  FActions.Redo->setEnabled(FUndo->CanRedo());
+  connect(FUndo.get(), &TUndoHistory::CanUndoChanged, FActions.Undo, &QAction::setEnabled);
+  connect(FUndo.get(), &TUndoHistory::CanRedoChanged, FActions.Redo, &QAction::setEnabled);
+  connect(&FModel, &TCubeModel::SizeChanged, this, [this](int aSize) {
+    ShowCubeSize(FActions, aSize);
+    Viewport3D->SetCubeSize(aSize);
+  });
 }
 
 void TForm3DMain::BindViews() {
@@ -157,6 +171,16 @@ void TForm3DMain::BindViews() {
   FStatus->MoveOver(FViews);
   FHelp->MoveOver(FViews);
   connect(&FModel, &TCubeModel::CubeChanged, FViews, &TViewSwitcher::CubeChanged);
+  connect(&FModel, &TCubeModel::CubeChanged, this, [this] {
+    if (FModel.Size() != DefaultCubeSize) Viewport3D->SetCubeGrid(FModel.Grid());
+  });
+  FNetView->SetGrid(&FModel.Grid());
+  connect(FNetView, &TNetView::StrokeBegan, this, GuardedSlot([this] { BeginStroke(); }));
+  connect(FNetView, &TNetView::StrokeCells, this,
+          GuardedSlot([this](const QList<TCellAddress>& aCells) { StrokeCells(aCells); }));
+  connect(FNetView, &TNetView::StrokeEnded, this, GuardedSlot([this] { EndStroke(); }));
+  connect(FNetView, &TNetView::SpaceTapped, FActions.RunStop, &QAction::trigger);
+  connect(&FModel, &TCubeModel::SizeChanged, FNetView, &TNetView::ResetZoom);
   connect(FNetView, &TNetView::CellClicked, this,
           GuardedSlot([this](const TCellAddress& aCell, Qt::KeyboardModifiers aShift) { CellClicked(aCell, aShift); }));
 

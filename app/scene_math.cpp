@@ -33,9 +33,20 @@ static_assert(PlaneTableIsConsistent());
 
 constexpr float NearPlane = 1.0F;
 constexpr float FarPlane = 100.0F;
+constexpr float NearestNearPlane = 0.001F;
+// A face of 8 units, sixteen cells of it in a view of 45 degrees (tan 22.5).
+constexpr float CellsInView = 16.0F;
+constexpr float HalfViewSlope = 0.41421356F;
 
-QMatrix4x4 ViewProjection(QSize aSize, float aCameraDistance) {
-  return ProjectionMatrix(aSize) * ViewMatrix(aCameraDistance);
+// The camera's direction from the cube's centre, in the cube's own frame.
+QVector3D SightInCube(const TCubeView& aView) {
+  return aView.Orientation().conjugated().rotatedVector(CameraPosition(1.0F)).normalized();
+}
+
+// The whole scene's projection and view for the camera CameraFor gives.
+QMatrix4x4 ViewProjection(const TCubeView& aView, QSize aSize, float aCameraDistance) {
+  const TCamera camera = CameraFor(aView, aCameraDistance);
+  return ProjectionMatrix(aSize, camera.Near) * ViewMatrix(camera.Distance);
 }
 
 // Viewport pixel -> normalised device coordinates (GL: y up).
@@ -68,14 +79,19 @@ QVector3D SurfaceToPlane(QPointF aSurfacePoint) {
           static_cast<float>(aSurfacePoint.y()) / SurfacePerUnit - PlaneHalfSize, 0.0F};
 }
 
+int PickingPictureSize(int aCubeSize) {
+  return aCubeSize == DefaultCubeSize ? FacePictureSize : aCubeSize * PickingPixelsPerCell;
+}
+
 int SurfaceToPixel(float aSurface, int aPictureSize) {
   // The default rounding mode sends halves to the even neighbour.
   return static_cast<int>(std::nearbyint(static_cast<double>(aSurface) * aPictureSize / double{SurfaceSize}));
 }
 
 std::optional<TCellAddress> CellAtSurface(int aCubeSize, int aFace, float X, float Y) {
-  if (aFace < 0 || aFace >= FaceCountOfCube) return std::nullopt;
-  const auto cell = CellAtPixel(aCubeSize, FacePictureSize, SurfaceToPixel(X), SurfaceToPixel(Y));
+  if (aFace < 0 || aFace >= FaceCountOfCube || !IsValidCubeSize(aCubeSize)) return std::nullopt;
+  const int picture = PickingPictureSize(aCubeSize);
+  const auto cell = CellAtPixel(aCubeSize, picture, SurfaceToPixel(X, picture), SurfaceToPixel(Y, picture));
   if (!cell) return std::nullopt;
   return TCellAddress{aFace, cell->Row, cell->Column};
 }
@@ -123,19 +139,49 @@ QMatrix4x4 ViewMatrix(float aCameraDistance) {
   return view;
 }
 
-QMatrix4x4 ProjectionMatrix(QSize aSize) {
+QMatrix4x4 ProjectionMatrix(QSize aSize, float aNear) {
   const float aspect =
       aSize.height() > 0 ? static_cast<float>(aSize.width()) / static_cast<float>(aSize.height()) : 1.0F;
   QMatrix4x4 projection;
-  projection.perspective(CameraFieldOfView, aspect, NearPlane, FarPlane);
+  projection.perspective(CameraFieldOfView, aspect, aNear, FarPlane);
   return projection;
 }
 
-float ZoomedCameraDistance(float aDistance, int anAngleDelta) {
+float NearestCameraDistanceFor(int aCubeSize) {
+  const float cell = 2.0F * PlaneHalfSize / static_cast<float>(std::max(aCubeSize, 1));
+  const float gap = CellsInView * cell / (2.0F * HalfViewSlope);
+  return std::min(NearestCameraDistance, PlaneHalfSize + std::max(gap, 2.0F * CameraMargin));
+}
+
+float ZoomedCameraDistance(float aDistance, int anAngleDelta, float aNearest) {
   const double notches = anAngleDelta / 120.0;
   const double distance = static_cast<double>(aDistance) * std::pow(1.1, -notches);
-  return static_cast<float>(std::clamp(distance, static_cast<double>(NearestCameraDistance),
-                                       static_cast<double>(FarthestCameraDistance)));
+  return static_cast<float>(
+      std::clamp(distance, static_cast<double>(aNearest), static_cast<double>(FarthestCameraDistance)));
+}
+
+TCamera CameraFor(const TCubeView& aView, float aDistance) {
+  const QVector3D sight = SightInCube(aView);
+  const float most = std::max({std::abs(sight.x()), std::abs(sight.y()), std::abs(sight.z())});
+  const float surface = PlaneHalfSize / most;
+  const float distance = std::max(aDistance, surface + CameraMargin);
+  // The camera's distance from the nearest point of the cube.
+  const QVector3D camera = sight * distance;
+  const QVector3D outside(std::max(std::abs(camera.x()) - PlaneHalfSize, 0.0F),
+                          std::max(std::abs(camera.y()) - PlaneHalfSize, 0.0F),
+                          std::max(std::abs(camera.z()) - PlaneHalfSize, 0.0F));
+  return {distance, std::clamp(0.5F * outside.length(), NearestNearPlane, NearPlane), distance - surface};
+}
+
+QMatrix4x4 SceneMatrix(const TCubeView& aView, QSize aViewportSize, float aDistance) {
+  return ViewProjection(aView, aViewportSize, aDistance) * aView.Matrix();
+}
+
+float DragScale(const TCubeView& aView, float aDistance) {
+  // The least gap the camera of the cube of size 4 leaves: from its nearest
+  // distance towards a corner of the cube.
+  const float nearestGap = NearestCameraDistance - PlaneHalfSize * std::sqrt(3.0F);
+  return std::min(1.0F, CameraFor(aView, aDistance).Gap / nearestGap);
 }
 
 QVector3D ScreenTurnInCubeAxes(const TCubeView& aView, float aDegreesRight, float aDegreesDown) {
@@ -151,7 +197,7 @@ std::optional<TFaceHit> PickFace(const TCubeView& aView, QPointF aPoint, QSize a
                                  float aCameraDistance) {
   if (aViewportSize.width() <= 0 || aViewportSize.height() <= 0) return std::nullopt;
   const QPointF ndc = PixelToNdc(aPoint, aViewportSize);
-  const QMatrix4x4 unproject = ViewProjection(aViewportSize, aCameraDistance).inverted();
+  const QMatrix4x4 unproject = ViewProjection(aView, aViewportSize, aCameraDistance).inverted();
   const auto x = static_cast<float>(ndc.x());
   const auto y = static_cast<float>(ndc.y());
   const QVector3D nearPoint = unproject.map(QVector3D(x, y, -1.0F));
@@ -180,7 +226,7 @@ std::optional<TFaceHit> PickFace(const TCubeView& aView, QPointF aPoint, QSize a
 std::optional<QPointF> SurfaceToViewport(const TCubeView& aView, int aFace, QPointF aSurfacePoint,
                                          QSize aViewportSize, float aCameraDistance) {
   if (aFace < 0 || aFace >= FaceCountOfCube) return std::nullopt;
-  const QVector4D clip = ViewProjection(aViewportSize, aCameraDistance) * aView.Matrix() * PlaneMatrix(aFace) *
+  const QVector4D clip = SceneMatrix(aView, aViewportSize, aCameraDistance) * PlaneMatrix(aFace) *
                          QVector4D(SurfaceToPlane(aSurfacePoint), 1.0F);
   if (clip.w() <= 0.0F) return std::nullopt;
   const double ndcX = static_cast<double>(clip.x() / clip.w());

@@ -65,8 +65,17 @@ inline constexpr std::array<TCubePlane, FaceCountOfCube> CubePlanes{{
 // neighbour.
 [[nodiscard]] int SurfaceToPixel(float aSurface, int aPictureSize = FacePictureSize);
 
+// The side of the face picture a surface point is picked in: the face
+// picture of the cube of size 4; for other sizes, whose faces are drawn
+// from one texel a cell, a picture of PickingPixelsPerCell pixels a cell,
+// where the pixel's rounding is far below a cell and the cell picked is the
+// one drawn under the point.
+inline constexpr int PickingPixelsPerCell = 1024;
+[[nodiscard]] int PickingPictureSize(int aCubeSize);
+
 // The cell of a cube of aCubeSize under surface point (X, Y) of face aFace,
-// as picking its face picture at that pixel finds it; none on the rim.
+// as picking its face picture of PickingPictureSize at that pixel finds it;
+// none on the rim.
 [[nodiscard]] std::optional<TCellAddress> CellAtSurface(int aCubeSize, int aFace, float X, float Y);
 
 // Brings an angle in degrees into [0, 360); values already there stay as they are.
@@ -107,6 +116,14 @@ inline constexpr float NearestCameraDistance = 10.0F;
 inline constexpr float FarthestCameraDistance = 40.0F;
 inline constexpr float CameraLiftDegrees = 20.0F;
 inline constexpr float CameraFieldOfView = 45.0F;
+// The least gap the camera keeps from the cube's surface along its line of
+// sight.
+inline constexpr float CameraMargin = 0.05F;
+
+// The nearest distance the wheel brings the camera to for a cube of aCubeSize:
+// NearestCameraDistance up to size 16, then nearer, so that some sixteen cells
+// fill the view's height face-on and one cell of any cube can be reached.
+[[nodiscard]] float NearestCameraDistanceFor(int aCubeSize);
 
 [[nodiscard]] QVector3D CameraPosition(float aDistance = CameraDistance);
 // Scene frame -> GL eye coordinates (x right, y up, looking down -z).
@@ -114,10 +131,30 @@ inline constexpr float CameraFieldOfView = 45.0F;
 
 // The camera distance after a turn of the wheel by anAngleDelta (120 a notch,
 // positive away from the user: closer), a tenth nearer or farther a notch,
-// kept between the nearest and the farthest distance.
-[[nodiscard]] float ZoomedCameraDistance(float aDistance, int anAngleDelta);
-// GL projection for a viewport of aSize pixels.
-[[nodiscard]] QMatrix4x4 ProjectionMatrix(QSize aSize);
+// kept between aNearest and the farthest distance.
+[[nodiscard]] float ZoomedCameraDistance(float aDistance, int anAngleDelta,
+                                         float aNearest = NearestCameraDistance);
+// GL projection for a viewport of aSize pixels, with the near plane at
+// aNear (the far one at 100).
+[[nodiscard]] QMatrix4x4 ProjectionMatrix(QSize aSize, float aNear = 1.0F);
+
+// The camera as the cube is drawn and picked: the distance asked for, but
+// kept at least CameraMargin outside the cube's surface along the line of
+// sight, whatever the cube's orientation (close up, a corner turning towards
+// the camera pushes it back); and a near plane in front of every point of
+// the cube, 1 unless the camera is closer than that.
+struct TCamera {
+  float Distance;
+  float Near;
+  float Gap;  // from the camera to the surface along the line of sight
+};
+[[nodiscard]] TCamera CameraFor(const TCubeView& aView, float aDistance);
+// Cube view frame -> GL clip coordinates for that camera.
+[[nodiscard]] QMatrix4x4 SceneMatrix(const TCubeView& aView, QSize aViewportSize, float aDistance);
+// Drags turn the cube slower as the camera comes near its surface, so the
+// surface keeps up with the pointer: 1 wherever the camera can be for the
+// cube of size 4 (NearestCameraDistance on), in proportion to the gap nearer.
+[[nodiscard]] float DragScale(const TCubeView& aView, float aDistance);
 
 // A turn of the cube seen from the camera, spread over turns about the cube's
 // own x, y and z axes (the three angles' setters): aDegreesRight about the

@@ -27,6 +27,18 @@ void TStatusOverlay::SetCounts(std::uint64_t aGeneration, std::int64_t aGreen, s
   UpdateText();
 }
 
+void TStatusOverlay::SetCubeSize(int aSize) {
+  if (aSize == FCubeSize) return;
+  FCubeSize = aSize;
+  UpdateText();
+}
+
+void TStatusOverlay::SetCubeNote(const QString& aNote) {
+  if (aNote == FCubeNote) return;
+  FCubeNote = aNote;
+  UpdateText();
+}
+
 void TStatusOverlay::SetVerdict(const QString& aVerdict) {
   if (aVerdict == FVerdict) return;
   FVerdict = aVerdict;
@@ -48,6 +60,8 @@ void TStatusOverlay::SetNote(const QString& aNote) {
 void TStatusOverlay::UpdateText() {
   const QString dot = QStringLiteral(" \u00B7 ");
   FText = tr("Generation %1").arg(FGeneration) + dot + tr("green %1").arg(FGreen) + dot + tr("red %1").arg(FRed);
+  if (FCubeSize != 4) FText = tr("Cube size %1").arg(FCubeSize) + dot + FText;
+  if (!FCubeNote.isEmpty()) FText += dot + FCubeNote;
   if (!FVerdict.isEmpty()) FText += dot + FVerdict;
   Place();
   update();

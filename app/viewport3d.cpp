@@ -40,7 +40,7 @@ void TViewport3D::SetFaceImage(int aFace, const QImage& anImage) {
 }
 
 void TViewport3D::SetCameraDistance(float aDistance) {
-  const float distance = std::clamp(aDistance, NearestCameraDistance, FarthestCameraDistance);
+  const float distance = std::clamp(aDistance, NearestCameraDistanceFor(FCubeSize), FarthestCameraDistance);
   if (distance == FCameraDistance) return;
   FCameraDistance = distance;
   if (FGlWidget != nullptr) FGlWidget->SetCameraDistance(distance);
@@ -77,19 +77,37 @@ void TViewport3D::resizeEvent(QResizeEvent* anEvent) {
 }
 
 void TViewport3D::mousePressEvent(QMouseEvent* anEvent) {
-  FPress.Press(anEvent->position(), anEvent->button(), anEvent->modifiers());
   anEvent->accept();
+  const Qt::KeyboardModifiers modifiers = anEvent->modifiers();
+  if (!FPress.Pressed() && !FStroke.Active() && anEvent->button() == Qt::LeftButton &&
+      modifiers.testFlag(Qt::ShiftModifier) && !modifiers.testFlag(Qt::ControlModifier)) {
+    emit StrokeBegan();
+    Stroke(FStroke.Start(anEvent->position(), [this](QPointF aPoint) { return CellAt(aPoint); }));
+    return;
+  }
+  if (FStroke.Active()) return;
+  FPress.Press(anEvent->position(), anEvent->button(), modifiers);
+}
+
+void TViewport3D::Stroke(const QList<TCellAddress>& aCells) {
+  if (!aCells.isEmpty()) emit StrokeCells(aCells);
 }
 
 void TViewport3D::DragTo(QPointF aPoint) {
   const auto delta = FPress.Move(aPoint);
   if (!delta) return;
-  const QVector3D turn = ScreenTurnInCubeAxes(FCubeView, static_cast<float>(delta->x()) * DegreesPerPixel,
-                                              static_cast<float>(delta->y()) * DegreesPerPixel);
+  const float degrees = DegreesPerPixel * DragScale(FCubeView, FCameraDistance);
+  const QVector3D turn = ScreenTurnInCubeAxes(FCubeView, static_cast<float>(delta->x()) * degrees,
+                                              static_cast<float>(delta->y()) * degrees);
   emit DragTurned(turn.x(), turn.y(), turn.z());
 }
 
 void TViewport3D::mouseMoveEvent(QMouseEvent* anEvent) {
+  if (FStroke.Active()) {
+    Stroke(FStroke.MoveTo(anEvent->position(), [this](QPointF aPoint) { return CellAt(aPoint); }));
+    QWidget::mouseMoveEvent(anEvent);
+    return;
+  }
   DragTo(anEvent->position());
   UpdateCursor(anEvent->position());
   if (!FPress.Pressed()) Hover(CellAt(anEvent->position()));
@@ -116,9 +134,28 @@ void TViewport3D::SetCubeSize(int aSize) {
   FCubeSize = aSize;
   FHovered.reset();
   SetHighlight(std::nullopt);
+  SetCameraDistance(FCameraDistance);  // within the new size's range
+  if (FGlWidget != nullptr) FGlWidget->SetCubeSize(aSize);
+}
+
+void TViewport3D::SetCubeGrid(const TCubeGrid& aGrid) {
+  SetCubeSize(aGrid.Size());
+  if (FGlWidget != nullptr) FGlWidget->SetCubeGrid(aGrid);
+}
+
+void TViewport3D::SetPalette(TPalette aPalette) {
+  if (FGlWidget != nullptr) FGlWidget->SetPalette(aPalette);
 }
 
 void TViewport3D::mouseReleaseEvent(QMouseEvent* anEvent) {
+  if (FStroke.Active()) {
+    anEvent->accept();
+    if (anEvent->button() != Qt::LeftButton) return;
+    Stroke(FStroke.MoveTo(anEvent->position(), [this](QPointF aPoint) { return CellAt(aPoint); }));
+    FStroke.End();
+    emit StrokeEnded();
+    return;
+  }
   // The last stretch of a drag, when no move came before the release.
   if (FPress.Pressed()) DragTo(anEvent->position());
   const auto click = FPress.Release(anEvent->position(), anEvent->button());
@@ -129,7 +166,8 @@ void TViewport3D::mouseReleaseEvent(QMouseEvent* anEvent) {
 }
 
 void TViewport3D::wheelEvent(QWheelEvent* anEvent) {
-  SetCameraDistance(ZoomedCameraDistance(FCameraDistance, anEvent->angleDelta().y()));
+  SetCameraDistance(
+      ZoomedCameraDistance(FCameraDistance, anEvent->angleDelta().y(), NearestCameraDistanceFor(FCubeSize)));
   anEvent->accept();
 }
 
@@ -142,7 +180,13 @@ void TViewport3D::SetHighlight(const std::optional<TCellAddress>& aCell) {
   if (aCell == FHighlight) return;
   FHighlight = aCell;
   FOutlines = aCell ? NeighbourFaceOutlines(FCubeSize, *aCell, FacePictureSize) : std::vector<TFaceOutline>{};
-  if (FGlWidget != nullptr) FGlWidget->SetOutlines(FOutlines);
+  if (FGlWidget == nullptr) return;
+  // Outlines of cells under a pixel of the face pictures are drawn by the
+  // cells' own shader.
+  if (FCubeSize == DefaultCubeSize)
+    FGlWidget->SetOutlines(FOutlines);
+  else
+    FGlWidget->SetHighlight(aCell ? Neighbourhood(FCubeSize, *aCell) : std::vector<TCellAddress>{});
 }
 
 QImage TViewport3D::Picture() {

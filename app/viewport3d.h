@@ -7,11 +7,17 @@
 //
 // A press that comes up within the platform's drag distance is a click on the
 // cell under the press point, reported on release; a press that moves farther
-// is a drag and reports turns instead. The wheel zooms. Moving without a
-// button reports the cell under the pointer when it changes, for the hover
-// outlines, which the GL child draws over the faces, never into their
-// pictures. Cells are found as picking the face pictures finds them: the
-// face under the point, its surface point, the pixel, the cell.
+// is a drag and reports turns instead, slower as the camera comes near. A
+// press of the left button with Shift (and without Ctrl) starts a stroke
+// instead: the cells the pointer passes until the button comes up. The
+// wheel zooms, nearer for larger cubes. Moving without a button reports the
+// cell under the pointer when it changes, for the hover outlines, which the
+// GL child draws over the faces, never into their pictures. Cells are found
+// as picking the face pictures finds them: the face under the point, its
+// surface point, the pixel, the cell.
+//
+// The cube of size 4 shows its face pictures; cubes of other sizes show
+// their cells from a state texture of one texel a cell (SetCubeGrid).
 
 #include <QImage>
 #include <QWidget>
@@ -19,9 +25,12 @@
 #include <vector>
 
 #include "cube_geometry.h"
+#include "cube_grid.h"
 #include "neighbour_outline.h"
+#include "palette.h"
 #include "press_tracker.h"
 #include "scene_math.h"
+#include "stroke_tracker.h"
 
 class QOpenGLWidget;
 
@@ -48,14 +57,20 @@ class TViewport3D : public QWidget {
   // A bad face or a null image is ignored.
   void SetFaceImage(int aFace, const QImage& anImage);
 
-  // The camera's distance from the cube's centre, kept from the nearest to
-  // the farthest distance; not a setting that lasts.
+  // The camera's distance from the cube's centre, kept from the nearest
+  // (for the cube's size) to the farthest distance; not a setting that lasts.
   [[nodiscard]] float CameraDistance() const { return FCameraDistance; }
   void SetCameraDistance(float aDistance);
 
   // The cube whose cells clicks and hovers name; 4 until told otherwise.
+  // Other sizes show the cells SetCubeGrid gives.
   void SetCubeSize(int aSize);
   [[nodiscard]] int CubeSize() const { return FCubeSize; }
+  // Both layers of every cell of a cube of a size other than 4, shown at
+  // the next drawing; its size becomes the view's cube size.
+  void SetCubeGrid(const TCubeGrid& aGrid);
+  // The colours the cells of cubes other than size 4 are drawn in.
+  void SetPalette(TPalette aPalette);
 
   // Outlines aCell and its neighbours over the faces; none clears.
   void SetHighlight(const std::optional<TCellAddress>& aCell);
@@ -76,8 +91,13 @@ class TViewport3D : public QWidget {
   // A click, with any button, on a cell; the rim of a face names none.
   void CellClicked(const TCellAddress& aCell, Qt::KeyboardModifiers aModifiers);
   // A stretch of a drag as turns about the cube's own axes, in degrees, half
-  // a degree a pixel.
+  // a degree a pixel (less when the camera is near).
   void DragTurned(float aDegreesX, float aDegreesY, float aDegreesZ);
+  // A stroke: its start, the cells it passes as it goes (in order, at least
+  // one each time), its end.
+  void StrokeBegan();
+  void StrokeCells(const QList<TCellAddress>& aCells);
+  void StrokeEnded();
   // The pointer, no button down, came over another cell.
   void CellHovered(const TCellAddress& aCell);
   // The pointer left the cells or the view.
@@ -96,6 +116,7 @@ class TViewport3D : public QWidget {
   static constexpr float DegreesPerPixel = 0.5F;
 
   void DragTo(QPointF aPoint);
+  void Stroke(const QList<TCellAddress>& aCells);
   void UpdateCursor(QPointF aPoint);
   [[nodiscard]] std::optional<TCellAddress> CellAt(QPointF aPoint) const;
   void Hover(const std::optional<TCellAddress>& aCell);
@@ -103,6 +124,7 @@ class TViewport3D : public QWidget {
   TCubeView FCubeView;
   float FCameraDistance = tevix::CameraDistance;
   TPressTracker FPress;
+  TStrokeTracker FStroke;
   int FCubeSize = DefaultCubeSize;
   std::optional<TCellAddress> FHovered;
   std::optional<TCellAddress> FHighlight;

@@ -1,6 +1,7 @@
 #include "cycle_watch.h"
 
 #include <algorithm>
+#include <span>
 
 #include "symmetry.h"
 #include "text_utils.h"
@@ -52,10 +53,60 @@ bool TCycleWatch::Observe(std::uint64_t aGeneration, const TCubeState& aState) {
   return false;
 }
 
-std::string TCycleWatch::Text() const {
-  if (FVerdict) return VerdictText(*FVerdict);
-  if (FGaveUp) return "no repeat within the first " + GroupedDigits(FMemory) + " generations watched";
+namespace {
+
+std::string WatchText(const std::optional<TCycleVerdict>& aVerdict, bool aGaveUp, std::size_t aMemory) {
+  if (aVerdict) return VerdictText(*aVerdict);
+  if (aGaveUp) return "no repeat within the first " + GroupedDigits(aMemory) + " generations watched";
   return {};
 }
+
+}  // namespace
+
+std::string TCycleWatch::Text() const { return WatchText(FVerdict, FGaveUp, FMemory); }
+
+THash128 GridStateHash(const TCubeGrid& aGrid) {
+  const auto bytes = [](std::span<const std::uint64_t> aWords) {
+    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(aWords.data()), aWords.size_bytes());
+  };
+  const THash128 green = MurmurHash3x64(bytes(aGrid.GreenWords()), 0);
+  const THash128 red = MurmurHash3x64(bytes(aGrid.RedWords()), 1);
+  return {green.Low ^ (red.Low * 0x9E3779B97F4A7C15U), green.High ^ (red.High * 0xC2B2AE3D27D4EB4FU)};
+}
+
+void TGridCycleWatch::Reset() {
+  FFirst.reset();
+  FSeen = {};
+  FVerdict.reset();
+  FGaveUp = false;
+}
+
+bool TGridCycleWatch::Observe(std::uint64_t aGeneration, const TCubeGrid& aGrid) {
+  const THash128 hash = GridStateHash(aGrid);
+  if (FFirst && aGeneration == FLast && hash == FLastHash) return false;  // shown again
+  if (!FFirst || aGeneration != FLast + 1) {
+    Reset();
+    FFirst = aGeneration;
+  }
+  FLast = aGeneration;
+  FLastHash = hash;
+  if (FVerdict || FGaveUp) return false;
+
+  const std::uint64_t index = aGeneration - *FFirst;
+  if (const auto earlier = FSeen.find(hash); earlier != FSeen.end()) {
+    FVerdict = TCycleVerdict{*FFirst + earlier->second, index - earlier->second, 0, aGrid.Empty()};
+    FSeen = {};
+    return true;
+  }
+  if (FSeen.size() >= FMemory) {
+    FGaveUp = true;
+    FSeen = {};
+    return false;
+  }
+  FSeen.emplace(hash, index);
+  return false;
+}
+
+std::string TGridCycleWatch::Text() const { return WatchText(FVerdict, FGaveUp, FMemory); }
 
 }  // namespace tevix

@@ -19,7 +19,12 @@
 #include <optional>
 #include <string>
 
+#include <unordered_map>
+#include <vector>
+
+#include "cube_grid.h"
 #include "cube_state.h"
+#include "murmur_hash.h"
 #include "state_table.h"
 
 namespace tevix {
@@ -64,5 +69,40 @@ class TCycleWatch {
   std::optional<TCycleVerdict> FVerdict;
   bool FGaveUp = false;
 };
+
+// The same watch for cubes of any size, in memory bounded whatever the
+// size: it keeps a 128-bit hash of each state rather than the state, and
+// only plain repeats count (finding a state's symmetric images would cost
+// 48 transforms of up to six million cells a generation). Cubes of size 4
+// have TCycleWatch.
+class TGridCycleWatch {
+ public:
+  // aMemory: how many generations are remembered (some 50 bytes each).
+  explicit TGridCycleWatch(std::size_t aMemory = std::size_t{1} << 16) : FMemory(aMemory) {}
+
+  void Reset();
+  bool Observe(std::uint64_t aGeneration, const TCubeGrid& aGrid);
+  [[nodiscard]] const std::optional<TCycleVerdict>& Verdict() const { return FVerdict; }
+  [[nodiscard]] bool GaveUp() const { return FGaveUp; }
+  [[nodiscard]] std::string Text() const;
+
+ private:
+  struct THashOf {
+    [[nodiscard]] std::size_t operator()(const THash128& aHash) const { return static_cast<std::size_t>(aHash.Low); }
+  };
+
+  std::size_t FMemory;
+  std::optional<std::uint64_t> FFirst;
+  std::uint64_t FLast = 0;
+  THash128 FLastHash;
+  std::unordered_map<THash128, std::uint64_t, THashOf> FSeen;  // hash: generation - FFirst
+  std::optional<TCycleVerdict> FVerdict;
+  bool FGaveUp = false;
+};
+
+// Both layers of every cell of aGrid as one 128-bit hash, for telling states
+// apart within one run (not a name that lasts: it reads the planes' words
+// in the machine's byte order).
+[[nodiscard]] THash128 GridStateHash(const TCubeGrid& aGrid);
 
 }  // namespace tevix

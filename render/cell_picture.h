@@ -19,10 +19,8 @@ inline constexpr int FaceDigitSize = 33;
 // Digits of panels and faces take the canvas's initial fill colour.
 inline constexpr QRgb PlainTextColour = 0xFFFFFFFF;
 
-// The cell picture's colours besides the layers' (palette.h).
-inline constexpr QRgb CellBackgroundColour = 0xFF000000;
-inline constexpr QRgb FrameColour = 0xFF808080;
-inline constexpr QRgb RingColour = 0xFF404040;
+// The cell picture's colours besides the layers' are palette.h's
+// CellBackgroundColour, FrameColour and RingColour.
 
 // For the cell picture without disc, or without digit.
 inline constexpr int NoDisc = -1;

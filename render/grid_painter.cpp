@@ -15,16 +15,6 @@ namespace tevix {
 
 namespace {
 
-// The cell of the cube of size 4 in the window's face pictures: 128 pixels,
-// a disc of 27 from (50, 50) inside a ring of 8.
-constexpr qreal LookSide = 128;
-constexpr qreal LookDisc = 27;
-constexpr qreal LookCentre = 50 + LookDisc / 2;
-constexpr qreal LookRing = 8;
-// Discs stay this wide, or half the cell, so that their colour reads.
-constexpr qreal SmallestDisc = 14;
-// Grid lines of squares fade out below DiscCellSide and are gone at this side.
-constexpr int LastSideWithoutLines = 3;
 
 QRgb Mix(QRgb aFrom, QRgb aTo, double aWeight) {
   const auto mix = [&](int a, int b) { return static_cast<int>(a + (b - a) * aWeight + 0.5); };
@@ -37,9 +27,9 @@ QImage MakeCellPicture(int aSide, int aState, TPalette aPalette) {
   QImage cell(side, side, QImage::Format_ARGB32_Premultiplied);
   if (aSide < DiscCellSide) {
     cell.fill(QColor::fromRgba(disc));
-    if (aSide > LastSideWithoutLines) {
+    if (aSide > LastCellSideWithoutLines) {
       const double weight =
-          static_cast<double>(aSide - LastSideWithoutLines) / (DiscCellSide - LastSideWithoutLines);
+          static_cast<double>(aSide - LastCellSideWithoutLines) / (DiscCellSide - LastCellSideWithoutLines);
       const QRgb line = Mix(disc, FrameColour, weight);
       for (int i = 0; i < side; ++i) {
         cell.setPixel(i, 0, line);
@@ -49,9 +39,9 @@ QImage MakeCellPicture(int aSide, int aState, TPalette aPalette) {
     return cell;
   }
   // The cell of size 4 with its disc scaled.
-  const qreal scale = side / LookSide;
+  const qreal scale = side / LookCellSide;
   const qreal diameter = std::max(LookDisc * scale, std::min(side / 2.0, SmallestDisc));
-  const qreal corner = LookCentre * scale - diameter / 2;
+  const qreal corner = LookDiscCentre * scale - diameter / 2;
   PaintCellPicture(cell, TRect{1, 1, side, side}, true, aState, NoDigit, aPalette,
                    QRectF(corner, corner, diameter, diameter), std::max(1.0, LookRing * scale));
   return cell;

@@ -35,6 +35,16 @@ namespace tevix {
 
 // From this cell side up, cells show discs.
 inline constexpr int DiscCellSide = 16;
+// Below DiscCellSide the grid lines fade; at this side and below they are gone.
+inline constexpr int LastCellSideWithoutLines = 3;
+// The disc of the cube of size 4's cells of 128 pixels: 27 across, its
+// centre at 63.5, in a ring of 8; never under 14 pixels across, or half the
+// cell.
+inline constexpr double LookCellSide = 128;
+inline constexpr double LookDisc = 27;
+inline constexpr double LookDiscCentre = 50 + LookDisc / 2;
+inline constexpr double LookRing = 8;
+inline constexpr double SmallestDisc = 14;
 
 class TGridPainter {
  public:

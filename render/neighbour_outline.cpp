@@ -10,13 +10,18 @@ namespace tevix {
 namespace {
 
 // Drawn inside the cell's square so that neighbouring outlines stay apart;
-// the cell itself wider than its neighbours.
+// the cell itself wider than its neighbours. A square too small to hold its
+// outline (cells of a few pixels, or under one) is outlined round it.
 void DrawOutline(QPainter& aPainter, const QRect& aCell, bool aCentre) {
   QPen pen(QColor::fromRgba(OutlineColour), aCentre ? 3.0 : 2.0);
   pen.setJoinStyle(Qt::MiterJoin);
   aPainter.setPen(pen);
   const qreal inset = pen.widthF() / 2 + 1;
-  aPainter.drawRect(QRectF(aCell).adjusted(inset, inset, -inset, -inset));
+  const QRectF inside = QRectF(aCell).adjusted(inset, inset, -inset, -inset);
+  if (inside.width() >= 2 && inside.height() >= 2)
+    aPainter.drawRect(inside);
+  else
+    aPainter.drawRect(QRectF(aCell).adjusted(-inset, -inset, inset, inset));
 }
 
 }  // namespace

@@ -22,6 +22,12 @@ struct TCellColours {
 // The colours of a cell whose state value (Alive + 2 * Red) is aState, 0 to 3.
 [[nodiscard]] TCellColours DiscColoursOf(TPalette aPalette, int aState);
 
+// The colours both palettes share: a cell's black square, its grey frame,
+// and the dark ring round its disc.
+inline constexpr QRgb CellBackgroundColour = 0xFF000000;
+inline constexpr QRgb FrameColour = 0xFF808080;
+inline constexpr QRgb RingColour = 0xFF404040;
+
 // Outlines drawn over a view (the hovered cell and its neighbours): a colour
 // that is none of the layer colours of either palette, nor black or grey.
 inline constexpr QRgb OutlineColour = 0xFFFF00FF;

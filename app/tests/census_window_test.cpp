@@ -103,7 +103,7 @@ TEST_F(CensusWindowTest, TheTableIsSortedByCountAndFilteredByRuleAndClass) {
 }
 
 TEST_F(CensusWindowTest, AChosenLineLoadsItsRulesAndAStateOfItsCycleAsOneStep) {
-  for (const int size : {4}) {
+  for (const int size : {4, 8}) {
     const TCensusSetup setup = SmallCensus(size);
     const QString file = WriteCensus(QStringLiteral("census%1.csv").arg(size), setup);
     TForm3DMain w(Path(QStringLiteral("tevix3d")));

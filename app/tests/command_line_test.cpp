@@ -20,6 +20,7 @@ struct TLineCase {
   QStringList Args;
   TAction Action;
   QString SettingsFile;
+  int CubeSize = 0;
 };
 
 class CommandLineTest : public ::testing::TestWithParam<TLineCase> {};
@@ -29,6 +30,7 @@ TEST_P(CommandLineTest, Reads) {
   const TCommandLine line = ParseCommandLine(c.Args, QStringLiteral("/home/user/cubes"));
   EXPECT_EQ(line.Action, c.Action) << line.Error.toStdString();
   EXPECT_EQ(line.SettingsFile, c.SettingsFile);
+  EXPECT_EQ(line.CubeSize, c.CubeSize);
   EXPECT_EQ(line.Error.isEmpty(), c.Action != TAction::Error);
 }
 
@@ -49,7 +51,17 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"VersionAfterDoubleDashIsAFile", {"--", "--version"}, TAction::Run,
                   "/home/user/cubes/--version"},
         TLineCase{"UnknownOption", {"--fast"}, TAction::Error, {}},
-        TLineCase{"TwoFiles", {"a.cubesettings", "b.cubesettings"}, TAction::Error, {}}),
+        TLineCase{"TwoFiles", {"a.cubesettings", "b.cubesettings"}, TAction::Error, {}},
+        TLineCase{"CubeSize", {"--cube-size", "64"}, TAction::Run, {}, 64},
+        TLineCase{"CubeSizeWithEqualsAndAFile", {"--cube-size=1024", "a.cubesettings"}, TAction::Run,
+                  "/home/user/cubes/a.cubesettings", 1024},
+        TLineCase{"CubeSizeOdd", {"--cube-size", "63"}, TAction::Error, {}},
+        TLineCase{"CubeSizeTooSmall", {"--cube-size", "2"}, TAction::Error, {}},
+        TLineCase{"CubeSizeTooLarge", {"--cube-size=2048"}, TAction::Error, {}},
+        TLineCase{"CubeSizeNotANumber", {"--cube-size", "large"}, TAction::Error, {}},
+        TLineCase{"CubeSizeMissing", {"--cube-size"}, TAction::Error, {}},
+        TLineCase{"CubeSizeAfterDoubleDashIsAFile", {"--", "--cube-size"}, TAction::Run,
+                  "/home/user/cubes/--cube-size"}),
     [](const ::testing::TestParamInfo<TLineCase>& anInfo) { return std::string(anInfo.param.Name); });
 
 class StartFileTest : public TFolderTest {};

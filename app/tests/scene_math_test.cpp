@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "cube_life.h"
 
 #include <cmath>
@@ -379,6 +381,61 @@ TEST(SceneCellPicking, CellAtSurfaceIsTheTreesFacePicking) {
         EXPECT_EQ(*cell, AddressOfCell(expected->Face(), expected->Panel(), expected->Cell()))
             << face << ": " << x << ", " << y;
       }
+}
+
+// Other sizes are drawn from a texel a cell: the cell picked is the one
+// whose square holds the surface point, to far below a cell at size 1024.
+TEST(SceneCellPicking, AtOtherSizesTheCellIsTheOneDrawnAtThePoint) {
+  for (const int size : {6, 16, 100, 256, 1024}) {
+    const double cell = static_cast<double>(SurfaceSize) / size;
+    for (const int index : {0, 1, size / 2 - 1, size / 2, size - 1})
+      for (const double within : {0.02, 0.5, 0.98}) {
+        const auto x = static_cast<float>((index + within) * cell);
+        const auto y = static_cast<float>((size - 1 - index + within) * cell);
+        const auto picked = CellAtSurface(size, 3, x, y);
+        ASSERT_TRUE(picked) << size << ": " << x << ", " << y;
+        EXPECT_EQ(*picked, (TCellAddress{3, size - 1 - index, index})) << size << ": " << x << ", " << y;
+      }
+    EXPECT_FALSE(CellAtSurface(size, 3, 400.0F, 10.0F));
+    EXPECT_FALSE(CellAtSurface(size, 3, -1.0F, 10.0F));
+  }
+  EXPECT_FALSE(CellAtSurface(7, 3, 10.0F, 10.0F)) << "no cube of that size";
+}
+
+TEST(SceneZoom, LargerCubesLetTheCameraNearerAndItStaysOutsideTheCube) {
+  struct TCase {
+    int Size;
+    float Nearest;
+  };
+  // Some sixteen cells across the view face-on, NearestCameraDistance at most.
+  const TCase cases[] = {{4, 10.0F}, {16, 10.0F}, {32, 8.83F}, {64, 6.41F}, {256, 4.60F}, {1024, 4.151F}};
+  for (const TCase& c : cases) EXPECT_NEAR(NearestCameraDistanceFor(c.Size), c.Nearest, 0.01F) << c.Size;
+  EXPECT_NEAR(ZoomedCameraDistance(4.8F, 120, NearestCameraDistanceFor(1024)), 4.8F / 1.1F, 1e-5F);
+  EXPECT_EQ(ZoomedCameraDistance(4.2F, 120, NearestCameraDistanceFor(1024)), NearestCameraDistanceFor(1024));
+
+  // Whatever the orientation, the camera keeps its margin along its line of
+  // sight and the near plane lies in front of the whole cube; far off it is
+  // the camera asked for, as the cube of size 4 always has it.
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> angle(0.0F, 360.0F);
+  for (int run = 0; run < 200; ++run) {
+    TCubeView view;
+    view.SetRotationAngleX(angle(random));
+    view.SetRotationAngleY(angle(random));
+    view.SetRotationAngleZ(angle(random));
+    const TCamera near = CameraFor(view, NearestCameraDistanceFor(1024));
+    EXPECT_GE(near.Gap, CameraMargin - 1e-4F) << run;
+    EXPECT_GE(near.Distance, NearestCameraDistanceFor(1024));
+    const QVector3D camera = view.Orientation().conjugated().rotatedVector(CameraPosition(near.Distance));
+    const float outside = std::max({std::abs(camera.x()), std::abs(camera.y()), std::abs(camera.z())}) - PlaneHalfSize;
+    EXPECT_GT(outside, 0.0F) << run;
+    EXPECT_LE(near.Near, outside) << run;
+    const TCamera far = CameraFor(view, NearestCameraDistance);
+    EXPECT_EQ(far.Distance, NearestCameraDistance);
+    EXPECT_EQ(far.Near, 1.0F);
+    EXPECT_EQ(DragScale(view, NearestCameraDistance), 1.0F) << "drags of the cube of size 4 keep their speed";
+    EXPECT_LT(DragScale(view, NearestCameraDistanceFor(1024)), 0.1F);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <stdexcept>
 
 #include "undo_history.h"
@@ -57,9 +59,9 @@ TEST(UndoDepth, ABudgetForThreeStepsKeepsTheNewestThreeAndCountsTheirBytes) {
   const std::size_t bytes = take().Bytes();
   TUndoHistory history(take, [&value](const TCubeSnapshot& s) { value = s.Generations; }, 6 * bytes + 1);
   for (int i = 0; i < 5; ++i) history.Record(QStringLiteral("step"), [&value] { ++value; });
-  EXPECT_EQ(history.Stack().count(), 3);
+  EXPECT_EQ(history.Count(), 3);
   EXPECT_EQ(history.Bytes(), 6 * bytes);
-  while (history.Stack().canUndo()) history.Undo();
+  while (history.CanUndo()) history.Undo();
   EXPECT_EQ(value, 2U);
   history.Clear();
   EXPECT_EQ(history.Bytes(), 0U);
@@ -69,7 +71,7 @@ TEST_F(UndoHistoryTest, KeepsTheNewestStepsAndDropsTheOldestFirst) {
   const int steps = TUndoHistory::Depth + 5;
   for (int i = 0; i < steps; ++i) FHistory.Record(QStringLiteral("step"), [this] { ++FValue; });
   EXPECT_EQ(FRestores, 0) << "recording does not put anything back";
-  while (FHistory.Stack().canUndo()) FHistory.Undo();
+  while (FHistory.CanUndo()) FHistory.Undo();
   EXPECT_EQ(FValue, 5u);
   FHistory.Redo();
   EXPECT_EQ(FValue, 6u);
@@ -77,12 +79,12 @@ TEST_F(UndoHistoryTest, KeepsTheNewestStepsAndDropsTheOldestFirst) {
 
 TEST_F(UndoHistoryTest, KeepsOnlyChangesAndOneStepForNestedOnes) {
   FHistory.Record(QStringLiteral("nothing"), [] {});
-  EXPECT_EQ(FHistory.Stack().count(), 0);
+  EXPECT_EQ(FHistory.Count(), 0);
   FHistory.Record(QStringLiteral("outer"), [this] {
     ++FValue;
     FHistory.Record(QStringLiteral("inner"), [this] { ++FValue; });
   });
-  EXPECT_EQ(FHistory.Stack().count(), 1);
+  EXPECT_EQ(FHistory.Count(), 1);
   FHistory.Undo();
   EXPECT_EQ(FValue, 0u);
 }
@@ -94,11 +96,80 @@ TEST_F(UndoHistoryTest, AChangeThatThrowsKeepsWhatItDid) {
                                  throw std::runtime_error("disk full");
                                }),
                std::runtime_error);
-  ASSERT_EQ(FHistory.Stack().count(), 1);
+  ASSERT_EQ(FHistory.Count(), 1);
   FHistory.Undo();
   EXPECT_EQ(FValue, 0u);
   FHistory.Record(QStringLiteral("after"), [this] { FValue = 3; });
-  EXPECT_EQ(FHistory.Stack().count(), 1) << "recording works again after the throw";
+  EXPECT_EQ(FHistory.Count(), 1) << "recording works again after the throw";
+}
+
+// Steps of cubes of several sizes share one budget in bytes; the oldest go
+// first, and a step that changes the size is one like any other.
+TEST(UndoBytes, StepsOfEverySizeShareOneBudgetAndTheOldestGoFirst) {
+  int size = 4;
+  std::uint64_t value = 0;
+  const auto take = [&] {
+    TCubeSnapshot snapshot;
+    snapshot.Grid = TCubeGrid(size);
+    snapshot.Generations = value;
+    return snapshot;
+  };
+  const auto bytes = [&](int aSize) {
+    TCubeSnapshot snapshot;
+    snapshot.Grid = TCubeGrid(aSize);
+    return snapshot.Bytes();
+  };
+  const std::size_t small = bytes(4);
+  const std::size_t large = bytes(64);
+  TUndoHistory history(take, [&](const TCubeSnapshot& s) { size = s.Grid.Size(); value = s.Generations; },
+                       3 * large + 3 * small);
+  QSignalSpy canUndo(&history, &TUndoHistory::CanUndoChanged);
+  history.Record(QStringLiteral("a"), [&] { ++value; });
+  history.Record(QStringLiteral("b"), [&] { ++value; });
+  history.Record(QStringLiteral("size"), [&] { size = 64; });
+  history.Record(QStringLiteral("c"), [&] { ++value; });
+  EXPECT_EQ(history.Count(), 3) << "the first step went";
+  EXPECT_EQ(history.Bytes(), 3 * large + 3 * small);
+  EXPECT_EQ(history.UndoText(), QStringLiteral("c"));
+  while (history.CanUndo()) history.Undo();
+  EXPECT_EQ(size, 4);
+  EXPECT_EQ(value, 1U);
+  while (history.CanRedo()) history.Redo();
+  EXPECT_EQ(size, 64);
+  EXPECT_EQ(value, 3U);
+  EXPECT_EQ(canUndo.count(), 3) << "on, off when all was undone, on again";
+
+  history.SetByteBudget(2 * large);
+  EXPECT_EQ(history.Count(), 1);
+  EXPECT_EQ(history.Bytes(), 2 * large);
+  history.Undo();
+  EXPECT_EQ(value, 2U);
+  // With every step undone the step to redo stays, and a budget below one
+  // step keeps that one.
+  history.SetByteBudget(1);
+  EXPECT_EQ(history.Count(), 1);
+  history.Redo();
+  EXPECT_EQ(value, 3U);
+}
+
+TEST_F(UndoHistoryTest, AStepMadeOverSeveralEventsIsOneStep) {
+  FHistory.Begin(QStringLiteral("stroke"));
+  EXPECT_TRUE(FHistory.Recording());
+  FValue = 1;
+  FHistory.Record(QStringLiteral("inner"), [this] { FValue = 2; });
+  FHistory.Undo();
+  EXPECT_EQ(FValue, 2U) << "nothing is undone in the middle of a step";
+  FHistory.End();
+  FHistory.End();  // one End too many changes nothing
+  EXPECT_FALSE(FHistory.Recording());
+  EXPECT_EQ(FHistory.Count(), 1);
+  EXPECT_EQ(FHistory.UndoText(), QStringLiteral("stroke"));
+  FHistory.Undo();
+  EXPECT_EQ(FValue, 0U);
+  FHistory.Begin(QStringLiteral("nothing"));
+  FHistory.End();
+  EXPECT_EQ(FHistory.Count(), 1) << "a step that changed nothing is not kept";
+  EXPECT_TRUE(FHistory.CanRedo());
 }
 
 }  // namespace

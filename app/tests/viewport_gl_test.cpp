@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "cube_state.h"
+#include "palette.h"
 #include "float_track_bar.h"
 #include "main_window.h"
 #include "window_probe.h"
@@ -108,6 +109,61 @@ TEST(ViewportGl, DrawsEachFaceWhereTheSceneMathPutsIt) {
   expectSamples(
       gl->grabFramebuffer(),
       {{2, {50, 50}, MarkerColour}, {2, {300, 300}, FaceColours[3]}, {0, {300, 300}, FaceColours[0]}});
+}
+
+// Cubes of other sizes are drawn from their cells' states: each cell shows
+// its state's colour where the scene math puts it (a square while cells are
+// small on screen, the disc's centre when they are large), black round a
+// large cell's disc, and the hover outline round a cell of any size.
+TEST(ViewportGl, DrawsTheCellsOfOtherSizesWhereTheSceneMathPutsThem) {
+  TViewport3D viewport;
+  QOpenGLWidget* gl = viewport.GlWidget();
+  if (gl == nullptr) GTEST_SKIP() << "no OpenGL on this platform";
+  viewport.resize(400, 300);
+  constexpr int size = 16;
+  TCubeGrid grid(size);
+  const auto stateOf = [](const TCellAddress& aCell) { return (aCell.Row * 3 + aCell.Column * 5 + aCell.Face) % 4; };
+  for (std::int64_t k = 0; k < grid.CellCount(); ++k) {
+    const int state = stateOf(AddressOf(size, k));
+    grid.SetGreen(k, (state & 1) != 0);
+    grid.SetRed(k, (state & 2) != 0);
+  }
+  viewport.SetCubeGrid(grid);
+  viewport.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewport));
+  ASSERT_TRUE(QTest::qWaitFor([gl] { return gl->isValid(); }));
+
+  const float cell = static_cast<float>(SurfaceSize) / size;
+  const auto point = [&](const TCellAddress& aCell, float anX, float aY) {
+    const QPointF surface((static_cast<float>(aCell.Column) + anX) * cell, (static_cast<float>(aCell.Row) + aY) * cell);
+    return *SurfaceToViewport(viewport.CubeView(), aCell.Face, surface, viewport.size(), viewport.CameraDistance());
+  };
+  const auto colour = [](int aState) { return DiscColoursOf(TPalette::Standard, aState).Disc; };
+  const TCellAddress cells[] = {{2, 0, 0}, {2, 7, 9}, {2, 15, 15}, {2, 3, 12}, {0, 12, 4}, {0, 15, 8}, {1, 8, 14}};
+  QImage frame = gl->grabFramebuffer();
+  for (const TCellAddress& c : cells)
+    EXPECT_TRUE(IsShadedColour(PixelAt(frame, point(c, 0.5F, 0.5F)), colour(stateOf(c))))
+        << c.Face << "," << c.Row << "," << c.Column;
+
+  // Near the cube, cells are large: discs in their colour, black beside.
+  viewport.SetCameraDistance(NearestCameraDistance);
+  frame = gl->grabFramebuffer();
+  const TCellAddress front{2, 7, 8};
+  const QPointF centre = point(front, 0.5F, 0.5F);
+  const QPointF corner = point(front, 0.22F, 0.22F);
+  ASSERT_GT(std::abs(point(front, 1, 1).x() - point(front, 0, 0).x()), 20.0) << "a cell some pixels across";
+  EXPECT_TRUE(IsShadedColour(PixelAt(frame, centre), colour(stateOf(front))));
+  EXPECT_EQ(PixelAt(frame, corner) & 0xFFFFFF, 0U);
+
+  // The outline round the hovered cell, not in pictures.
+  viewport.SetHighlight(front);
+  frame = gl->grabFramebuffer();
+  const QPointF edge = point(front, 0.5F, 0.02F);
+  bool outlined = false;
+  for (int dy = -3; dy <= 3; ++dy) outlined |= PixelAt(frame, edge + QPointF(0, dy)) == OutlineColour;
+  EXPECT_TRUE(outlined);
+  const QImage picture = viewport.Picture();
+  for (int dy = -3; dy <= 3; ++dy) EXPECT_NE(PixelAt(picture, edge + QPointF(0, dy)), OutlineColour);
 }
 
 // The timer elsewhere turns the cube and calls update() on the viewport; the

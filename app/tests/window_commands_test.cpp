@@ -413,7 +413,7 @@ TEST_F(WindowCommandsTest, UndoAndRedoWalkAMixedSequenceExactly) {
   Key(Qt::Key_Delete);
   note();
   ASSERT_EQ(w.RuleStrGreen(), "0,2,1");
-  ASSERT_EQ(Probe(w).UndoHistory().Stack().count(), static_cast<int>(steps.size()) - 1);
+  ASSERT_EQ(Probe(w).UndoHistory().Count(), static_cast<int>(steps.size()) - 1);
 
   for (std::size_t i = steps.size() - 1; i > 0; --i) {
     Key(Qt::Key_Z, Qt::ControlModifier);
@@ -496,7 +496,7 @@ TEST_F(WindowCommandsTest, UndoWhileTurningStopsFirst) {
 TEST_F(WindowCommandsTest, ARuleFieldTakesTheNotationAsLifeMeansItOnEnterAndGivesTheKeysBack) {
   TForm3DMain& w = W();
   QLineEdit* edit = Probe(w).EditRuleStrGreen();
-  const int steps = Probe(w).UndoHistory().Stack().count();
+  const int steps = Probe(w).UndoHistory().Count();
   edit->setFocus();
   edit->selectAll();
   QTest::keyClicks(edit, QStringLiteral("b3/s23"));
@@ -508,7 +508,7 @@ TEST_F(WindowCommandsTest, ARuleFieldTakesTheNotationAsLifeMeansItOnEnterAndGive
   EXPECT_EQ(Probe(w).Cube()->RuleStrGreen(), life.toStdString());
   EXPECT_TRUE(w.UseCount8());
   EXPECT_TRUE(Probe(w).Cube()->UseCount8());
-  EXPECT_EQ(Probe(w).UndoHistory().Stack().count(), steps + 1) << "one step";
+  EXPECT_EQ(Probe(w).UndoHistory().Count(), steps + 1) << "one step";
   EXPECT_EQ(Probe(w).StatusOverlay().RuleText(),
             QStringLiteral("Green rule B3/S23 \u00B7 red rule B2/S245678 \u00B7 count 8 on"));
   EXPECT_EQ(Probe(w).StatusOverlay().Note(), QStringLiteral("Count 8 went on: b3/s23 needs it"));
@@ -558,14 +558,14 @@ TEST_F(WindowCommandsTest, ARuleThatDoesNotParseIsRefusedAndEscapePutsBackTheRul
 
   QLineEdit* edit = Probe(w).EditRuleStrRed();
   const TCubeSnapshot before = Probe(w).Model().Snapshot();
-  const int steps = Probe(w).UndoHistory().Stack().count();
+  const int steps = Probe(w).UndoHistory().Count();
   edit->setFocus();
   edit->selectAll();
   QTest::keyClicks(edit, QStringLiteral("hello"));
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(Probe(w).Model().Snapshot(), before) << "nothing changed";
   EXPECT_EQ(Probe(w).Cube()->RuleStrRed(), TForm3DMain::DefaultRuleRed.toStdString());
-  EXPECT_EQ(Probe(w).UndoHistory().Stack().count(), steps);
+  EXPECT_EQ(Probe(w).UndoHistory().Count(), steps);
   EXPECT_EQ(edit->text(), "hello");
   EXPECT_EQ(edit->palette().color(QPalette::Text), TRuleField::ErrorColour());
   EXPECT_TRUE(edit->toolTip().contains(QStringLiteral("Not applied: entry 1, \"hello\": not three whole numbers")));
@@ -580,7 +580,7 @@ TEST_F(WindowCommandsTest, ARuleThatDoesNotParseIsRefusedAndEscapePutsBackTheRul
   EXPECT_EQ(edit->text(), TForm3DMain::DefaultRuleRed);
   EXPECT_EQ(edit->palette().color(QPalette::Text), normal);
   EXPECT_EQ(Probe(w).Model().Snapshot(), before);
-  EXPECT_EQ(Probe(w).UndoHistory().Stack().count(), steps);
+  EXPECT_EQ(Probe(w).UndoHistory().Count(), steps);
   EXPECT_EQ(QApplication::focusWidget(), ShownView());
   Key(Qt::Key_N);
   EXPECT_EQ(w.Generations(), 1u);

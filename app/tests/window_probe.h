@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cube_automaton.h"
 #include "float_track_bar.h"
 #include "gif_recorder.h"
 #include "main_window.h"
@@ -56,6 +57,7 @@ struct TWindowProbe {
   [[nodiscard]] QTimer& TimerAnimation() const { return *Control<QTimer>("TimerAnimation"); }
 
   [[nodiscard]] TCubeLife* Cube() const { return W.FCube.get(); }
+  [[nodiscard]] TCubeAutomaton& Automaton() const { return *W.FAutomaton; }
   [[nodiscard]] const TCubeModel& Model() const { return W.FModel; }
   [[nodiscard]] TCubeView& CubeView() const { return W.CubeView(); }
   [[nodiscard]] const QImage& FaceBitmap(int aFace) const { return W.FFaceBitmaps.at(static_cast<std::size_t>(aFace)); }
@@ -70,6 +72,8 @@ struct TWindowProbe {
   [[nodiscard]] TGifRecorder& Recorder() const { return W.FCapture->Recorder(); }
 
   void StepGeneration() const { W.StepGeneration(); }
+  void FillAtRandom(double aDensity, std::uint64_t aSeed) const { W.FillAtRandom(aDensity, aSeed); }
+  [[nodiscard]] int AniCounter() const { return W.FAniCounter; }
   void ChangeRuleString(bool aRed, const QString& aText) const { W.ChangeRuleString(aRed, aText); }
   // As the census key does once its dialog is answered.
   void OpenCensusFile(const QString& aFileName) const {

@@ -16,9 +16,7 @@ namespace tevix {
 
 namespace {
 
-constexpr QRgb CellBackgroundColour = 0xFF000000;
-constexpr QRgb FrameColour = 0xFF808080;
-constexpr QRgb RingColour = 0xFF404040;
+// The cell, frame and ring colours are the palette's (palette.h).
 // Digits of panels and faces take the canvas's initial fill colour.
 constexpr QRgb PlainTextColour = 0xFFFFFFFF;
 

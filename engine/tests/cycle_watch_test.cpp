@@ -6,9 +6,13 @@
 #include <random>
 #include <string>
 
+#include "cube_world.h"
 #include "cycle_finder.h"
 #include "cycle_watch.h"
+#include "grid_cycles.h"
+#include "grid_support.h"
 #include "random_setup.h"
+#include "rule_number.h"
 #include "symmetry.h"
 #include "text_utils.h"
 
@@ -130,6 +134,73 @@ TEST(CycleWatch, Texts) {
       {{1000, 1, quarter, false}, "period 1, a quarter turn, since generation 1,000"},
   };
   for (const TVerdictCase& c : verdicts) EXPECT_EQ(VerdictText(c.Verdict), c.Text);
+}
+
+}  // namespace
+}  // namespace tevix::testing
+
+namespace tevix::testing {
+namespace {
+
+// The watch of cubes of any size fed one generation at a time knows, at the
+// generation of the first repeat, what the grid cycle finder finds ahead.
+TEST(GridCycleWatch, KnowsTheVerdictAtTheGenerationTheFinderNames) {
+  std::mt19937_64 random(23);
+  int cycles = 0;
+  for (int run = 0; run < Cases(40); ++run) {
+    TGridSetup setup{RandomRules(random), RandomGrid(6, random, 0.3, 0.1)};
+    if (run % 2 == 0) {
+      setup.Rules = {RuleNumberFromBirthSurvival("B3/S23")->Number, 0, false, run % 4 == 0, false};
+      setup.Grid = RandomGrid(6, random, 0.1, 0.0);
+    }
+    const auto expected = FindCycle(setup, {200});
+    const std::uint64_t first = random() % 1000;
+    TCubeWorld world(6);
+    world.SetRules(setup.Rules);
+    world.SetGrid(setup.Grid);
+    TGridCycleWatch watch;
+    std::uint64_t knownAt = 0;
+    for (std::uint64_t g = 0; g <= 200; ++g, world.Process()) {
+      // Shown twice, as the window may: the second showing changes nothing.
+      if (watch.Observe(first + g, world.Grid())) knownAt = g;
+      EXPECT_FALSE(watch.Observe(first + g, world.Grid()));
+    }
+    ASSERT_EQ(watch.Verdict().has_value(), expected.has_value()) << "run " << run;
+    if (!expected) continue;
+    ++cycles;
+    EXPECT_EQ(knownAt, expected->Start + expected->Period) << "run " << run;
+    EXPECT_EQ(watch.Verdict()->Since, first + expected->Start) << "run " << run;
+    EXPECT_EQ(watch.Verdict()->Period, expected->Period) << "run " << run;
+    EXPECT_EQ(watch.Verdict()->Empty, expected->Empty) << "run " << run;
+    EXPECT_EQ(watch.Text(), VerdictText(*watch.Verdict()));
+  }
+  EXPECT_GT(cycles, 0);
+}
+
+TEST(GridCycleWatch, StartsAnewOffTheRunAndGivesUpPastItsMemory) {
+  TCubeGrid still(8);
+  TCubeGrid other(8);
+  other.SetGreen(TCellAddress{1, 2, 3}, true);
+  TGridCycleWatch watch(3);
+  watch.Observe(10, still);
+  watch.Observe(12, still);  // not the next generation: a new watch
+  EXPECT_FALSE(watch.Verdict());
+  EXPECT_TRUE(watch.Observe(13, still));
+  EXPECT_EQ(watch.Text(), "empty since generation 12");
+
+  TGridCycleWatch small(2);
+  TCubeGrid grid(8);
+  for (std::uint64_t g = 0; g < 4; ++g) {
+    grid.SetGreen(TCellAddress{0, 0, static_cast<int>(g)}, true);
+    small.Observe(g, grid);
+  }
+  EXPECT_TRUE(small.GaveUp());
+  EXPECT_EQ(small.Text(), "no repeat within the first 2 generations watched");
+  // Telling states apart needs both layers.
+  EXPECT_NE(GridStateHash(still), GridStateHash(other));
+  TCubeGrid red(8);
+  red.SetRed(TCellAddress{1, 2, 3}, true);
+  EXPECT_NE(GridStateHash(red), GridStateHash(other));
 }
 
 }  // namespace
