@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <optional>
+#include <utility>
 
 #include "census_model.h"
 #include "text_utils.h"
@@ -70,8 +71,17 @@ TCensusWindow::TCensusWindow(const QString& aFileName, QWidget* aParent)
   FView->verticalHeader()->hide();
   FView->setSortingEnabled(true);
   FView->sortByColumn(TCensusModel::ColumnCount, Qt::DescendingOrder);
-  FView->setColumnWidth(TCensusModel::ColumnNet, TCensusModel::NetSize.width() + 8);
-  FView->setColumnWidth(TCensusModel::ColumnRuleString, 220);
+  // Fixed widths: fitting the columns to their contents would draw every net.
+  constexpr std::pair<int, int> Widths[] = {
+      {TCensusModel::ColumnNet, TCensusModel::NetSize.width() + 8},
+      {TCensusModel::ColumnRule, 100},
+      {TCensusModel::ColumnRuleString, 200},
+      {TCensusModel::ColumnClass, 80},
+      {TCensusModel::ColumnPeriod, 170},
+      {TCensusModel::ColumnGreen, 60},
+      {TCensusModel::ColumnRed, 60},
+      {TCensusModel::ColumnCount, 80}};
+  for (const auto& [column, width] : Widths) FView->setColumnWidth(column, width);
   FView->horizontalHeader()->setStretchLastSection(true);
   FCounts = new QLabel(this);
 
@@ -85,7 +95,8 @@ TCensusWindow::TCensusWindow(const QString& aFileName, QWidget* aParent)
   layout->addLayout(filters);
   layout->addWidget(FView, 1);
   layout->addWidget(FCounts);
-  resize(900, 600);
+  resize(1000, 640);
+  FView->setFocus();
 
   connect(FRuleField, &QLineEdit::textChanged, this, [this](const QString& aText) {
     FFilter->SetRuleText(aText);
