@@ -20,12 +20,11 @@ TCensusChoice CensusChoice(const TCensusSetup& aSetup, const TCensusEntry& anEnt
   s.UseRedRule = aSetup.UseRedRule;
   s.Use1ForMissing = aSetup.Use1ForMissing;
   s.UseCount8 = aSetup.UseCount8;
-  choice.Note = QObject::tr("%1 rule %2 (%3), soup %4 of seed %5: generation %6, the first of its cycle")
+  choice.Note = QObject::tr("%1 rule %2, soup %3 of seed %4: generation %5, the first of its cycle")
                     .arg(aSetup.RedLayer ? QObject::tr("Red") : QObject::tr("Green"),
                          QString::fromStdString(BirthSurvivalText(anEntry.Rule, aSetup.UseCount8)),
-                         QString::fromStdString(GroupedDigits(anEntry.Rule)),
-                         QString::fromStdString(GroupedDigits(anEntry.FirstSoup)),
-                         QString::number(aSetup.Seed), QString::fromStdString(GroupedDigits(found.Generation)));
+                         QString::fromStdString(GroupedDigits(anEntry.FirstSoup)), QString::number(aSetup.Seed),
+                         QString::fromStdString(GroupedDigits(found.Generation)));
   return choice;
 }
 

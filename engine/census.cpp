@@ -67,8 +67,9 @@ TFound FindAttractor(TGridStep& aStep, const TCubeGrid& aState, int aPeriod) {
     if (symmetricPeriod == 0 && image == first) symmetricPeriod = k;
     if (EncodingLess(image, best)) best = image;
   }
-  TFound found{Classified(aPeriod, symmetricPeriod == 0 ? aPeriod : symmetricPeriod, best.Empty()),
-               std::move(best)};
+  TFound found;
+  found.Attractor = Classified(aPeriod, symmetricPeriod == 0 ? aPeriod : symmetricPeriod, best.Empty());
+  found.Least = std::move(best);
   TAttractor& attractor = found.Attractor;
   if (attractor.Class == TCensusClass::Mover) {
     aStep.Load(found.Least);
