@@ -97,6 +97,9 @@ void TForm3DMain::EvolveInBackground() {
     FAniCounter = FDecimation;
     ShowNextGeneration();
   });
+  // The next one is worked out while this one is shown, so it is ready by
+  // the tick that wants it.
+  FAutomaton->ComputeNext();
 }
 
 void TForm3DMain::ShowNextGeneration() {

@@ -474,9 +474,9 @@ TEST_F(WindowSizesTest, TheWorkerComputesAGenerationEveryTickAndChangesMakeItsRe
   }
   EXPECT_TRUE(Status().contains(QStringLiteral("Generation 4")));
 
-  // A flip while the worker computes: its generation is dropped, and the
-  // next one starts from the flipped cells.
-  W().Animate();
+  // The worker starts on the next generation as soon as one is taken. A
+  // flip meanwhile drops its result, and the next one starts from the
+  // flipped cells.
   const TCellAddress flipped{1, 20, 30};
   Drag(&Net(), NetCentreOf(flipped), NetCentreOf(flipped), Qt::LeftButton);
   world.SetGreen(flipped, !world.Green(flipped));
