@@ -23,6 +23,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -42,6 +43,8 @@
 #include "start_up.h"
 #include "view_actions.h"
 #include "view_switcher.h"
+
+class QMessageBox;
 
 namespace tevix {
 
@@ -66,6 +69,10 @@ class TForm3DMain : public QWidget {
   static constexpr int HistorySize = 2;
   static constexpr int ClientWidth = 719;
   static constexpr int ClientHeight = 638;
+  // The least client area: the whole control strip (in more rows when it is
+  // narrower than built) and this much view below it.
+  static constexpr int MinimumClientWidth = 400;
+  static constexpr int MinimumViewHeight = 200;
   static inline const QString DefaultPattern = QString::fromUtf8(StartUpPattern);
   static inline const QString DefaultRuleGreen = QString::fromUtf8(StartUpRuleGreen);
   static inline const QString DefaultRuleRed = QString::fromUtf8(StartUpRuleRed);
@@ -255,6 +262,10 @@ class TForm3DMain : public QWidget {
   // Deferred reports wait for the event loop, so no message box opens inside
   // a paint or a tick; a report while closing is shown at once.
   void ReportError(const QString& aMessage, bool aDeferred = true);
+  // What a settings file held that could not be used, one line each naming
+  // the file, the key and what was used instead. The box does not wait for
+  // an answer; a later load's warnings replace those still shown.
+  void ReportWarnings(const QStringList& aWarnings);
   template <typename TSetter>
   void RotateAxis(float aDegrees, float (TCubeView::*aGet)() const, void (TCubeView::*aSet)(float),
                   TSetter aSetter);
@@ -310,6 +321,7 @@ class TForm3DMain : public QWidget {
   float FRotY = 0.0f;
   float FRotZ = 0.0f;
   TPalette FPalette = TPalette::Standard;
+  QPointer<QMessageBox> FWarnings;
   bool FShown = false;
   bool FIniSaved = false;
   bool FStroking = false;

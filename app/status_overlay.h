@@ -3,14 +3,16 @@
 // it is not the cube of size 4, the generation and the counts of green and
 // red cells, then a note of how the cube was filled when there is one and a
 // verdict when one is known (the cycle watcher's, for instance); below it a
-// line of the rules that run, and below that a note when one is told. The
-// mouse passes through it to the view.
+// line of the rules that run, and below that a note when one is told. With
+// colours other than green and red on screen, it names them beside the
+// layers. The mouse passes through it to the view.
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
 #include "overlay.h"
+#include "palette.h"
 
 namespace tevix {
 
@@ -26,13 +28,16 @@ class TStatusOverlay : public TOverlay {
   void SetCubeNote(const QString& aNote);
   // An empty text shows no verdict.
   void SetVerdict(const QString& aVerdict);
+  // The colours the layers are shown in.
+  void SetPalette(TPalette aPalette);
   // The second line: the rules that run.
   void SetRules(const QString& aRules);
   // The last line; an empty text shows none.
   void SetNote(const QString& aNote);
 
   // "Generation 12 · green 18 · red 3", then " · " and the cube's note and the
-  // verdict if any; "Cube size 64 · " first at sizes other than 4.
+  // verdict if any; "Cube size 64 · " first at sizes other than 4; with the
+  // colour-blind palette "green 18 (blue) · red 3 (orange)".
   [[nodiscard]] const QString& Text() const { return FText; }
   [[nodiscard]] const QString& RuleText() const { return FRules; }
   [[nodiscard]] const QString& Note() const { return FNote; }
@@ -52,6 +57,7 @@ class TStatusOverlay : public TOverlay {
   std::int64_t FRed = 0;
   QString FCubeNote;
   QString FVerdict;
+  TPalette FPalette = TPalette::Standard;
   QString FText;
   QString FRules;
   QString FNote;
