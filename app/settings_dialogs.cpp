@@ -36,6 +36,7 @@ QString AskCensusFileToOpen(QWidget* aParent) {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({QObject::tr("Census (*.csv)"), QObject::tr("All files (*)")});
+  PrepareFileDialog(dialog);
   dialog.setSizeGripEnabled(true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
