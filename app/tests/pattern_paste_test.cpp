@@ -49,13 +49,13 @@ TEST_F(PatternPasteTest, PastesAtThePointerCellByCellAsOneStep) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const TCubeGrid before = P().Model().Grid();
-    const int steps = P().UndoHistory().Stack().count();
+    const int steps = P().UndoHistory().Count();
     Paste(GliderRle, c.At);
     TCubeGrid expected = before;
     for (const TCellAddress& cell : c.Cells) expected.SetGreen(cell, true);
     EXPECT_EQ(GridText(P().Model().Grid()), GridText(expected));
     EXPECT_EQ(Note(), c.Note + QStringLiteral("; its rule B3/S23 is not applied (the green rule runs)"));
-    EXPECT_EQ(P().UndoHistory().Stack().count(), steps + 1);
+    EXPECT_EQ(P().UndoHistory().Count(), steps + 1);
     P().Undo();
     EXPECT_EQ(P().Model().Grid(), before);
     P().Redo();
@@ -87,10 +87,10 @@ TEST_F(PatternPasteTest, WhatIsRefusedChangesNothing) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const TCubeGrid before = P().Model().Grid();
-    const int steps = P().UndoHistory().Stack().count();
+    const int steps = P().UndoHistory().Count();
     Paste(c.Text, c.At);
     EXPECT_EQ(P().Model().Grid(), before);
-    EXPECT_EQ(P().UndoHistory().Stack().count(), steps);
+    EXPECT_EQ(P().UndoHistory().Count(), steps);
     EXPECT_EQ(Note(), c.Note);
   }
 }
