@@ -49,6 +49,7 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.Help = make(QObject::tr("Show or hide this list"), Keys({QKeySequence::HelpContents}, {Qt::Key_F1}));
   a.AtlasGreen = make(QObject::tr("Atlas of the green rules for this state"), Keys({}, {Qt::Key_A}));
   a.AtlasRed = make(QObject::tr("Atlas of the red rules for this state"), Keys({}, {Qt::SHIFT | Qt::Key_A}));
+  a.Census = make(QObject::tr("Open a census file"), Keys({}, {Qt::CTRL | Qt::SHIFT | Qt::Key_O}));
   a.SmallerCube = make(QString(), Keys({}, {Qt::Key_BracketLeft}));
   a.LargerCube = make(QString(), Keys({}, {Qt::Key_BracketRight}));
   a.RandomFill = make(QObject::tr("Fill the green layer at random, with a new seed"), Keys({}, {Qt::Key_R}));

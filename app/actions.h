@@ -28,6 +28,7 @@ struct TWindowActions {
   QAction* Help = nullptr;
   QAction* AtlasGreen = nullptr;
   QAction* AtlasRed = nullptr;
+  QAction* Census = nullptr;
   QAction* SmallerCube = nullptr;
   QAction* LargerCube = nullptr;
   QAction* RandomFill = nullptr;

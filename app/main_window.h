@@ -60,6 +60,7 @@ class TStatusOverlay;
 class TUndoHistory;
 class TViewCapture;
 class TViewport3D;
+struct TCensusChoice;
 struct TCubeSnapshot;
 
 class TForm3DMain : public QWidget {
@@ -194,6 +195,11 @@ class TForm3DMain : public QWidget {
   // text that does not parse changes nothing and the status line says why.
   void ChangeRuleString(bool aRed, const QString& aText);
   void TellRuleRefused(bool aRed, const QString& aReason);
+  // A census file in its window, whose chosen lines load into the cube.
+  void OpenCensusFile(const QString& aFileName);
+  // A census line's rules, options and state in one undoable step, told on
+  // the status line; the window comes to the front to run it.
+  void LoadCensusChoice(const TCensusChoice& aChoice);
   // Keys go back to the view shown (the cube's when both are).
   void GiveKeysToView();
   // Both stop the turning first, so the animation does not step on.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "census_window.h"
 #include "cube_automaton.h"
 #include "cube_state.h"
 #include "cube_status.h"
@@ -86,6 +87,19 @@ void TForm3DMain::RestoreSnapshot(const TCubeSnapshot& aSnapshot) {
   FAutomaton->SetGrid(aSnapshot.Grid);
   SetGenerations(aSnapshot.Generations);
   PaintCube();
+}
+
+void TForm3DMain::OpenCensusFile(const QString& aFileName) {
+  connect(OpenCensus(aFileName, this), &TCensusWindow::StateChosen, this,
+          GuardedSlot([this](const TCensusChoice& aChoice) { LoadCensusChoice(aChoice); }));
+}
+
+void TForm3DMain::LoadCensusChoice(const TCensusChoice& aChoice) {
+  SetRunning(false);
+  Undoable(tr("Census"), [&] { RestoreSnapshot(aChoice.Snapshot); });
+  FCubeStatus->Tell(aChoice.Note);
+  activateWindow();
+  raise();
 }
 
 void TForm3DMain::PastePattern() {

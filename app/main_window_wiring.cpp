@@ -13,6 +13,7 @@
 
 #include "atlas_launcher.h"
 #include "atlas_window.h"
+#include "census_window.h"
 #include "cube_painter.h"
 #include "cube_status.h"
 #include "float_track_bar.h"
@@ -22,6 +23,7 @@
 #include "net_view.h"
 #include "pattern_clipboard.h"
 #include "rule_field.h"
+#include "settings_dialogs.h"
 #include "status_overlay.h"
 #include "undo_history.h"
 #include "view_capture.h"
@@ -143,6 +145,9 @@ void TForm3DMain::BindCommands() {
   };
   on(FActions.AtlasGreen, [atlas] { atlas(false); });
   on(FActions.AtlasRed, [atlas] { atlas(true); });
+  on(FActions.Census, [this] {
+    if (const QString name = AskCensusFileToOpen(this); !name.isEmpty()) OpenCensusFile(name);
+  });
   on(FActions.Count8, [this](bool aOn) { Undoable(tr("Count 8"), [&] { SetUseCount8(aOn); }); });
   on(FActions.SmallerCube, [this] { ChangeCubeSize(SmallerCubeSize(CubeSize())); });
   on(FActions.LargerCube, [this] { ChangeCubeSize(LargerCubeSize(CubeSize())); });

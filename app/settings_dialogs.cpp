@@ -31,4 +31,15 @@ QString AskSettingsFileToSave(QWidget* aParent) {
   return RunSettingsDialog(aParent, QStringLiteral("Save settings"), QFileDialog::AcceptSave);
 }
 
+QString AskCensusFileToOpen(QWidget* aParent) {
+  QFileDialog dialog(aParent, QObject::tr("Open census"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QObject::tr("Census (*.csv)"), QObject::tr("All files (*)")});
+  PrepareFileDialog(dialog);
+  dialog.setSizeGripEnabled(true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
 }  // namespace tevix

@@ -14,5 +14,7 @@ namespace tevix {
 // The file the user confirmed, or the empty text.
 [[nodiscard]] QString AskSettingsFileToLoad(QWidget* aParent);
 [[nodiscard]] QString AskSettingsFileToSave(QWidget* aParent);
+// "Open census": an existing file, CSV first.
+[[nodiscard]] QString AskCensusFileToOpen(QWidget* aParent);
 
 }  // namespace tevix

@@ -43,10 +43,13 @@ TAttractor Classified(int aPeriod, int aSymmetricPeriod, bool anEmpty) {
   return attractor;
 }
 
-// An attractor with the least state of its cycle, at any size.
+// An attractor with the least state of its cycle, at any size, and where
+// the run from a start entered the cycle.
 struct TFound {
   TAttractor Attractor;
   TCubeGrid Least;
+  TCubeGrid Entered;
+  std::uint64_t Generation = 0;
 };
 
 TFound FindAttractor(TGridStep& aStep, const TCubeGrid& aState, int aPeriod) {
@@ -64,8 +67,9 @@ TFound FindAttractor(TGridStep& aStep, const TCubeGrid& aState, int aPeriod) {
     if (symmetricPeriod == 0 && image == first) symmetricPeriod = k;
     if (EncodingLess(image, best)) best = image;
   }
-  TFound found{Classified(aPeriod, symmetricPeriod == 0 ? aPeriod : symmetricPeriod, best.Empty()),
-               std::move(best)};
+  TFound found;
+  found.Attractor = Classified(aPeriod, symmetricPeriod == 0 ? aPeriod : symmetricPeriod, best.Empty());
+  found.Least = std::move(best);
   TAttractor& attractor = found.Attractor;
   if (attractor.Class == TCensusClass::Mover) {
     aStep.Load(found.Least);
@@ -89,7 +93,11 @@ std::optional<TFound> FindStateAttractor(const TCubeRules& aRules, const TCubeGr
   step.SetRules(aRules);
   step.Load(aStart);
   step.Advance(cycle->Start);
-  return FindAttractor(step, step.State(), static_cast<int>(cycle->Period));
+  TCubeGrid entered = step.State();
+  TFound found = FindAttractor(step, entered, static_cast<int>(cycle->Period));
+  found.Entered = std::move(entered);
+  found.Generation = cycle->Start;
+  return found;
 }
 
 std::optional<TFound> FindSoupAttractor(const TCensusSetup& aSetup, TRuleNumber aRule, std::uint64_t aSoup) {
@@ -327,6 +335,18 @@ TCubeGrid AttractorGrid(const TCensusSetup& aSetup, const TCensusEntry& anEntry)
     throw std::invalid_argument("soup " + std::to_string(anEntry.FirstSoup) + " of rule " +
                                 std::to_string(anEntry.Rule) + " does not settle into code " + attractor.Code);
   return std::move(found->Least);
+}
+
+TEntryCycleState EntryCycleState(const TCensusSetup& aSetup, const TCensusEntry& anEntry) {
+  if (anEntry.Attractor.Class == TCensusClass::None)
+    throw std::invalid_argument("soups without a cycle have no state to show");
+  // The check census verify makes of the entry.
+  std::optional<TFound> found = FindSoupAttractor(aSetup, anEntry.Rule, anEntry.FirstSoup);
+  if (!found || !(found->Attractor == anEntry.Attractor))
+    throw std::invalid_argument("soup " + std::to_string(anEntry.FirstSoup) + " of rule " +
+                                std::to_string(anEntry.Rule) + " does not settle into code " +
+                                anEntry.Attractor.Code);
+  return {std::move(found->Entered), found->Generation};
 }
 
 bool RunCensus(const TCensusSetup& aSetup, const TCensusRun& aRun,

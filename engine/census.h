@@ -131,6 +131,18 @@ void SortRuleEntries(std::span<TCensusEntry> anEntries);
 // not read.
 [[nodiscard]] TCubeGrid AttractorGrid(const TCensusSetup& aSetup, const TCensusEntry& anEntry);
 
+// A state of an entry's cycle as a user can watch it come about: the first
+// soup run under the entry's rule to the generation where it enters its
+// cycle.
+struct TEntryCycleState {
+  TCubeGrid State;
+  std::uint64_t Generation = 0;  // of the soup
+};
+// Throws std::invalid_argument for an entry without a cycle, and for one
+// whose first soup settles into another attractor than the entry names (as
+// census verify would find).
+[[nodiscard]] TEntryCycleState EntryCycleState(const TCensusSetup& aSetup, const TCensusEntry& anEntry);
+
 struct TCensusRun {
   int Threads = 1;
   TLaneKernel Kernel = BestLaneKernel();

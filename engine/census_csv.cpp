@@ -443,6 +443,7 @@ std::optional<std::vector<TCensusEntry>> TCensusReader::NextRule() {
   CheckMissingBefore(ruleIndex);
   std::vector<TCensusEntry> entries{std::move(*FPending)};
   FPending.reset();
+  FRuleLines.assign(1, FPendingLine);
   std::unordered_set<std::string> codes{entries.front().Attractor.Code};
   std::uint64_t soups = entries.front().Count;
   while (std::optional<TCensusEntry> entry = next()) {
@@ -456,6 +457,7 @@ std::optional<std::vector<TCensusEntry>> TCensusReader::NextRule() {
                                                           : "a second line of rule " + std::to_string(rule) + " with code " + entry->Attractor.Code);
     soups += entry->Count;
     entries.push_back(std::move(*entry));
+    FRuleLines.push_back(FLines->Number());
   }
   if (const std::uint64_t held = ShardSoupsOfRule(FSetup, ruleIndex); soups != held)
     throw std::runtime_error(Quoted(FileName()) + ": the lines of rule " + std::to_string(rule) + " count " +
@@ -467,9 +469,11 @@ std::optional<std::vector<TCensusEntry>> TCensusReader::NextRule() {
 
 TCensusFile ReadCensusFile(const std::string& aFileName) {
   TCensusReader reader(aFileName);
-  TCensusFile file{reader.Setup(), {}};
-  while (std::optional<std::vector<TCensusEntry>> rule = reader.NextRule())
+  TCensusFile file{reader.Setup(), {}, {}};
+  while (std::optional<std::vector<TCensusEntry>> rule = reader.NextRule()) {
     file.Entries.insert(file.Entries.end(), std::make_move_iterator(rule->begin()), std::make_move_iterator(rule->end()));
+    file.Lines.insert(file.Lines.end(), reader.RuleLines().begin(), reader.RuleLines().end());
+  }
   return file;
 }
 

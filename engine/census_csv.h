@@ -81,6 +81,9 @@ class TCensusReader {
   // The next rule's entries, in the file's order; nothing after the last.
   // A rule the shard holds soups of but the file lacks is refused here.
   std::optional<std::vector<TCensusEntry>> NextRule();
+  // The line numbers of the entries NextRule gave last, for messages about
+  // an entry found wrong later.
+  [[nodiscard]] const std::vector<std::uint64_t>& RuleLines() const { return FRuleLines; }
 
  private:
   [[noreturn]] void Refuse(const std::string& aWhy) const;
@@ -91,11 +94,13 @@ class TCensusReader {
   std::optional<TCensusEntry> FPending;  // the first line of the next rule
   std::uint64_t FPendingLine = 0;
   std::uint64_t FNextRuleIndex = 0;  // rules before it are done
+  std::vector<std::uint64_t> FRuleLines;
 };
 
 struct TCensusFile {
   TCensusSetup Setup;
   std::vector<TCensusEntry> Entries;
+  std::vector<std::uint64_t> Lines;  // each entry's line in the file
 };
 
 // A whole census file, checked as TCensusReader checks it.

@@ -76,6 +76,10 @@ struct TWindowProbe {
   void FillAtRandom(double aDensity, std::uint64_t aSeed) const { W.FillAtRandom(aDensity, aSeed); }
   [[nodiscard]] int AniCounter() const { return W.FAniCounter; }
   void ChangeRuleString(bool aRed, const QString& aText) const { W.ChangeRuleString(aRed, aText); }
+  // As the census key does once its dialog is answered.
+  void OpenCensusFile(const QString& aFileName) const {
+    W.Guarded([&] { W.OpenCensusFile(aFileName); }, false);
+  }
   void Undo() const { W.Undo(); }
   void Redo() const { W.Redo(); }
 };

@@ -116,6 +116,9 @@ TEST_F(CensusFilesTest, AFileReadsBackAsItsCensus) {
   const TCensusFile file = ReadCensusFile(File("all.csv"));
   EXPECT_EQ(file.Setup, SmallCensus());
   EXPECT_EQ(file.Entries, ComputeCensus(SmallCensus(), {}));
+  // After the parameters and the header, a line each.
+  ASSERT_EQ(file.Lines.size(), file.Entries.size());
+  for (std::size_t i = 0; i < file.Lines.size(); ++i) EXPECT_EQ(file.Lines[i], i + 3);
   bool mover = false;
   for (const TCensusEntry& entry : file.Entries) mover = mover || entry.Attractor.Class == TCensusClass::Mover;
   EXPECT_TRUE(mover);

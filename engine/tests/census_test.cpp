@@ -355,5 +355,48 @@ TEST(CensusTest, AnEntrysGridIsTheStateItsCodeNames) {
   }
 }
 
+// The state is the soup's own generation where the cycle starts, checked
+// by plain stepping: on the cycle, the generation before it not, and its
+// attractor the entry's. An entry its soup does not reach is refused.
+TEST(CensusTest, AnEntrysCycleStateIsWhereItsFirstSoupEntersTheCycle) {
+  TCensusSetup setup;
+  setup.OtherRule = RuleNumberOfString(StartUpRuleRed);
+  setup.FirstRule = setup.LastRule = RuleNumberFromBirthSurvival("B3/S238")->Number;
+  setup.Seed = 5;
+  setup.Soups = 6;
+  setup.MaxGenerations = 1000;
+  for (const int size : {4, 8}) {
+    setup.Size = size;
+    const TPlainGridStep step(size);
+    const std::vector<TCensusEntry> entries = ComputeCensus(setup, {});
+    ASSERT_GT(entries.size(), 1U);
+    for (const TCensusEntry& entry : entries) {
+      if (entry.Attractor.Class == TCensusClass::None) {
+        EXPECT_THROW((void)EntryCycleState(setup, entry), std::invalid_argument);
+        continue;
+      }
+      const TCubeRules rules = CensusRules(setup, entry.Rule);
+      const TEntryCycleState found = EntryCycleState(setup, entry);
+      const auto advance = [&](TCubeGrid aGrid, std::uint64_t aSteps) {
+        for (std::uint64_t k = 0; k < aSteps; ++k) aGrid = step(aGrid, rules);
+        return aGrid;
+      };
+      const auto period = static_cast<std::uint64_t>(entry.Attractor.Period);
+      const TCubeGrid soup = CensusSoup(setup, entry.FirstSoup);
+      EXPECT_EQ(advance(soup, found.Generation), found.State) << "size " << size;
+      EXPECT_EQ(advance(found.State, period), found.State);
+      if (found.Generation > 0) {
+        const TCubeGrid before = advance(soup, found.Generation - 1);
+        EXPECT_NE(advance(before, period), before);
+      }
+      EXPECT_EQ(PlainAttractor(rules, found.State, 1000), entry.Attractor);
+
+      TCensusEntry other = entry;
+      other.Attractor.Code.back() = other.Attractor.Code.back() == '0' ? '1' : '0';
+      EXPECT_THROW((void)EntryCycleState(setup, other), std::invalid_argument);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tevix::testing
