@@ -13,17 +13,34 @@ bool TCycleStatus::Show(std::uint64_t aGeneration, const TCubeSetup& aSetup) {
       FShown->State = aSetup.State;
       FGeneration = aGeneration;
       FNext = (*FStep)(aSetup.State);
-      return SetText(FWatch.Text());
+      return SetText(TextNow());
     }
   } else {
     FStep.emplace(aSetup);
   }
   FWatch.Reset();
+  FKnown.reset();
   FWatch.Observe(aGeneration, aSetup.State);
   FShown = aSetup;
   FGeneration = aGeneration;
   FNext = (*FStep)(aSetup.State);
   return SetText(FWatch.Text());
+}
+
+bool TCycleStatus::Know(const TCycleVerdict& aVerdict) {
+  FKnown = aVerdict;
+  return SetText(TextNow());
+}
+
+std::optional<std::uint64_t> TCycleStatus::CycleStart() const {
+  if (FWatch.Verdict()) return FWatch.Verdict()->Since;
+  if (FKnown) return FKnown->Since;
+  return std::nullopt;
+}
+
+std::string TCycleStatus::TextNow() const {
+  std::string text = FWatch.Text();
+  return text.empty() && FKnown ? VerdictText(*FKnown) : text;
 }
 
 bool TCycleStatus::SetText(std::string aText) {

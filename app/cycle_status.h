@@ -26,9 +26,15 @@ class TCycleStatus {
   bool Show(std::uint64_t aGeneration, const TCubeSetup& aSetup);
   // The verdict for the status line; empty while none is known.
   [[nodiscard]] const std::string& Text() const { return FText; }
+  // A verdict found elsewhere (a run ahead to the cycle) for the state now
+  // shown; it holds while generations follow, as the watch's own would.
+  bool Know(const TCycleVerdict& aVerdict);
+  // The generation the cycle starts at, once a verdict is known.
+  [[nodiscard]] std::optional<std::uint64_t> CycleStart() const;
 
  private:
   bool SetText(std::string aText);
+  [[nodiscard]] std::string TextNow() const;
 
   TCycleWatch FWatch;
   std::optional<TCubeSetup> FShown;  // the last state watched, with its rules
@@ -36,6 +42,7 @@ class TCycleStatus {
   std::optional<TCubeStep> FStep;    // for FShown's rules and options
   TCubeState FNext;                  // FShown's state one generation on
   std::string FText;
+  std::optional<TCycleVerdict> FKnown;
 };
 
 }  // namespace tevix

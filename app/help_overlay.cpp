@@ -33,6 +33,7 @@ QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActi
   }
   lines.append({tr("Click a face"), tr("Flip the cell under the pointer (when the button comes up)")});
   lines.append({tr("Ctrl+click a face"), tr("Flip the cell's neighbours")});
+  lines.append({tr("Right click"), tr("The menu of every command")});
   lines.append({tr("Drag, any button"), tr("Turn the cube")});
   lines.append({tr("Wheel"), tr("Zoom in and out")});
   return lines;

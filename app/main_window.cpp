@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "cube_painter.h"
+#include "population_graph.h"
 #include "float_track_bar.h"
 #include "rule_number.h"
 #include "scene_math.h"
@@ -44,6 +45,7 @@ TForm3DMain::TForm3DMain(const QString& anExeName, QWidget* aParent)
   TimerAnimation.start();
   InitDefaults();  // the window's creation event
   BindViews();     // the net paints with the automaton's painter
+  BindWorkbench();
 }
 
 TForm3DMain::~TForm3DMain() {
@@ -84,6 +86,7 @@ void TForm3DMain::showEvent(QShowEvent* anEvent) {
   if (FShown) return;
   FShown = true;
   Guarded([this] { LoadIni(); });
+  Guarded([this] { OfferSession(); });
 }
 
 void TForm3DMain::paintEvent(QPaintEvent* anEvent) {
@@ -95,6 +98,7 @@ void TForm3DMain::closeEvent(QCloseEvent* anEvent) {
   if (!FIniSaved) {
     FIniSaved = true;
     Guarded([this] { SaveIni(); }, false);
+    Guarded([this] { SaveSession(); }, false);
   }
   anEvent->accept();
 }
@@ -238,6 +242,7 @@ void TForm3DMain::SetPalette(TPalette aValue) {
   if (aValue == FPalette) return;
   FPalette = aValue;
   if (FPainter) FPainter->SetPalette(aValue);
+  if (FGraph != nullptr) FGraph->SetPalette(aValue);
   PaintCube();
 }
 

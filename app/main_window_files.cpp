@@ -53,6 +53,7 @@ void TForm3DMain::LoadIni() {
   TOuterBoundsKeeper::Apply(*this, SaneBounds(left, top, width, height, minimum, AvailableScreenAreas()));
   SetView(ViewKindFromNumber(ini.ReadInteger(IniSection, QStringLiteral("View"), ViewKindNumber(View()))));
   SetPalette(PaletteFromNumber(ini.ReadInteger(IniSection, QStringLiteral("Palette"), PaletteNumber(FPalette))));
+  FRecent.Read(ini, IniSection);
 
   LoadSettings(latestFile);
   PaintCube();
@@ -77,6 +78,7 @@ void TForm3DMain::SaveIni() {
   ini.WriteInteger(IniSection, QStringLiteral("Height"), frame.height());
   ini.WriteInteger(IniSection, QStringLiteral("View"), ViewKindNumber(View()));
   ini.WriteInteger(IniSection, QStringLiteral("Palette"), PaletteNumber(FPalette));
+  FRecent.Write(ini, IniSection);
   // Written only when on, as in settings files: an INI file of a run without
   // it stays as it was.
   if (FUseCount8)

@@ -91,6 +91,10 @@ void TNetView::mouseReleaseEvent(QMouseEvent* anEvent) {
   const auto click = FPress.Release(anEvent->position(), anEvent->button());
   anEvent->accept();
   if (!click) return;
+  if (click->Button == Qt::RightButton) {
+    emit MenuAsked(mapToGlobal(click->Point).toPoint());
+    return;
+  }
   if (const auto cell = NetGeometry().CellAt(click->Point.toPoint())) emit CellClicked(*cell, click->Modifiers);
 }
 

@@ -25,9 +25,15 @@ TViewCapture::TViewCapture(TViewSwitcher& aViews, TStep aStep, QWidget* aWindow)
 
 TViewCapture::~TViewCapture() = default;
 
-void TViewCapture::SavePicture(const QString& aFileName) { FPictures.SavePng(FViews.Picture(), aFileName); }
+QImage TViewCapture::Picture() const {
+  QImage picture = FViews.Picture();
+  if (FDecoration) FDecoration(picture);
+  return picture;
+}
 
-void TViewCapture::SavePictureDialog() { FPictures.AskAndSavePng(FWindow, FViews.Picture()); }
+void TViewCapture::SavePicture(const QString& aFileName) { FPictures.SavePng(Picture(), aFileName); }
+
+void TViewCapture::SavePictureDialog() { FPictures.AskAndSavePng(FWindow, Picture()); }
 
 void TViewCapture::RecordAnimation(const QString& aFileName, int aGenerations) {
   if (FRecorder->Recording()) return;
