@@ -4,8 +4,8 @@
 #include <QKeySequence>
 #include <QVariant>
 #include <QWidget>
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "actions.h"
 #include "view_actions.h"
@@ -67,7 +67,7 @@ TActionGroup ActionGroupOf(const QAction* anAction) {
 }
 
 void GroupWindowActions(const TWindowActions& w, const TViewActions& v, const TWorkbenchActions& b) {
-  const std::initializer_list<std::pair<TActionGroup, std::initializer_list<QAction*>>> table = {
+  const std::vector<std::pair<TActionGroup, std::vector<QAction*>>> table = {
       {TActionGroup::File, {w.Load, w.Save, b.RestoreSession, v.Picture, v.Animation, w.Exit}},
       {TActionGroup::Edit, {w.Undo, w.Redo, w.Clear}},
       {TActionGroup::Run,
