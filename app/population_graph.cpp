@@ -84,7 +84,11 @@ void TPopulationGraph::Paint(QPainter& aPainter, const QRect& aBox) const {
     const double cx = x(*FCycleStart);
     aPainter.setPen(QPen(QColor(255, 220, 80), 1, Qt::DashLine));
     aPainter.drawLine(QPointF(cx, plot.top()), QPointF(cx, plot.bottom()));
-    aPainter.drawText(QRectF(cx + 3, plot.top(), plot.width(), metrics.height()), Qt::AlignLeft | Qt::AlignTop,
+    // The label on the side with room for it.
+    const bool left = cx > plot.center().x();
+    const QRectF label = left ? QRectF(plot.left(), plot.top(), cx - 3 - plot.left(), metrics.height())
+                              : QRectF(cx + 3, plot.top(), plot.right() - cx - 3, metrics.height());
+    aPainter.drawText(label, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
                       tr("cycle from %1").arg(*FCycleStart));
   }
   for (const bool red : {true, false}) {
