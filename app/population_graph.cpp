@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextOption>
 #include <algorithm>
 
 #include "palette.h"
@@ -88,8 +89,8 @@ void TPopulationGraph::Paint(QPainter& aPainter, const QRect& aBox) const {
     const bool left = cx > plot.center().x();
     const QRectF label = left ? QRectF(plot.left(), plot.top(), cx - 3 - plot.left(), metrics.height())
                               : QRectF(cx + 3, plot.top(), plot.right() - cx - 3, metrics.height());
-    aPainter.drawText(label, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
-                      tr("cycle from %1").arg(*FCycleStart));
+    aPainter.drawText(label, tr("cycle from %1").arg(*FCycleStart),
+                      QTextOption((left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
   }
   for (const bool red : {true, false}) {
     QPainterPath path;

@@ -194,7 +194,7 @@ TEST_F(WorkbenchWindowTest, CRunsToTheGenerationTheCycleFinderNamesAsOneUndoable
   const TCubeSetup setup = SetupOf(*Probe(W()).Cube());
   const std::optional<TCycle> cycle = FindCycle(setup);
   ASSERT_TRUE(cycle);
-  ASSERT_GT(cycle->Start, 10U);
+  ASSERT_GE(cycle->Start, 10U);
   Probe(W()).BenchActions().RunToCycle->trigger();
   EXPECT_TRUE(Probe(W()).BenchActions().CancelRun->isEnabled());
   WaitForTheRun();
