@@ -240,6 +240,28 @@ TEST_F(WorkbenchWindowTest, EscCancelsARunAndLeavesTheCubeAsItWas) {
   EXPECT_EQ(Probe(W()).StatusOverlay().Note(), QStringLiteral("Run cancelled; the cube is as it was"));
 }
 
+TEST_F(WorkbenchWindowTest, LShowsTheGraphAndAPictureIncludesItOnlyThen) {
+  const QString without = Path(QStringLiteral("without.png"));
+  const QString with = Path(QStringLiteral("with.png"));
+  Probe(W()).Capture().SavePicture(without);
+  QTest::keyClick(&W(), Qt::Key_L);
+  EXPECT_TRUE(Probe(W()).Graph().isVisible());
+  Probe(W()).Capture().SavePicture(with);
+  const QImage a(without);
+  const QImage b(with);
+  ASSERT_EQ(a.size(), b.size());
+  const QRect graph = TPopulationGraph::GraphRect(a.size());
+  int inside = 0;
+  int outside = 0;
+  for (int y = 0; y < a.height(); y += 4)
+    for (int x = 0; x < a.width(); x += 4)
+      if (a.pixel(x, y) != b.pixel(x, y)) ++(graph.contains(x, y) ? inside : outside);
+  EXPECT_GT(inside, graph.width() * graph.height() / 32);
+  EXPECT_EQ(outside, 0);
+  QTest::keyClick(&W(), Qt::Key_L);
+  EXPECT_FALSE(Probe(W()).Graph().isVisible());
+}
+
 TEST_F(WorkbenchWindowTest, TheContextMenuListsEveryActionOfTheWindowByGroup) {
   auto* later = new QAction(QStringLiteral("A command added later"), &W());
   W().addAction(later);
