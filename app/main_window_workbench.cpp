@@ -166,6 +166,7 @@ void TForm3DMain::RestoreSession() {
   const TCubeSnapshot session = ReadSessionFile(name);
   SetRunning(false);
   Undoable(tr("Bring back the session"), [&] { RestoreSnapshot(session); });
+  FCubeStatus->Tell(tr("The session left at generation %1 is back (Ctrl+Z undoes it)").arg(session.Generations));
 }
 
 }  // namespace tevix

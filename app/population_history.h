@@ -2,8 +2,9 @@
 // The green and red populations over the run, for the population graph:
 // the last Capacity generations, oldest first. A count told for a
 // generation at or before the newest one kept (an edit, undo, a load)
-// replaces what was kept from that generation on, so the graph always shows
-// the history that led to the cube on screen.
+// replaces what was kept from that generation on, and one that skips
+// generations starts the history again, so the graph always shows the
+// history that led to the cube on screen.
 
 #include <cstdint>
 #include <deque>

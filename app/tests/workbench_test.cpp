@@ -80,6 +80,8 @@ TEST(PopulationHistoryTest, KeepsTheHistoryThatLedToTheCubeShown) {
   for (std::uint64_t g = 3; g < 3 + TPopulationHistory::Capacity; ++g) history.Record({g, 1, 1});
   EXPECT_EQ(history.Points().size(), TPopulationHistory::Capacity);
   EXPECT_EQ(history.Points().front().Generation, 3U);
+  history.Record({TPopulationHistory::Capacity + 9, 1, 1});
+  EXPECT_EQ(history.Points().size(), 1U) << "a jump starts again";
 }
 
 TEST(RecentFilesTest, KeepsTheLatestEightNewestFirstAndDropsMissingFiles) {
