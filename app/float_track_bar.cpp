@@ -26,10 +26,21 @@ void TFloatTrackBar::SetValue(float aValue) {
   const QSignalBlocker blocker(this);
   const double position = static_cast<double>(aValue) * FStepsPerUnit;
   setValue(std::isfinite(position) ? static_cast<int>(std::lround(std::clamp(position, -1e9, 1e9))) : 0);
+  ShowValueInToolTip();
+}
+
+void TFloatTrackBar::SetValueToolTip(const QString& aText) {
+  FToolTip = aText;
+  ShowValueInToolTip();
+}
+
+void TFloatTrackBar::ShowValueInToolTip() {
+  if (!FToolTip.isEmpty()) setToolTip(FToolTip.arg(static_cast<double>(FValue), 0, 'f', 1));
 }
 
 void TFloatTrackBar::SliderMoved(int aPosition) {
   FValue = static_cast<float>(aPosition / FStepsPerUnit);
+  ShowValueInToolTip();
   emit ValueChanged(FValue);
 }
 

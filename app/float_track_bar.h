@@ -18,6 +18,9 @@ class TFloatTrackBar : public QSlider {
   // Stores the value as given (no clamping) and moves the handle to the
   // nearest step, without emitting ValueChanged.
   void SetValue(float aValue);
+  // The tooltip, aText's %1 the value shown to one decimal, kept up to date
+  // however the value changes.
+  void SetValueToolTip(const QString& aText);
 
  signals:
   // Only for changes the user makes with the mouse or the keyboard, also for
@@ -26,9 +29,11 @@ class TFloatTrackBar : public QSlider {
 
  private:
   void SliderMoved(int aPosition);
+  void ShowValueInToolTip();
 
   double FStepsPerUnit;  // slider positions per unit of value
   float FValue = 0.0f;
+  QString FToolTip;
 };
 
 }  // namespace tevix

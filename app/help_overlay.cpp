@@ -3,20 +3,41 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace tevix {
 
+namespace {
+
+constexpr int MostColumns = 4;
+constexpr int NarrowestColumn = 220;  // pixels
+
+}  // namespace
+
 THelpOverlay::THelpOverlay(QWidget* aParent, const QWidget* anActionSource)
-    : TOverlay(aParent), FActionSource(anActionSource), FLabel(new QLabel(this)) {
+    : TOverlay(aParent), FActionSource(anActionSource), FScroll(new QScrollArea(this)), FLabel(new QLabel) {
   setObjectName(QStringLiteral("HelpOverlay"));
   setFocusPolicy(Qt::StrongFocus);
   FLabel->setTextFormat(Qt::RichText);
+  FLabel->setWordWrap(true);
   FLabel->setStyleSheet(QStringLiteral("color: #e6e6e6; background: transparent;"));
+  // The keys stay with the panel, which closes on any of them.
+  FScroll->setFocusPolicy(Qt::NoFocus);
+  FScroll->setFrameShape(QFrame::NoFrame);
+  FScroll->setAlignment(Qt::AlignCenter);
+  FScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  FScroll->viewport()->setAutoFillBackground(false);
+  FScroll->setWidget(FLabel);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(FLabel, 0, Qt::AlignCenter);
+  layout->addWidget(FScroll);
   hide();
   Place();
 }
@@ -33,21 +54,59 @@ QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActi
   }
   lines.append({tr("Click a face"), tr("Flip the cell under the pointer (when the button comes up)")});
   lines.append({tr("Ctrl+click a face"), tr("Flip the cell's neighbours")});
-  lines.append({tr("Right click"), tr("The menu of every command")});
+  lines.append({tr("Right click"), tr("Every command")});
   lines.append({tr("Drag, any button"), tr("Turn the cube")});
   lines.append({tr("Wheel"), tr("Zoom in and out")});
   return lines;
 }
 
-void THelpOverlay::Open() {
-  QString html = QStringLiteral("<h3>%1</h3><table cellspacing=\"0\" cellpadding=\"3\">")
+QString THelpOverlay::Html(int aColumns) const {
+  const QList<QPair<QString, QString>> lines = Lines(FActionSource->actions());
+  const auto rows = (lines.size() + aColumns - 1) / aColumns;
+  QString html = QStringLiteral("<h3 align=\"center\">%1</h3><table align=\"center\" cellspacing=\"0\" cellpadding=\"0\">")
                      .arg(tr("Keys and mouse").toHtmlEscaped());
-  for (const auto& [keys, what] : Lines(FActionSource->actions()))
-    html += QStringLiteral("<tr><td><b>%1</b></td><td>&nbsp;&nbsp;%2</td></tr>")
-                .arg(keys.toHtmlEscaped(), what.toHtmlEscaped());
-  html += QStringLiteral("</table><p>%1</p>").arg(tr("Any key or click closes this panel.").toHtmlEscaped());
-  if (!FAbout.isEmpty()) html += QStringLiteral("<p>%1</p>").arg(FAbout.toHtmlEscaped());
-  FLabel->setText(html);
+  for (qsizetype row = 0; row < rows; ++row) {
+    html += QStringLiteral("<tr>");
+    for (qsizetype i = row; i < lines.size(); i += rows) {
+      if (i != row) html += QStringLiteral("<td>&nbsp;&nbsp;&nbsp;&nbsp;</td>");
+      html += QStringLiteral("<td><b>%1</b></td><td>&nbsp;&nbsp;%2</td>")
+                  .arg(lines[i].first.toHtmlEscaped(), lines[i].second.toHtmlEscaped());
+    }
+    html += QStringLiteral("</tr>");
+  }
+  html += QStringLiteral("</table><p align=\"center\">%1</p>").arg(tr("Any key or click closes this panel.").toHtmlEscaped());
+  if (!FAbout.isEmpty()) html += QStringLiteral("<p align=\"center\">%1</p>").arg(FAbout.toHtmlEscaped());
+  return html;
+}
+
+void THelpOverlay::Compose() {
+  // Read from the panel, which has its size while hidden too.
+  const QSize room = contentsRect().marginsRemoved(layout()->contentsMargins()).size();
+  const int mostColumns = std::clamp(room.width() / NarrowestColumn, 1, MostColumns);
+  int columns = 1;
+  int height = std::numeric_limits<int>::max();
+  for (int n = 1; n <= mostColumns; ++n) {
+    FLabel->setText(Html(n));
+    const int needed = FLabel->heightForWidth(room.width());
+    if (needed < height) {
+      columns = n;
+      height = needed;
+    }
+    if (needed <= room.height()) break;
+  }
+  FLabel->setText(Html(columns));
+  // Scrolled up and down only, never sideways.
+  const int width = height <= room.height() ? room.width() : room.width() - FScroll->verticalScrollBar()->sizeHint().width();
+  FLabel->resize(width, FLabel->heightForWidth(width));
+}
+
+void THelpOverlay::resizeEvent(QResizeEvent* anEvent) {
+  TOverlay::resizeEvent(anEvent);
+  if (isVisible()) Compose();
+}
+
+void THelpOverlay::Open() {
+  Compose();
   FFocusBefore = QApplication::focusWidget();
   show();
   raise();

@@ -3,6 +3,10 @@
 // widget (the window) when the panel opens, so commands added later show up
 // by themselves, then the mouse, then an "about" line when one is given. Any
 // key or click closes it and does nothing else.
+//
+// The list is laid out in as many columns as it needs to show whole in the
+// panel; when even the widest layout that fits the width is too tall (a
+// small window), it scrolls with the wheel.
 
 #include <QList>
 #include <QPair>
@@ -13,6 +17,7 @@
 
 class QAction;
 class QLabel;
+class QScrollArea;
 
 namespace tevix {
 
@@ -37,12 +42,19 @@ class THelpOverlay : public TOverlay {
 
  protected:
   bool event(QEvent* anEvent) override;
+  void resizeEvent(QResizeEvent* anEvent) override;
   void keyPressEvent(QKeyEvent* anEvent) override;
   void mousePressEvent(QMouseEvent* anEvent) override;
   void paintEvent(QPaintEvent* anEvent) override;
 
  private:
+  // The panel's text with the lines in aColumns columns.
+  [[nodiscard]] QString Html(int aColumns) const;
+  // Fills the label with the fewest columns that show every line.
+  void Compose();
+
   const QWidget* FActionSource;
+  QScrollArea* FScroll;
   QLabel* FLabel;
   QString FAbout;
   QPointer<QWidget> FFocusBefore;

@@ -16,6 +16,7 @@
 #include "float_track_bar.h"
 #include "rule_number.h"
 #include "scene_math.h"
+#include "status_overlay.h"
 #include "undo_history.h"
 #include "viewport3d.h"
 #include "window_title.h"
@@ -77,6 +78,20 @@ void TForm3DMain::ReportError(const QString& aMessage, bool aDeferred) {
   QMetaObject::invokeMethod(
       this, [this, aMessage] { QMessageBox::critical(this, windowTitle(), aMessage); },
       Qt::QueuedConnection);
+}
+
+void TForm3DMain::ReportWarnings(const QStringList& aWarnings) {
+  if (aWarnings.isEmpty()) return;
+  if (FWarnings == nullptr) {
+    FWarnings = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                tr("Parts of the settings file could not be used."), QMessageBox::Ok, this);
+    FWarnings->setObjectName(QStringLiteral("SettingsWarnings"));
+    FWarnings->setAttribute(Qt::WA_DeleteOnClose);
+    FWarnings->setWindowModality(Qt::NonModal);
+  }
+  FWarnings->setInformativeText(aWarnings.join(QStringLiteral("\n\n")));
+  FWarnings->show();
+  FWarnings->raise();
 }
 
 // ---- window events ---------------------------------------------------------------
@@ -243,6 +258,7 @@ void TForm3DMain::SetPalette(TPalette aValue) {
   FPalette = aValue;
   if (FPainter) FPainter->SetPalette(aValue);
   if (FGraph != nullptr) FGraph->SetPalette(aValue);
+  if (FStatus != nullptr) FStatus->SetPalette(aValue);
   PaintCube();
 }
 

@@ -19,6 +19,7 @@
 // the context menu and the session kept over a quit.
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -45,6 +46,8 @@
 
 class QMenu;
 
+class QMessageBox;
+
 namespace tevix {
 
 class TCubePainter;
@@ -69,6 +72,10 @@ class TForm3DMain : public QWidget {
   static constexpr int HistorySize = 2;
   static constexpr int ClientWidth = 719;
   static constexpr int ClientHeight = 638;
+  // The least client area: the whole control strip (in more rows when it is
+  // narrower than built) and this much view below it.
+  static constexpr int MinimumClientWidth = 400;
+  static constexpr int MinimumViewHeight = 200;
   static constexpr std::uint64_t HundredGenerations = 100;
   static inline const QString DefaultPattern = QString::fromUtf8(StartUpPattern);
   static inline const QString DefaultRuleGreen = QString::fromUtf8(StartUpRuleGreen);
@@ -99,6 +106,9 @@ class TForm3DMain : public QWidget {
   // The options kept in the INI file beside those above.
   void SetView(TViewKind aValue);
   void SetPalette(TPalette aValue);
+  // The settings files used last (Open Recent), kept in the INI file.
+  [[nodiscard]] TRecentFiles& RecentFiles() { return FRecent; }
+  [[nodiscard]] const TRecentFiles& RecentFiles() const { return FRecent; }
 
   // ---- state, read only ----------------------------------------------------
   [[nodiscard]] std::uint64_t Generations() const { return FGenerations; }
@@ -241,6 +251,10 @@ class TForm3DMain : public QWidget {
   // Deferred reports wait for the event loop, so no message box opens inside
   // a paint or a tick; a report while closing is shown at once.
   void ReportError(const QString& aMessage, bool aDeferred = true);
+  // What a settings file held that could not be used, one line each naming
+  // the file, the key and what was used instead. The box does not wait for
+  // an answer; a later load's warnings replace those still shown.
+  void ReportWarnings(const QStringList& aWarnings);
   template <typename TSetter>
   void RotateAxis(float aDegrees, float (TCubeView::*aGet)() const, void (TCubeView::*aSet)(float),
                   TSetter aSetter);
@@ -300,6 +314,7 @@ class TForm3DMain : public QWidget {
   float FRotY = 0.0f;
   float FRotZ = 0.0f;
   TPalette FPalette = TPalette::Standard;
+  QPointer<QMessageBox> FWarnings;
   bool FShown = false;
   bool FIniSaved = false;
 };

@@ -17,6 +17,136 @@ namespace {
 
 const QString IniSection = QStringLiteral("settings");
 
+// What reading the INI file gathers before it is applied; the other keys go
+// to their setters as they are read.
+struct TIniHeld {
+  QString LatestFile;  // loaded last, once every option is in place
+  // The outer bounds, applied in one step.
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// The held values as the window has them now: the defaults for reading and
+// what is written.
+TIniHeld HeldNow(const TForm3DMain& aWindow) {
+  const QRect frame = aWindow.frameGeometry();
+  return {aWindow.LatestFile(), frame.left(), frame.top(), frame.width(), frame.height()};
+}
+
+// Each type as the INI file reads and writes it.
+bool ReadValue(const TMemIniFile& anIni, const QString& aKey, bool aDefault) {
+  return anIni.ReadBool(IniSection, aKey, aDefault);
+}
+int ReadValue(const TMemIniFile& anIni, const QString& aKey, int aDefault) {
+  return anIni.ReadInteger(IniSection, aKey, aDefault);
+}
+// Read in double precision, rounded to 32 bits before it reaches its setter.
+float ReadValue(const TMemIniFile& anIni, const QString& aKey, float aDefault) {
+  return static_cast<float>(anIni.ReadFloat(IniSection, aKey, aDefault));
+}
+QString ReadValue(const TMemIniFile& anIni, const QString& aKey, const QString& aDefault) {
+  return anIni.ReadString(IniSection, aKey, aDefault);
+}
+TViewKind ReadValue(const TMemIniFile& anIni, const QString& aKey, TViewKind aDefault) {
+  return ViewKindFromNumber(anIni.ReadInteger(IniSection, aKey, ViewKindNumber(aDefault)));
+}
+TPalette ReadValue(const TMemIniFile& anIni, const QString& aKey, TPalette aDefault) {
+  return PaletteFromNumber(anIni.ReadInteger(IniSection, aKey, PaletteNumber(aDefault)));
+}
+void WriteValue(TMemIniFile& anIni, const QString& aKey, bool aValue) { anIni.WriteBool(IniSection, aKey, aValue); }
+void WriteValue(TMemIniFile& anIni, const QString& aKey, int aValue) { anIni.WriteInteger(IniSection, aKey, aValue); }
+void WriteValue(TMemIniFile& anIni, const QString& aKey, float aValue) { anIni.WriteFloat(IniSection, aKey, aValue); }
+void WriteValue(TMemIniFile& anIni, const QString& aKey, const QString& aValue) {
+  anIni.WriteString(IniSection, aKey, aValue);
+}
+void WriteValue(TMemIniFile& anIni, const QString& aKey, TViewKind aValue) {
+  anIni.WriteInteger(IniSection, aKey, ViewKindNumber(aValue));
+}
+void WriteValue(TMemIniFile& anIni, const QString& aKey, TPalette aValue) {
+  anIni.WriteInteger(IniSection, aKey, PaletteNumber(aValue));
+}
+
+// One key of the INI file: how it is read (its default what the window
+// holds at that moment) and how it is written.
+struct TIniKey {
+  const char* Name;
+  void (*Read)(TForm3DMain& aWindow, const TMemIniFile& anIni, const QString& aKey, TIniHeld& aHeld);
+  void (*Write)(const TForm3DMain& aWindow, TMemIniFile& anIni, const QString& aKey);
+};
+
+// An option read straight into its setter and written from its getter.
+template <auto Get, auto Set>
+constexpr TIniKey OptionKey(const char* aName) {
+  return {aName,
+          [](TForm3DMain& aWindow, const TMemIniFile& anIni, const QString& aKey, TIniHeld& /*aHeld*/) {
+            (aWindow.*Set)(ReadValue(anIni, aKey, (aWindow.*Get)()));
+          },
+          [](const TForm3DMain& aWindow, TMemIniFile& anIni, const QString& aKey) {
+            WriteValue(anIni, aKey, (aWindow.*Get)());
+          }};
+}
+
+// A switch written only while it is on, as in settings files: an INI file
+// of a run without it stays as it was.
+template <auto Get, auto Set>
+constexpr TIniKey SwitchKey(const char* aName) {
+  return {aName, OptionKey<Get, Set>(aName).Read, [](const TForm3DMain& aWindow, TMemIniFile& anIni, const QString& aKey) {
+            if ((aWindow.*Get)())
+              WriteValue(anIni, aKey, true);
+            else
+              anIni.DeleteKey(IniSection, aKey);
+          }};
+}
+
+// A value held until every key is read.
+template <auto Field>
+constexpr TIniKey HeldKey(const char* aName) {
+  return {aName,
+          [](TForm3DMain& /*aWindow*/, const TMemIniFile& anIni, const QString& aKey, TIniHeld& aHeld) {
+            aHeld.*Field = ReadValue(anIni, aKey, aHeld.*Field);
+          },
+          [](const TForm3DMain& aWindow, TMemIniFile& anIni, const QString& aKey) {
+            WriteValue(anIni, aKey, HeldNow(aWindow).*Field);
+          }};
+}
+
+// The settings files used last, one key each from aPrefix1 on.
+constexpr TIniKey RecentFilesKey(const char* aPrefix) {
+  return {aPrefix,
+          [](TForm3DMain& aWindow, const TMemIniFile& anIni, const QString& aKey, TIniHeld& /*aHeld*/) {
+            aWindow.RecentFiles().Read(anIni, IniSection, aKey);
+          },
+          [](const TForm3DMain& aWindow, TMemIniFile& anIni, const QString& aKey) {
+            aWindow.RecentFiles().Write(anIni, IniSection, aKey);
+          }};
+}
+
+// The keys of the application INI file, in the order they are read and
+// written: the only place that names them. A new key is one row.
+using W = TForm3DMain;
+const TIniKey IniKeys[] = {
+    OptionKey<&W::Running, &W::SetRunning>("Running"),
+    HeldKey<&TIniHeld::LatestFile>("LatestFile"),
+    OptionKey<&W::Speed, &W::SetSpeed>("Speed"),
+    OptionKey<&W::Decimation, &W::SetDecimation>("Decimation"),
+    OptionKey<&W::UseDecimation, &W::SetUseDecimation>("UseDecimation"),
+    OptionKey<&W::UseBackground, &W::SetUseBackground>("UseBackground"),
+    OptionKey<&W::UseRedRule, &W::SetUseRedRule>("UseRedRule"),
+    SwitchKey<&W::UseCount8, &W::SetUseCount8>("UseCount8"),
+    OptionKey<&W::RotX, &W::SetRotX>("RotX"),
+    OptionKey<&W::RotY, &W::SetRotY>("RotY"),
+    OptionKey<&W::RotZ, &W::SetRotZ>("RotZ"),
+    HeldKey<&TIniHeld::Left>("Left"),
+    HeldKey<&TIniHeld::Top>("Top"),
+    HeldKey<&TIniHeld::Width>("Width"),
+    HeldKey<&TIniHeld::Height>("Height"),
+    OptionKey<&W::View, &W::SetView>("View"),
+    OptionKey<&W::Palette, &W::SetPalette>("Palette"),
+    RecentFilesKey("RecentFile"),
+};
+
 }  // namespace
 
 QString TForm3DMain::IniFileName() const { return ChooseIniFile(FExeName, UserConfigFolder()); }
@@ -31,60 +161,19 @@ std::string TForm3DMain::DoGetBackgroundName(TCubeLife* /*aSender*/) const {
 
 void TForm3DMain::LoadIni() {
   const TMemIniFile ini(IniFileName());
-  SetRunning(ini.ReadBool(IniSection, QStringLiteral("Running"), FRunning));
-  const QString latestFile = ini.ReadString(IniSection, QStringLiteral("LatestFile"), FLatestFile);
-  SetSpeed(static_cast<float>(ini.ReadFloat(IniSection, QStringLiteral("Speed"), FSpeed)));
-  SetDecimation(ini.ReadInteger(IniSection, QStringLiteral("Decimation"), FDecimation));
-  SetUseDecimation(ini.ReadBool(IniSection, QStringLiteral("UseDecimation"), FUseDecimation));
-  SetUseBackground(ini.ReadBool(IniSection, QStringLiteral("UseBackground"), FUseBackground));
-  SetUseRedRule(ini.ReadBool(IniSection, QStringLiteral("UseRedRule"), FUseRedRule));
-  SetUseCount8(ini.ReadBool(IniSection, QStringLiteral("UseCount8"), FUseCount8));
-  SetRotX(static_cast<float>(ini.ReadFloat(IniSection, QStringLiteral("RotX"), FRotX)));
-  SetRotY(static_cast<float>(ini.ReadFloat(IniSection, QStringLiteral("RotY"), FRotY)));
-  SetRotZ(static_cast<float>(ini.ReadFloat(IniSection, QStringLiteral("RotZ"), FRotZ)));
-
-  const QRect frame = frameGeometry();
-  const int left = ini.ReadInteger(IniSection, QStringLiteral("Left"), frame.left());
-  const int top = ini.ReadInteger(IniSection, QStringLiteral("Top"), frame.top());
-  const int width = ini.ReadInteger(IniSection, QStringLiteral("Width"), frame.width());
-  const int height = ini.ReadInteger(IniSection, QStringLiteral("Height"), frame.height());
+  TIniHeld held = HeldNow(*this);
+  for (const TIniKey& key : IniKeys) key.Read(*this, ini, QString::fromLatin1(key.Name), held);
   // The INI keeps outer bounds; those that cannot be shown are mended.
-  const QSize minimum = minimumSizeHint().expandedTo(minimumSize()) + (frame.size() - geometry().size());
-  TOuterBoundsKeeper::Apply(*this, SaneBounds(left, top, width, height, minimum, AvailableScreenAreas()));
-  SetView(ViewKindFromNumber(ini.ReadInteger(IniSection, QStringLiteral("View"), ViewKindNumber(View()))));
-  SetPalette(PaletteFromNumber(ini.ReadInteger(IniSection, QStringLiteral("Palette"), PaletteNumber(FPalette))));
-  FRecent.Read(ini, IniSection);
-
-  LoadSettings(latestFile);
+  const QSize minimum = minimumSizeHint().expandedTo(minimumSize()) + (frameGeometry().size() - geometry().size());
+  TOuterBoundsKeeper::Apply(*this,
+                            SaneBounds(held.Left, held.Top, held.Width, held.Height, minimum, AvailableScreenAreas()));
+  LoadSettings(held.LatestFile);
   PaintCube();
 }
 
 void TForm3DMain::SaveIni() {
   TMemIniFile ini(IniFileName());
-  ini.WriteBool(IniSection, QStringLiteral("Running"), FRunning);
-  ini.WriteString(IniSection, QStringLiteral("LatestFile"), FLatestFile);
-  ini.WriteFloat(IniSection, QStringLiteral("Speed"), FSpeed);
-  ini.WriteInteger(IniSection, QStringLiteral("Decimation"), FDecimation);
-  ini.WriteBool(IniSection, QStringLiteral("UseDecimation"), FUseDecimation);
-  ini.WriteBool(IniSection, QStringLiteral("UseBackground"), FUseBackground);
-  ini.WriteBool(IniSection, QStringLiteral("UseRedRule"), FUseRedRule);
-  ini.WriteFloat(IniSection, QStringLiteral("RotX"), FRotX);
-  ini.WriteFloat(IniSection, QStringLiteral("RotY"), FRotY);
-  ini.WriteFloat(IniSection, QStringLiteral("RotZ"), FRotZ);
-  const QRect frame = frameGeometry();
-  ini.WriteInteger(IniSection, QStringLiteral("Left"), frame.left());
-  ini.WriteInteger(IniSection, QStringLiteral("Top"), frame.top());
-  ini.WriteInteger(IniSection, QStringLiteral("Width"), frame.width());
-  ini.WriteInteger(IniSection, QStringLiteral("Height"), frame.height());
-  ini.WriteInteger(IniSection, QStringLiteral("View"), ViewKindNumber(View()));
-  ini.WriteInteger(IniSection, QStringLiteral("Palette"), PaletteNumber(FPalette));
-  FRecent.Write(ini, IniSection);
-  // Written only when on, as in settings files: an INI file of a run without
-  // it stays as it was.
-  if (FUseCount8)
-    ini.WriteBool(IniSection, QStringLiteral("UseCount8"), true);
-  else
-    ini.DeleteKey(IniSection, QStringLiteral("UseCount8"));
+  for (const TIniKey& key : IniKeys) key.Write(*this, ini, QString::fromLatin1(key.Name));
   ini.UpdateFile();
 }
 
@@ -106,6 +195,7 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
   SetUseCount8(settings.UseCount8);
   PaintCube();
   SetGenerations(0);
+  ReportWarnings(settings.Warnings);
 }
 
 void TForm3DMain::SaveSettings(const QString& aFileName) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUndoStack>
+#include <algorithm>
 
 #include "atlas_launcher.h"
 #include "atlas_window.h"
@@ -35,13 +36,15 @@ void TForm3DMain::BuildLayout() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* panel = new QWidget(this);
+  auto* panel = new TStripPanel(this);
   layout->addWidget(panel);
   // Before the strip's controls in the focus chain.
   Viewport3D = new TViewport3D(this);
   Viewport3D->setObjectName(QStringLiteral("Viewport3D"));
   layout->addWidget(Viewport3D, 1);
   FStrip = BuildControlStrip(panel);
+  const int minimumWidth = std::max(MinimumClientWidth, panel->minimumSizeHint().width());
+  setMinimumSize(minimumWidth, panel->heightForWidth(minimumWidth) + MinimumViewHeight);
 
   Viewport3D->setFocusPolicy(Qt::StrongFocus);
   Viewport3D->setFocus();
@@ -127,7 +130,7 @@ void TForm3DMain::BindCommands() {
   on(FActions.Help, [this] { FHelp->Toggle(); });
   const auto atlas = [this](bool aRedLayer) {
     // A rule clicked in the atlas becomes the layer's rule, undoably.
-    connect(OpenAtlas(FModel, aRedLayer, this), &TAtlasWindow::RuleChosen, this,
+    connect(OpenAtlas(FModel, aRedLayer, this, FStrip.Panel1->geometry()), &TAtlasWindow::RuleChosen, this,
             GuardedSlot([this](bool aRed, const QString& aRule) { ChangeRuleString(aRed, aRule); }));
   };
   on(FActions.AtlasGreen, [atlas] { atlas(false); });

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "file_dialogs.h"
 #include "png_file.h"
 
 namespace tevix {
@@ -12,7 +13,14 @@ std::optional<QString> TPictureExport::AskFileName(QWidget* aParent, const QStri
                                                     const QString& aSuffix) {
   QString folder = FLastFolder;
   if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  QString name = QFileDialog::getSaveFileName(aParent, aCaption, folder, aFilter);
+  QFileDialog dialog(aParent, aCaption, folder, aFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // Added before the dialog asks about replacing a file, so it asks of the file written.
+  dialog.setDefaultSuffix(aSuffix);
+  PrepareFileDialog(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  QString name = dialog.selectedFiles().constFirst();
   if (name.isEmpty()) return std::nullopt;
   if (QFileInfo(name).suffix().isEmpty()) name += QLatin1Char('.') + aSuffix;
   return name;

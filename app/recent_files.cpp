@@ -8,7 +8,7 @@ namespace tevix {
 
 namespace {
 
-QString Key(int anIndex) { return QStringLiteral("RecentFile%1").arg(anIndex + 1); }
+QString Key(const QString& aPrefix, int anIndex) { return aPrefix + QString::number(anIndex + 1); }
 
 }  // namespace
 
@@ -25,21 +25,21 @@ QStringList TRecentFiles::Files() {
   return FFiles;
 }
 
-void TRecentFiles::Read(const TMemIniFile& anIni, const QString& aSection) {
+void TRecentFiles::Read(const TMemIniFile& anIni, const QString& aSection, const QString& aPrefix) {
   FFiles.clear();
   for (int i = 0; i < Count; ++i) {
-    const QString name = anIni.ReadString(aSection, Key(i), QString());
+    const QString name = anIni.ReadString(aSection, Key(aPrefix, i), QString());
     if (!name.isEmpty() && !FFiles.contains(name)) FFiles << name;
   }
   (void)Files();
 }
 
-void TRecentFiles::Write(TMemIniFile& anIni, const QString& aSection) const {
+void TRecentFiles::Write(TMemIniFile& anIni, const QString& aSection, const QString& aPrefix) const {
   for (int i = 0; i < Count; ++i) {
     if (i < FFiles.size())
-      anIni.WriteString(aSection, Key(i), FFiles[i]);
+      anIni.WriteString(aSection, Key(aPrefix, i), FFiles[i]);
     else
-      anIni.DeleteKey(aSection, Key(i));
+      anIni.DeleteKey(aSection, Key(aPrefix, i));
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The settings files used last, newest first, kept in the INI file
-// ("RecentFile1" to "RecentFile8" in its section): what "Open Recent" lists.
+// The settings files used last, newest first, kept in the INI file (keys
+// "RecentFile1" to "RecentFile8", say): what "Open Recent" lists.
 // A file no longer there is dropped when the list is read or shown.
 
 #include <QString>
@@ -19,8 +19,9 @@ class TRecentFiles {
   // The files that still exist, dropping the others.
   [[nodiscard]] QStringList Files();
 
-  void Read(const TMemIniFile& anIni, const QString& aSection);
-  void Write(TMemIniFile& anIni, const QString& aSection) const;
+  // Keys aPrefix followed by 1 to Count; unused ones are deleted.
+  void Read(const TMemIniFile& anIni, const QString& aSection, const QString& aPrefix);
+  void Write(TMemIniFile& anIni, const QString& aSection, const QString& aPrefix) const;
 
  private:
   QStringList FFiles;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QtMath>
+
 namespace tevix {
 
 namespace {
@@ -126,8 +128,16 @@ QMatrix4x4 ViewMatrix(float aCameraDistance) {
 QMatrix4x4 ProjectionMatrix(QSize aSize) {
   const float aspect =
       aSize.height() > 0 ? static_cast<float>(aSize.width()) / static_cast<float>(aSize.height()) : 1.0F;
+  // The angle of view spans the narrower side: in a view taller than wide
+  // (a half of the side-by-side view) the cube fits the width as it fits a
+  // square view.
+  float fieldOfView = CameraFieldOfView;
+  if (aspect < 1.0F) {
+    const double half = qDegreesToRadians(static_cast<double>(CameraFieldOfView)) / 2.0;
+    fieldOfView = static_cast<float>(qRadiansToDegrees(2.0 * std::atan(std::tan(half) / static_cast<double>(aspect))));
+  }
   QMatrix4x4 projection;
-  projection.perspective(CameraFieldOfView, aspect, NearPlane, FarPlane);
+  projection.perspective(fieldOfView, aspect, NearPlane, FarPlane);
   return projection;
 }
 

@@ -100,7 +100,8 @@ class TCubeView {
 };
 
 // The camera: 20 units from the origin, lifted 20 degrees above the viewer's
-// side, looking at the origin; vertical angle of view 45 degrees.
+// side, looking at the origin; an angle of view of 45 degrees across the
+// narrower side of the view (vertical in a view wider than tall).
 // The wheel moves the camera between the nearest and farthest distance.
 inline constexpr float CameraDistance = 20.0F;
 inline constexpr float NearestCameraDistance = 10.0F;

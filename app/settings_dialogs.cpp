@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "file_dialogs.h"
+
 namespace tevix {
 
 namespace {
@@ -13,7 +15,7 @@ QString RunSettingsDialog(QWidget* aParent, const QString& aTitle, QFileDialog::
   dialog.setDefaultSuffix(QStringLiteral("cubesettings"));
   dialog.setNameFilters({QStringLiteral("Settings file (*.cubesettings)"), QStringLiteral("Text files (*.txt)"),
                          QStringLiteral("All files (*)")});
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  PrepareFileDialog(dialog);
   dialog.setSizeGripEnabled(true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();

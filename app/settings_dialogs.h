@@ -1,8 +1,9 @@
 #pragma once
 // The file dialogs of settings files: titles "Load settings" and "Save
 // settings", resizable, the default extension ".cubesettings" and the three
-// filters. Neither insists on an existing file (loading checks that) nor
-// asks before overwriting.
+// filters (file_dialogs.h). Loading does not insist on an existing file
+// (loading checks that); saving asks before it replaces one. Saving keeps
+// what else the file holds either way.
 
 #include <QString>
 

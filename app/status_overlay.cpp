@@ -33,6 +33,12 @@ void TStatusOverlay::SetVerdict(const QString& aVerdict) {
   UpdateText();
 }
 
+void TStatusOverlay::SetPalette(TPalette aPalette) {
+  if (aPalette == FPalette) return;
+  FPalette = aPalette;
+  UpdateText();
+}
+
 void TStatusOverlay::SetRules(const QString& aRules) {
   if (aRules == FRules) return;
   FRules = aRules;
@@ -47,7 +53,13 @@ void TStatusOverlay::SetNote(const QString& aNote) {
 
 void TStatusOverlay::UpdateText() {
   const QString dot = QStringLiteral(" \u00B7 ");
-  FText = tr("Generation %1").arg(FGeneration) + dot + tr("green %1").arg(FGreen) + dot + tr("red %1").arg(FRed);
+  // A layer's count, with the colour it is shown in when that is not its name.
+  const auto layer = [this](const QString& aName, std::int64_t aCount, int aState) {
+    const QString shown = QString::fromLatin1(DiscColoursOf(FPalette, aState).Name);
+    return QStringLiteral("%1 %2").arg(aName).arg(aCount) +
+           (shown == aName ? QString() : QStringLiteral(" (%1)").arg(shown));
+  };
+  FText = tr("Generation %1").arg(FGeneration) + dot + layer(tr("green"), FGreen, 1) + dot + layer(tr("red"), FRed, 2);
   if (!FVerdict.isEmpty()) FText += dot + FVerdict;
   Place();
   update();

@@ -27,13 +27,13 @@ TWorkbenchActions CreateWorkbenchActions(QWidget* aWindow) {
     return action;
   };
   TWorkbenchActions a;
-  a.RunToCycle = make(QObject::tr("Run on to the first repeat (the cycle's start)"), QKeySequence(Qt::Key_C));
+  a.RunToCycle = make(QObject::tr("Run to the cycle"), QKeySequence(Qt::Key_C));
   a.HundredGenerations = make(QObject::tr("100 generations"), QKeySequence(Qt::SHIFT | Qt::Key_N));
   a.CancelRun = make(QObject::tr("Cancel the run"), QKeySequence(Qt::Key_Escape));
   a.CancelRun->setEnabled(false);
-  a.Graph = make(QObject::tr("Show or hide the population graph"), QKeySequence(Qt::Key_L));
+  a.Graph = make(QObject::tr("Population graph"), QKeySequence(Qt::Key_L));
   a.Graph->setCheckable(true);
-  a.RestoreSession = make(QObject::tr("Bring back the session left at the last quit"),
+  a.RestoreSession = make(QObject::tr("Bring back the last session"),
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
   return a;
 }

@@ -75,8 +75,10 @@ TOptionTable RunTable(TRunOptions& anOptions) {
            FlagOption("--until-cycle",
                       "then step on to the first repeat of the state (both\n"
                       "layers), counting the final state as generation 0, and\n"
-                      "print \"cycle start=I period=P\" and, up to the cube's\n"
-                      "48 symmetries, \"symmetric start=I period=P symmetry=TEXT\"",
+                      "print \"cycle start=I period=P\", P the full period (a\n"
+                      "blinker's is 2), then, up to the cube's 48 symmetries,\n"
+                      "\"symmetric start=I period=P symmetry=TEXT\": every P\n"
+                      "generations the state of P before, moved by TEXT",
                       anOptions.UntilCycle),
            CountOption("--max-generations", "N",
                        "give up after N generations, saying \"no cycle within N\n"

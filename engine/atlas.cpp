@@ -4,6 +4,9 @@
 
 #include "cube_life.h"
 #include "cube_rules.h"
+#include "cube_step.h"
+#include "cycle_watch.h"
+#include "symmetry.h"
 #include "start_up.h"
 #include "text_utils.h"
 
@@ -116,6 +119,40 @@ std::string VerdictText(const TLaneCycle& aCycle, int aMaxGenerations) {
       break;
   }
   return "period " + GroupedNumber(aCycle.Period) + " from generation " + GroupedNumber(aCycle.Start);
+}
+
+}  // namespace tevix
+
+namespace tevix {
+
+std::string VerdictText(const TAtlasSetup& aSetup, TRuleNumber aRule, const TLaneCycle& aCycle) {
+  const TAtlasClass kind = ClassOf(aCycle);
+  if (kind != TAtlasClass::Period2 && kind != TAtlasClass::LongerPeriod) return VerdictText(aCycle, aSetup.MaxGenerations);
+  const TRuleNumber green = aSetup.RedLayer ? aSetup.OtherRule : aRule;
+  const TRuleNumber red = aSetup.RedLayer ? aRule : aSetup.OtherRule;
+  TCubeSetup setup;
+  setup.Green = RuleFromNumber(green);
+  setup.Red = RuleFromNumber(red);
+  setup.UseRedRule = aSetup.UseRedRule;
+  setup.Use1ForMissing = aSetup.Use1ForMissing;
+  setup.UseCount8 = aSetup.UseCount8;
+  setup.Count8Green = green & Count8Bits;
+  setup.Count8Red = red & Count8Bits;
+  const TCubeStep step(setup);
+  // The state comes back moved after the least such number of generations,
+  // which divides the full period.
+  const auto period = static_cast<std::uint64_t>(aCycle.Period);
+  TCubeState state = aCycle.State;
+  std::uint64_t stepped = 0;
+  for (std::uint64_t sooner = 1; sooner < period; ++sooner) {
+    if (period % sooner != 0) continue;
+    state = step.Advance(state, sooner - stepped);
+    stepped = sooner;
+    const int symmetry = SymmetryBetween(aCycle.State, state);
+    if (symmetry > 0)
+      return CycleWords(period, sooner, symmetry, false) + ", from generation " + GroupedNumber(aCycle.Start);
+  }
+  return VerdictText(aCycle, aSetup.MaxGenerations);
 }
 
 }  // namespace tevix

@@ -24,6 +24,8 @@ struct TAtlasSetup {
   bool UseCount8 = false;       // the rules of the space with count 8
   int MaxGenerations = 100000;  // at least 1
   TRuleNumber CurrentRule = 0;  // the layer's own rule now (as it runs), to mark on a map
+
+  friend bool operator==(const TAtlasSetup&, const TAtlasSetup&) = default;
 };
 
 class TCubeLife;
@@ -69,5 +71,10 @@ struct TAtlasRun {
 // "empty from generation 7", "no cycle within 100,000 generations",
 // "not computed".
 [[nodiscard]] std::string VerdictText(const TLaneCycle& aCycle, int aMaxGenerations);
+// The same for rule aRule of aSetup, with how a cycle comes back sooner,
+// turned or mirrored, after its full period (cycle_watch.h's words): "period
+// 2, each generation the one before reflected, from generation 0". Steps
+// the cycle once round.
+[[nodiscard]] std::string VerdictText(const TAtlasSetup& aSetup, TRuleNumber aRule, const TLaneCycle& aCycle);
 
 }  // namespace tevix

@@ -1,7 +1,8 @@
 #pragma once
 // Watches a run as it goes and says when it has settled into a cycle, up to
 // the cube's symmetries: "still life since generation 42,321", "period 2
-// since generation 118", "period 4, a quarter turn, since generation 7". It
+// since generation 118", "period 2, each generation the one before
+// reflected, since generation 7". It
 // never runs ahead: it only remembers the states it is shown, so it costs
 // a generation one canonical state (48 small permutations) and one hash
 // table insert.
@@ -26,15 +27,30 @@ namespace tevix {
 
 struct TCycleVerdict {
   std::uint64_t Since = 0;   // the generation the cycle starts at
-  std::uint64_t Period = 0;  // generations until the state comes back
-  int Symmetry = 0;          // index into CubeSymmetries(); 0 is the identity
+  std::uint64_t Period = 0;  // generations until the state comes back, turned or mirrored
+  int Symmetry = 0;          // that turn or mirror: index into CubeSymmetries(); 0 is the identity
   bool Empty = false;        // the state is the empty cube
+  // Generations until the very same state comes back: Period times the
+  // times Symmetry must be applied to give the state back.
+  std::uint64_t FullPeriod = 0;
 };
 
+// A cycle in the words Life users use, its full period first and then how
+// it comes back sooner: "empty", "still life", "period 2", "period 2, each
+// generation the one before reflected", "period 12, every 3 generations the
+// one 3 before turned by a quarter turn". aPeriod and aSymmetry as in
+// TCycleVerdict.
+[[nodiscard]] std::string CycleWords(std::uint64_t aFullPeriod, std::uint64_t aPeriod, int aSymmetry, bool anEmpty);
+
 // The verdict for a user: "empty since generation 12", "still life since
-// generation 42,321", "period 2 since generation 118", "period 4, a quarter
-// turn, since generation 7".
+// generation 42,321", "period 2 since generation 118", "period 2, each
+// generation the one before reflected, since generation 7".
 [[nodiscard]] std::string VerdictText(const TCycleVerdict& aVerdict);
+
+// The generations until aState comes back when every aPeriod generations it
+// comes back moved by the symmetry aSymmetry: aPeriod times the times that
+// symmetry must be applied to give aState back.
+[[nodiscard]] std::uint64_t FullPeriodOf(const TCubeState& aState, std::uint64_t aPeriod, int aSymmetry);
 
 class TCycleWatch {
  public:

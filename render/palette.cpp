@@ -8,17 +8,17 @@ namespace {
 
 // Indexed by the cell state value Alive + 2 * Red.
 constexpr std::array<TCellColours, 4> StandardColours{{
-    {0xFF252525, 0xFFFFFFFF},  // neither
-    {0xFF00FF00, 0xFF000000},  // Alive: green
-    {0xFFFF0000, 0xFFFFFFFF},  // Red: red
-    {0xFFFFFF00, 0xFF000000},  // both: yellow
+    {0xFF252525, 0xFFFFFFFF, "dark grey"},  // neither
+    {0xFF00FF00, 0xFF000000, "green"},      // Alive
+    {0xFFFF0000, 0xFFFFFFFF, "red"},        // Red
+    {0xFFFFFF00, 0xFF000000, "yellow"},     // both
 }};
 // Blue and orange of the Okabe-Ito set, and white.
 constexpr std::array<TCellColours, 4> ColourBlindColours{{
-    {0xFF252525, 0xFFFFFFFF},  // neither
-    {0xFF0072B2, 0xFFFFFFFF},  // Alive: blue
-    {0xFFE69F00, 0xFF000000},  // Red: orange
-    {0xFFFFFFFF, 0xFF000000},  // both: white
+    {0xFF252525, 0xFFFFFFFF, "dark grey"},  // neither
+    {0xFF0072B2, 0xFFFFFFFF, "blue"},       // Alive
+    {0xFFE69F00, 0xFF000000, "orange"},     // Red
+    {0xFFFFFFFF, 0xFF000000, "white"},      // both
 }};
 
 constexpr bool Differs(QRgb aColour) {

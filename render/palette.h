@@ -13,10 +13,12 @@ namespace tevix {
 
 enum class TPalette { Standard, ColourBlind };
 
-// A disc and the cell digit written on it.
+// A disc and the cell digit written on it, and the disc colour's name for
+// a user ("green", "orange").
 struct TCellColours {
   QRgb Disc;
   QRgb Text;
+  const char* Name;
 };
 
 // The colours of a cell whose state value (Alive + 2 * Red) is aState, 0 to 3.

@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QMap>
+#include <QSet>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -537,6 +538,60 @@ TEST_F(MainWindowTest, AbsurdBoundsFromTheIniStillGiveAWindowOnTheScreen) {
     EXPECT_TRUE(FWindow->close()) << bounds;
   }
   EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join(QStringLiteral("; ")).toStdString();
+}
+
+// Every control of the strip shows whole, none over another, at any width
+// the window allows, with some view below; from the built width on, each
+// stands at its built place. Bounds from the INI below the minimum grow to it.
+TEST_F(MainWindowTest, TheStripShowsEveryControlWholeAtAnyWidth) {
+  TForm3DMain& w = *FWindow;
+  w.show();
+  QCoreApplication::processEvents();
+  const auto* panel = w.findChild<QWidget*>(QStringLiteral("Panel1"));
+  const auto* views = w.findChild<QWidget*>(QStringLiteral("Views"));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(views, nullptr);
+  const QList<QWidget*> controls = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_GE(controls.size(), 26);
+  ASSERT_EQ(Probe(w).ButtonClear()->geometry(), QRect(582, 100, 57, 19)) << "built places at the built size";
+  // The built places overlap by a few pixels here and there; nothing else may.
+  QSet<QPair<const QWidget*, const QWidget*>> builtOverlaps;
+  for (const QWidget* control : controls)
+    for (const QWidget* other : controls)
+      if (other != control && control->geometry().intersects(other->geometry()))
+        builtOverlaps.insert(qMakePair(control, other));
+
+  for (const int width : {TForm3DMain::ClientWidth, 641, 640, 600, 560, 480, 440, 400, 120}) {
+    w.resize(width, 1);  // as low as the window allows
+    QCoreApplication::processEvents();
+    const std::string at = "at width " + std::to_string(width);
+    ASSERT_EQ(w.width(), std::max(width, w.minimumWidth())) << at;
+    EXPECT_TRUE(w.rect().contains(panel->geometry())) << at;
+    EXPECT_GE(views->height(), TForm3DMain::MinimumViewHeight) << at;
+    for (const QWidget* control : controls) {
+      const QString name = control->objectName();
+      EXPECT_TRUE(panel->rect().contains(control->geometry())) << at << ": " << name.toStdString();
+      for (const QWidget* other : controls) {
+        if (other == control || builtOverlaps.contains(qMakePair(control, other))) continue;
+        EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+            << at << ": " << name.toStdString() << " over " << other->objectName().toStdString();
+      }
+    }
+    if (width >= 641) {
+      EXPECT_EQ(panel->height(), 124) << at;
+      EXPECT_EQ(Probe(w).ButtonClear()->geometry(), QRect(582, 100, 57, 19)) << at;
+      EXPECT_EQ(Probe(w).EditRuleStrGreen()->geometry(), QRect(62, 7, 519, 22)) << at;
+    }
+  }
+  EXPECT_LE(w.minimumWidth(), 480) << "a window 480 pixels wide is allowed";
+
+  SetUp();
+  WriteBytes(QStringLiteral("tevix3d.ini"), "[settings]\r\nLeft=10\r\nTop=10\r\nWidth=0\r\nHeight=0\r\n");
+  FWindow->show();
+  QCoreApplication::processEvents();
+  EXPECT_GE(FWindow->width(), TForm3DMain::MinimumClientWidth);
+  EXPECT_GE(FWindow->width(), FWindow->minimumWidth());
+  EXPECT_GE(FWindow->height(), FWindow->minimumHeight());
 }
 
 // The caption shows the file's name exactly, "[*]" and all, with nothing

@@ -207,6 +207,30 @@ TEST(SceneCamera, SitsLiftedInFrontOfTheCube) {
   ExpectNear(CameraPosition(), QVector3D(0.0F, -6.8404F, -18.7939F), "camera");
 }
 
+// Every corner of the cube shows inside the view, whatever its shape and the
+// cube's orientation: a view taller than wide (a half of the side-by-side
+// view) widens its angle of view; a wide one keeps the 45 degrees upright.
+TEST(SceneCamera, TheCubeFitsViewsOfAnyShape) {
+  std::vector<TCubeView> views(3);
+  views[1].SetRotationAngleX(130.0F);
+  views[2].SetRotationAngleY(45.0F);
+  views[2].SetRotationAngleZ(35.0F);
+  for (const QSize size : {QSize(400, 300), QSize(300, 400), QSize(240, 450), QSize(150, 600), QSize(900, 150)})
+    for (const TCubeView& view : views)
+      for (int face = 0; face < FaceCountOfCube; ++face)
+        for (const QPointF corner : {QPointF(0, 0), QPointF(400, 0), QPointF(0, 400), QPointF(400, 400)}) {
+          const auto shown = SurfaceToViewport(view, face, corner, size);
+          ASSERT_TRUE(shown);
+          EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(size)).contains(*shown))
+              << size.width() << "x" << size.height() << ": face " << face << " corner at " << shown->x() << ", "
+              << shown->y();
+        }
+  // A wide view is drawn as before: 45 degrees from top to bottom.
+  const QPointF top = *SurfaceToViewport(views[0], 2, {200, 0}, {900, 300});
+  const QPointF wideTop = *SurfaceToViewport(views[0], 2, {200, 0}, {400, 300});
+  EXPECT_NEAR(top.y(), wideTop.y(), 0.01);
+}
+
 TEST(ScenePicking, CentreRayHitsFace2AboveItsMiddle) {
   const TCubeView view;
   const auto hit = PickFace(view, QPointF(200, 150), ViewportSize);

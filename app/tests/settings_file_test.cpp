@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QCoreApplication>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "folder_test.h"
@@ -235,6 +239,58 @@ TEST_F(SettingsFileTest, AReaderOfTheFourKeysReadsANewFile) {
                      current.Use1ForMissing));
   WriteBytes(Path(QStringLiteral("none.cubesettings")), "[settings]\r\nOther=1\r\n");
   EXPECT_THROW((void)ReadSettingsFile(Path(QStringLiteral("none.cubesettings")), current), EFileError);
+}
+
+// What a file held that could not be used is shown in the window, however
+// the file was loaded: by name, by Reset or as the latest file at start-up.
+TEST_F(SettingsFileTest, TheWindowShowsWhatItCouldNotUse) {
+  const QString file = Path(QStringLiteral("five-faces.cubesettings"));
+  WriteBytes(QStringLiteral("five-faces.cubesettings"),
+             "[settings]\r\nLatestPattern=0,0,0\r\nLatestState=0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0:"
+             "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0\r\nRuleStrRed=0,x,1\r\n");
+  const QString clean = Path(QStringLiteral("clean.cubesettings"));
+  FWindow->SaveSettings(clean);
+  const auto shown = [this]() -> QMessageBox* {
+    auto* box = FWindow->findChild<QMessageBox*>(QStringLiteral("SettingsWarnings"));
+    return box != nullptr && box->isVisible() ? box : nullptr;
+  };
+  const auto closeShown = [&] {
+    if (QMessageBox* box = shown()) box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TForm3DMain&)> Load;
+  } ways[] = {
+      {"load", [&](TForm3DMain& w) { w.LoadSettings(file); }},
+      {"reset", [&](TForm3DMain& w) {
+         w.LoadSettings(file);
+         closeShown();
+         Probe(w).ButtonReset()->click();
+       }},
+      {"start-up", [&](TForm3DMain& w) {
+         w.LoadSettings(file);
+         w.SaveIni();
+         closeShown();
+         FWindow = std::make_unique<TForm3DMain>(Path(QStringLiteral("tevix3d")));
+         FWindow->LoadIni();
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.Name);
+    way.Load(*FWindow);
+    QMessageBox* box = shown();
+    ASSERT_NE(box, nullptr);
+    const QString text = box->informativeText();
+    EXPECT_TRUE(text.contains(QStringLiteral("LatestState in \"%1\" is malformed").arg(file))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("the pattern was used instead"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("RuleStrRed in \"%1\"").arg(file))) << text.toStdString();
+    EXPECT_FALSE(box->isModal());
+    closeShown();
+    // A file that reads cleanly shows nothing.
+    FWindow->LoadSettings(clean);
+    EXPECT_EQ(shown(), nullptr);
+  }
 }
 
 // Cubes of any size: the size and both layers of every cell come back; a

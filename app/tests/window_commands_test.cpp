@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QPointer>
 #include <QTimer>
@@ -287,6 +289,49 @@ TEST_F(WindowCommandsTest, TheHelpListsEveryActionWithItsKeysAndTheMouse) {
   for (const char* mouse : {"Click a face", "Ctrl+click a face", "Drag, any button", "Wheel"})
     EXPECT_TRUE(shown.contains(QLatin1String(mouse))) << mouse;
   EXPECT_TRUE(shown.contains("tevix3d 9.9, a licence"));
+}
+
+// Every line shows whole at the window's built size, also when the list has
+// grown; in a window too small for that, every line can be scrolled to.
+TEST_F(WindowCommandsTest, TheHelpShowsEveryLineAtTheBuiltSize) {
+  for (int i = 0; i < 10; ++i) {
+    auto* later = new QAction(QStringLiteral("A command added later, number %1").arg(i), &W());
+    later->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | static_cast<Qt::Key>(Qt::Key_A + i)));
+    W().addAction(later);
+  }
+  THelpOverlay& help = Probe(W()).HelpOverlay();
+  const auto* label = help.findChild<QLabel*>();
+  ASSERT_NE(label, nullptr);
+  struct TCase {
+    const char* Name;
+    QSize Size;
+    bool Whole;  // every line at once, without scrolling
+  };
+  const TCase cases[] = {{"built size", {TForm3DMain::ClientWidth, TForm3DMain::ClientHeight}, true},
+                         {"smallest window", {1, 1}, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    W().resize(c.Size);
+    QCoreApplication::processEvents();
+    Key(Qt::Key_F1);
+    ASSERT_TRUE(help.isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(label->text().contains(QStringLiteral("number 9")));
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "the label is cut";
+    const QRect labelArea(label->mapTo(&help, QPoint(0, 0)), label->size());
+    if (c.Whole) {
+      EXPECT_TRUE(help.rect().contains(labelArea))
+          << "label " << labelArea.width() << "x" << labelArea.height() << " at " << labelArea.x() << ", "
+          << labelArea.y() << " in " << help.width() << "x" << help.height();
+    } else {
+      auto* scroll = help.findChild<QScrollArea*>();
+      ASSERT_NE(scroll, nullptr);
+      EXPECT_GE(scroll->verticalScrollBar()->maximum() + scroll->viewport()->height(), label->height());
+      EXPECT_LE(label->width(), scroll->viewport()->width()) << "no scrolling sideways";
+    }
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(help.isVisible());
+  }
 }
 
 TEST_F(WindowCommandsTest, TheMouseFlipsOnAClickTurnsOnADragAndZoomsWithTheWheel) {
@@ -656,13 +701,29 @@ TEST_F(WindowCommandsTest, TheStatusLineCountsAndShowsAVerdict) {
   EXPECT_GT(box.bottom(), Probe(w).Viewport3D()->height() - 20) << "over the bottom-left of the view";
 }
 
+// With colours other than green and red on the faces, the status line
+// names them beside the layers; K switches back and forth.
+TEST_F(WindowCommandsTest, TheStatusLineNamesTheColoursShown) {
+  Probe(W()).Cube()->Cell(0, 0, 0)->SetRed(true);
+  W().PaintCube();
+  const QString standard = QStringLiteral("Generation 0 \u00B7 green 18 \u00B7 red 1");
+  const QString colourBlind = QStringLiteral("Generation 0 \u00B7 green 18 (blue) \u00B7 red 1 (orange)");
+  EXPECT_EQ(Probe(W()).StatusOverlay().Text(), standard);
+  for (const QString& expected : {colourBlind, standard, colourBlind}) {
+    Key(Qt::Key_K);
+    EXPECT_EQ(Probe(W()).StatusOverlay().Text(), expected);
+  }
+}
+
 TEST_F(WindowCommandsTest, TheVerdictShowsAtTheFirstRepeatWhetherSteppedOrAnimated) {
   TForm3DMain& w = W();
   PlaceSmallPattern();
   const auto cycle = FindSymmetricCycle(SetupOf(*Probe(w).Cube()), {200});
+  const auto exact = FindCycle(SetupOf(*Probe(w).Cube()), {1200});
   ASSERT_TRUE(cycle.has_value());
-  const QString expected =
-      QString::fromStdString(VerdictText({cycle->Start, cycle->Period, cycle->Symmetry, cycle->Empty}));
+  ASSERT_TRUE(exact.has_value());
+  const QString expected = QString::fromStdString(
+      VerdictText({cycle->Start, cycle->Period, cycle->Symmetry, cycle->Empty, exact->Period}));
   const std::uint64_t repeat = cycle->Start + cycle->Period;
   for (const bool animated : {false, true}) {
     SCOPED_TRACE(animated ? "animated" : "key N");
@@ -747,6 +808,58 @@ TEST_F(WindowCommandsTest, KeyAOpensTheAtlasWhoseRuleLoadsUndoably) {
   EXPECT_TRUE(atlas->Cancelled()) << "closing cancels the work";
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(atlas.isNull()) << "a closed atlas goes";
+}
+
+// The atlas rings the layer's rule as it changes, says when the cube is no
+// longer what its map was run from, computes again when asked, and opens
+// clear of the window's controls.
+TEST_F(WindowCommandsTest, TheAtlasFollowsTheCube) {
+  TForm3DMain& w = W();
+  Key(Qt::Key_A);
+  ASSERT_EQ(w.findChildren<TAtlasWindow*>().size(), 1);
+  TAtlasWindow& atlas = *w.findChildren<TAtlasWindow*>().front();
+  const QRect strip(Probe(w).Panel1()->mapToGlobal(QPoint(0, 0)), Probe(w).Panel1()->size());
+  EXPECT_FALSE(atlas.frameGeometry().intersects(strip));
+  auto* recompute = atlas.findChild<QPushButton*>(QStringLiteral("Recompute"));
+  const TRuleNumber startUp = atlas.Setup().CurrentRule;
+  EXPECT_FALSE(atlas.OutOfDate());
+
+  const TRuleNumber chosen = 0x0C08;
+  emit atlas.RuleChosen(false, QString::fromStdString(CanonicalRuleString(chosen)));
+  EXPECT_EQ(atlas.MapView()->CurrentRule(), chosen);
+  EXPECT_FALSE(atlas.OutOfDate()) << "the map holds every rule of its layer";
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(atlas.MapView()->CurrentRule(), startUp);
+
+  emit atlas.RuleChosen(true, QString::fromStdString(CanonicalRuleString(chosen)));
+  EXPECT_TRUE(atlas.OutOfDate());
+  EXPECT_TRUE(recompute->isVisibleTo(&atlas));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(atlas.OutOfDate()) << "undone, the cube is what the map was run from";
+
+  Key(Qt::Key_N);
+  EXPECT_TRUE(atlas.OutOfDate());
+  recompute->click();
+  EXPECT_FALSE(atlas.OutOfDate());
+  EXPECT_FALSE(recompute->isVisibleTo(&atlas));
+  EXPECT_TRUE(atlas.Running());
+  EXPECT_EQ(atlas.Setup().Start, State());
+  atlas.close();
+}
+
+// Every control of the strip, and every label, says what it is for; the
+// angle bars say their angle however it was set.
+TEST_F(WindowCommandsTest, EveryControlHasATooltip) {
+  TForm3DMain& w = W();
+  for (QWidget* control : Probe(w).Panel1()->findChildren<QWidget*>()) {
+    if (control->objectName().isEmpty() || control->parentWidget() != Probe(w).Panel1()) continue;
+    EXPECT_FALSE(control->toolTip().isEmpty()) << control->objectName().toStdString();
+  }
+  w.SetRotY(123.4F);
+  EXPECT_EQ(Probe(w).TrackBarY()->toolTip(), QStringLiteral("Turn about Y: 123.4\u00B0"));
+  QTest::keyClick(Probe(w).TrackBarX(), Qt::Key_Right);
+  EXPECT_EQ(Probe(w).TrackBarX()->toolTip(),
+            QStringLiteral("Turn about X: %1\u00B0").arg(static_cast<double>(w.RotX()), 0, 'f', 1));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ struct TWindowProbe {
   [[nodiscard]] QPushButton* ButtonRunStop() const { return Control<QPushButton>("ButtonRunStop"); }
   [[nodiscard]] QPushButton* ButtonClear() const { return Control<QPushButton>("ButtonClear"); }
   [[nodiscard]] TViewport3D* Viewport3D() const { return Control<TViewport3D>("Viewport3D"); }
+  [[nodiscard]] QWidget* Panel1() const { return W.FStrip.Panel1; }
   [[nodiscard]] QTimer& TimerAnimation() const { return *Control<QTimer>("TimerAnimation"); }
 
   [[nodiscard]] TCubeLife* Cube() const { return W.FCube.get(); }

@@ -100,18 +100,18 @@ TEST(RecentFilesTest, KeepsTheLatestEightNewestFirstAndDropsMissingFiles) {
   EXPECT_EQ(recent.Files(), expected);
 
   TMemIniFile ini(dir.filePath(QStringLiteral("t.ini")));
-  recent.Write(ini, QStringLiteral("settings"));
+  recent.Write(ini, QStringLiteral("settings"), QStringLiteral("RecentFile"));
   ini.UpdateFile();
   ASSERT_TRUE(QFile::remove(names[9]));
   TRecentFiles again;
-  again.Read(TMemIniFile(ini.FileName()), QStringLiteral("settings"));
+  again.Read(TMemIniFile(ini.FileName()), QStringLiteral("settings"), QStringLiteral("RecentFile"));
   expected.removeAll(names[9]);
   EXPECT_EQ(again.Files(), expected);
   // Fewer files leave no older keys behind.
   TRecentFiles one;
   one.Add(names[0]);
-  one.Write(ini, QStringLiteral("settings"));
-  again.Read(ini, QStringLiteral("settings"));
+  one.Write(ini, QStringLiteral("settings"), QStringLiteral("RecentFile"));
+  again.Read(ini, QStringLiteral("settings"), QStringLiteral("RecentFile"));
   EXPECT_EQ(again.Files(), QStringList{names[0]});
 }
 

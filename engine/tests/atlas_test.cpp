@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "atlas.h"
+#include "cube_life.h"
 #include "plain_cycle.h"
 #include "test_support.h"
 #include "text_utils.h"
@@ -35,6 +36,29 @@ TEST(Atlas, VerdictsNameTheClassStartAndPeriod) {
       {{TLaneVerdict::Cycle, 5, 1234, living}, "period 1,234 from generation 5"},
   };
   for (const auto& [cycle, text] : cases) EXPECT_EQ(VerdictText(cycle, 100000), text);
+}
+
+// A rule's verdict says how its cycle comes back sooner, turned or mirrored,
+// after the full period; one that does not reads as above.
+TEST(Atlas, VerdictsOfARuleNameTheFullPeriodThenTheSymmetry) {
+  TCubeLife cube(1);
+  cube.SetRuleStrGreen("0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,1; 1,6,0; 1,7,0; 1,8,0");
+  cube.SetUseRedRule(false);
+  const struct {
+    const char* Pattern;
+    std::string_view Text;
+  } cases[] = {
+      {"0,0,2;0,0,3;0,1,2", "period 2, each generation the one before reflected, from generation 0"},
+      {"0,0,3;0,1,2;0,2,1", "still life from generation 1"},
+  };
+  for (const auto& c : cases) {
+    cube.SetPattern(c.Pattern);
+    const TAtlasSetup setup = AtlasSetupOf(cube, false, 1000);
+    TAtlasRun run;
+    const TRuleNumber rules[] = {setup.CurrentRule};
+    const TAtlas atlas = ComputeAtlas(setup, rules, run);
+    EXPECT_EQ(VerdictText(setup, setup.CurrentRule, atlas.At(setup.CurrentRule)), c.Text) << c.Pattern;
+  }
 }
 
 TEST(Atlas, ShardsSplitTheRulesByRemainder) {

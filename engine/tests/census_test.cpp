@@ -30,7 +30,7 @@ namespace {
 TCubeGrid PlainImage(int aSymmetry, const TCubeGrid& aGrid) {
   TCubeGrid image(aGrid.Size());
   for (std::int64_t k = 0; k < aGrid.CellCount(); ++k) {
-    const TCellAddress to = SymmetryImage(aGrid.Size(), aSymmetry, AddressOf(aGrid.Size(), k));
+    const TCellAddress to = SymmetryImage(aGrid.Size(), aSymmetry, tevix::AddressOf(aGrid.Size(), k));
     image.SetGreen(to, aGrid.Green(k));
     image.SetRed(to, aGrid.Red(k));
   }

@@ -63,7 +63,7 @@ class LaneKernelTest : public ::testing::TestWithParam<TLaneKernel> {
 TEST_P(LaneKernelTest, EveryLaneStepsAsThePlainCube) {
   // More lanes than one block holds, so the second block is partly filled.
   constexpr int Lanes = 520;
-  constexpr int Generations = 30;
+  constexpr int Generations = testing::UnderSanitizers ? 8 : 30;
   std::mt19937 random(12345);
   for (const TFlags flags : FlagCases) {
     SCOPED_TRACE(::testing::Message() << "red rule " << flags.UseRed << ", 1 for missing " << flags.Use1);
@@ -117,7 +117,7 @@ TEST(LaneCycles, StartAndPeriodAreThePlainFindersOnRandomCubes) {
   for (const TFlags flags : FlagCases) {
     SCOPED_TRACE(::testing::Message() << "red rule " << flags.UseRed << ", 1 for missing " << flags.Use1);
     std::vector<TLaneJob> jobs;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < (testing::UnderSanitizers ? 100 : 300); ++i) {
       const TCubeState start = i % 2 == 0 ? StateOf(startUp) : RandomState(random);
       jobs.push_back({start, static_cast<TRuleNumber>(number(random)), static_cast<TRuleNumber>(number(random))});
     }
@@ -185,7 +185,7 @@ TEST(LaneCycles, StartAndPeriodAreFindCyclesOnRandomRulesAndStates) {
   for (const TFlags flags : FlagCases) {
     SCOPED_TRACE(::testing::Message() << "red rule " << flags.UseRed << ", 1 for missing " << flags.Use1);
     std::vector<TLaneJob> jobs;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < (testing::UnderSanitizers ? 150 : 400); ++i) {
       const TCubeState start = i % 3 == 0 ? RandomState(random) : i % 3 == 1 ? StateOf(startUp) : fewCells();
       jobs.push_back({start, static_cast<TRuleNumber>(number(random)), static_cast<TRuleNumber>(number(random))});
     }

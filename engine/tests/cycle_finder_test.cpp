@@ -13,6 +13,7 @@
 #include "random_setup.h"
 #include "start_up.h"
 #include "symmetry.h"
+#include "test_support.h"
 
 namespace tevix::testing {
 namespace {
@@ -82,14 +83,19 @@ TEST(CubeStep, SetupOfReadsRulesOptionsAndBothLayers) {
 TEST(CycleFinder, FindsTheFirstRepeatOfThePlainStep) {
   std::mt19937 random(5);
   constexpr std::uint64_t limit = 300;
+  constexpr int runs = 100;
   int cycles = 0;
   int symmetric = 0;
-  for (int run = 0; run < 100; ++run) {
+  for (int run = 0; run < runs; ++run) {
     const TCubeSetup setup = MixedSetup(random, run);
     const TReference expected = PlainRepeats(setup, limit);
     cycles += expected.Exact ? 1 : 0;
     symmetric += expected.Symmetric && expected.Exact && expected.Symmetric->Period < expected.Exact->Period;
-    for (const std::size_t tableSize : {std::size_t{1} << 20, std::size_t{1}, std::size_t{50}}) {
+    const std::size_t tableSizes[] = {std::size_t{1} << 20, std::size_t{1}, std::size_t{50}};
+    for (std::size_t t = 0; t < std::size(tableSizes); ++t) {
+      // Under the sanitizers each run tries one of the tables in turn.
+      if (testing::UnderSanitizers && t != static_cast<std::size_t>(run) % std::size(tableSizes)) continue;
+      const std::size_t tableSize = tableSizes[t];
       const TCycleLimits limits{limit, tableSize};
       const std::string where = "run " + std::to_string(run) + ", table " + std::to_string(tableSize);
       const auto exact = FindCycle(setup, limits);
@@ -118,8 +124,8 @@ TEST(CycleFinder, FindsTheFirstRepeatOfThePlainStep) {
   }
   // The random cases must reach the interesting paths: cycles, runs that
   // find none within the limit, and returns turned or mirrored.
-  EXPECT_GT(cycles, 30);
-  EXPECT_LT(cycles, 100);
+  EXPECT_GT(cycles, runs * 3 / 10);
+  EXPECT_LT(cycles, runs);
   EXPECT_GT(symmetric, 0);
 }
 

@@ -21,6 +21,7 @@ TEST(CycleWatch, KnowsTheVerdictAtTheGenerationTheFinderNames) {
   for (int run = 0; run < 100; ++run) {
     const TCubeSetup setup = MixedSetup(random, run);
     const auto expected = FindSymmetricCycle(setup, {300});
+    const auto exact = FindCycle(setup, {300 * 6});  // a symmetry of the cube comes back within 6 times
     const std::uint64_t first = random() % 1000;  // the counter the user sees
     TCubeLife cube(1);
     Load(cube, setup);
@@ -38,6 +39,9 @@ TEST(CycleWatch, KnowsTheVerdictAtTheGenerationTheFinderNames) {
     EXPECT_EQ(watch.Verdict()->Period, expected->Period) << "run " << run;
     EXPECT_EQ(watch.Verdict()->Symmetry, expected->Symmetry) << "run " << run;
     EXPECT_EQ(watch.Verdict()->Empty, expected->Empty) << "run " << run;
+    ASSERT_TRUE(exact) << "run " << run;
+    EXPECT_EQ(watch.Verdict()->FullPeriod, exact->Period) << "run " << run;
+    EXPECT_EQ(exact->Start, expected->Start) << "run " << run;
     EXPECT_EQ(watch.Text(), VerdictText(*watch.Verdict()));
     turned += expected->Symmetry != 0 ? 1 : 0;
   }
@@ -61,7 +65,7 @@ class BlinkerWatch : public ::testing::Test {
 
 TEST_F(BlinkerWatch, ForgetsOnResetAndOnAGapInTheGenerations) {
   Run(10, 2);
-  EXPECT_EQ(FWatch.Text(), "period 1, a reflection, since generation 10");
+  EXPECT_EQ(FWatch.Text(), "period 2, each generation the one before reflected, since generation 10");
   FWatch.Reset();
   EXPECT_EQ(FWatch.Text(), "");
   EXPECT_FALSE(FWatch.Verdict());
@@ -71,7 +75,7 @@ TEST_F(BlinkerWatch, ForgetsOnResetAndOnAGapInTheGenerations) {
   Run(19, 1);
   EXPECT_EQ(FWatch.Text(), "");
   Run(20, 1);
-  EXPECT_EQ(FWatch.Text(), "period 1, a reflection, since generation 19");
+  EXPECT_EQ(FWatch.Text(), "period 2, each generation the one before reflected, since generation 19");
 
   // The same state shown again at the same generation changes nothing; an
   // edit shown at the same generation starts anew.
@@ -113,23 +117,47 @@ TEST(CycleWatch, Texts) {
                           {100000, "100,000"}, {18446744073709551615ULL, "18,446,744,073,709,551,615"}};
   for (const TCase& c : digits) EXPECT_EQ(GroupedDigits(c.Value), c.Text);
 
-  const auto quarter = [] {
+  const auto first = [](std::string_view aKind) {
     for (std::size_t i = 0; i < CubeSymmetries().size(); ++i)
-      if (CubeSymmetries()[i].Kind == "a quarter turn") return static_cast<int>(i);
+      if (CubeSymmetries()[i].Kind == aKind) return static_cast<int>(i);
     return -1;
-  }();
+  };
+  const int quarter = first("a quarter turn");
+  const int mirror = first("a reflection");
+  const int point = first("the point reflection");
+  const int turnedMirror = first("a quarter turn and a reflection");
   struct TVerdictCase {
     TCycleVerdict Verdict;
     std::string_view Text;
   };
   const TVerdictCase verdicts[] = {
-      {{42321, 1, 0, false}, "still life since generation 42,321"},
-      {{12, 1, 0, true}, "empty since generation 12"},
-      {{118, 2, 0, false}, "period 2 since generation 118"},
-      {{7, 4, quarter, false}, "period 4, a quarter turn, since generation 7"},
-      {{1000, 1, quarter, false}, "period 1, a quarter turn, since generation 1,000"},
+      {{42321, 1, 0, false, 1}, "still life since generation 42,321"},
+      {{12, 1, 0, true, 1}, "empty since generation 12"},
+      {{118, 2, 0, false, 2}, "period 2 since generation 118"},
+      {{10, 1, mirror, false, 2}, "period 2, each generation the one before reflected, since generation 10"},
+      {{7, 4, quarter, false, 16},
+       "period 16, every 4 generations the one 4 before turned by a quarter turn, since generation 7"},
+      {{1000, 1, quarter, false, 4},
+       "period 4, each generation the one before turned by a quarter turn, since generation 1,000"},
+      {{3, 1, point, false, 2}, "period 2, each generation the one before reflected through the centre, since generation 3"},
+      {{3, 5, turnedMirror, false, 20},
+       "period 20, every 5 generations the one 5 before turned by a quarter turn and reflected, since generation 3"},
   };
   for (const TVerdictCase& c : verdicts) EXPECT_EQ(VerdictText(c.Verdict), c.Text);
+
+  // The full period: how often the symmetry must be applied to give the state back.
+  TCubeState state;
+  state.SetGreen(0, true);
+  EXPECT_EQ(FullPeriodOf(state, 3, 0), 3U);
+  EXPECT_EQ(FullPeriodOf(state, 3, quarter) % 3, 0U);
+  EXPECT_EQ(FullPeriodOf(TCubeState(), 5, quarter), 5U) << "a state the symmetry keeps";
+  for (int s = 0; s < SymmetryCount; ++s) {
+    const std::uint64_t full = FullPeriodOf(state, 1, s);
+    TCubeState moved = state;
+    for (std::uint64_t i = 0; i < full; ++i) moved = Apply(CubeSymmetries()[static_cast<std::size_t>(s)], moved);
+    EXPECT_EQ(moved, state) << CubeSymmetries()[static_cast<std::size_t>(s)].Name;
+    EXPECT_LE(full, 6U);
+  }
 }
 
 }  // namespace

@@ -11,22 +11,9 @@
 #include "cube_grid.h"
 #include "cube_lanes.h"
 #include "cube_rules.h"
+#include "test_support.h"
 
 namespace tevix::testing {
-
-// The sanitizers make the engine some ten times slower: heavy agreement
-// tests run fewer cases under them.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool UnderSanitizers = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool UnderSanitizers = true;
-#else
-inline constexpr bool UnderSanitizers = false;
-#endif
-#else
-inline constexpr bool UnderSanitizers = false;
-#endif
 
 // aCount, or a tenth of it (at least one) under the sanitizers.
 inline int Cases(int aCount) { return UnderSanitizers ? std::max(1, aCount / 10) : aCount; }

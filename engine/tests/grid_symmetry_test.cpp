@@ -42,7 +42,7 @@ TEST(GridSymmetryTest, ImagesMoveEveryCellToItsImage) {
       ASSERT_EQ(image.RedCount(), grid.RedCount());
       for (std::int64_t i = 0; i < checked; ++i) {
         const std::int64_t k = checked == cells ? i : static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(cells));
-        const TCellAddress from = AddressOf(size, k);
+        const TCellAddress from = tevix::AddressOf(size, k);
         const TCellAddress to = SymmetryImage(size, s, from);
         ASSERT_EQ(image.Green(to), grid.Green(from)) << "size " << size << " symmetry " << s << " cell " << k;
         ASSERT_EQ(image.Red(to), grid.Red(from)) << "size " << size << " symmetry " << s << " cell " << k;

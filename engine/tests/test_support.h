@@ -11,7 +11,8 @@
 
 #include "cube_life.h"
 
-// Heavy agreement tests run fewer cases under the sanitizers.
+// The sanitizers make the engine some ten times slower: heavy agreement
+// tests run fewer cases under them.
 #if defined(__SANITIZE_ADDRESS__)
 #define TEVIX_TESTS_SANITIZED 1
 #elif defined(__has_feature)
