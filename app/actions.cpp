@@ -50,6 +50,9 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.Count8 = make(QObject::tr("Count 8 on or off: rule entries for 8 living neighbours take effect"),
                   Keys({}, {Qt::Key_8}));
   a.Count8->setCheckable(true);
+  a.PastePattern = make(QObject::tr("Paste a Life pattern (RLE or plaintext) at the cell under the pointer"),
+                        Keys({QKeySequence::Paste}, {}));
+  a.CopyCells = make(QObject::tr("Copy the cube's cells as grid text"), Keys({QKeySequence::Copy}, {}));
   return a;
 }
 

@@ -29,6 +29,8 @@ struct TWindowActions {
   QAction* AtlasGreen = nullptr;
   QAction* AtlasRed = nullptr;
   QAction* Count8 = nullptr;  // checked while "count 8" is on
+  QAction* PastePattern = nullptr;
+  QAction* CopyCells = nullptr;
 };
 
 // Creates the actions as children of aWindow and adds them to it; the window

@@ -82,18 +82,31 @@ QString THelpOverlay::Html(int aColumns) const {
 void THelpOverlay::Compose() {
   // Read from the panel, which has its size while hidden too.
   const QSize room = contentsRect().marginsRemoved(layout()->contentsMargins()).size();
-  const int mostColumns = std::clamp(room.width() / NarrowestColumn, 1, MostColumns);
+  // The fewest columns that show every line, in the panel's font or, as the
+  // list grows, a little smaller; the least height when none does, scrolled.
+  const qreal points = font().pointSizeF() > 0 ? font().pointSizeF() : 9;
+  QFont labelFont = font();
   int columns = 1;
   int height = std::numeric_limits<int>::max();
-  for (int n = 1; n <= mostColumns; ++n) {
-    FLabel->setText(Html(n));
-    const int needed = FLabel->heightForWidth(room.width());
-    if (needed < height) {
-      columns = n;
-      height = needed;
+  qreal bestPoints = points;
+  for (const qreal scale : {1.0, 0.9, 0.8, 0.72}) {
+    labelFont.setPointSizeF(points * scale);
+    FLabel->setFont(labelFont);
+    const int mostColumns = std::clamp(static_cast<int>(room.width() / (NarrowestColumn * scale)), 1, MostColumns);
+    for (int n = 1; n <= mostColumns; ++n) {
+      FLabel->setText(Html(n));
+      const int needed = FLabel->heightForWidth(room.width());
+      if (needed < height) {
+        columns = n;
+        height = needed;
+        bestPoints = labelFont.pointSizeF();
+      }
+      if (needed <= room.height()) break;
     }
-    if (needed <= room.height()) break;
+    if (height <= room.height()) break;
   }
+  labelFont.setPointSizeF(bestPoints);
+  FLabel->setFont(labelFont);
   FLabel->setText(Html(columns));
   // Scrolled up and down only, never sideways.
   const int width = height <= room.height() ? room.width() : room.width() - FScroll->verticalScrollBar()->sizeHint().width();

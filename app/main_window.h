@@ -59,6 +59,7 @@ class TCubeView;
 class THelpOverlay;
 class TRuleField;
 class TNetView;
+class TPatternClipboard;
 class TStatusOverlay;
 class TUndoHistory;
 class TViewCapture;
@@ -204,6 +205,11 @@ class TForm3DMain : public QWidget {
   // Runs aChange as one step the user can undo.
   void Undoable(const QString& aText, const std::function<void()>& aChange);
   void RestoreSnapshot(const TCubeSnapshot& aSnapshot);
+  // Ctrl+V: the clipboard's Life pattern at the cell under the pointer, in
+  // one undoable step; Ctrl+C: the cells as grid text. The status line
+  // tells what was done, or why nothing was.
+  void PastePattern();
+  void CopyCells();
   // The speed by aStep, kept within the speed bar's range.
   void ChangeSpeedBy(float aStep);
   // The cube view's start-up orientation, with its angles through the setters.
@@ -291,6 +297,7 @@ class TForm3DMain : public QWidget {
   QTimer FGraphUpdate;
   TRecentFiles FRecent;
   std::optional<TCubeSnapshot> FRunFrom;  // the cube the latest run started from
+  TPatternClipboard* FPatterns = nullptr;
 
   // ---- the window's state ------------------------------------------------------------
   QString FExeName;

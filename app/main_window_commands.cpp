@@ -12,6 +12,7 @@
 #include "cube_status.h"
 #include "main_window.h"
 #include "net_view.h"
+#include "pattern_clipboard.h"
 #include "rule_field.h"
 #include "scene_math.h"
 #include "undo_history.h"
@@ -90,6 +91,19 @@ void TForm3DMain::RestoreSnapshot(const TCubeSnapshot& aSnapshot) {
   SetGenerations(aSnapshot.Generations);
   PaintCube();
 }
+
+void TForm3DMain::PastePattern() {
+  const TPastePlan plan = FPatterns->PlanFromClipboard();
+  if (plan.Grid)
+    Undoable(tr("Paste"), [&] {
+      TCubeSnapshot pasted = FModel.Snapshot();
+      pasted.Grid = *plan.Grid;
+      RestoreSnapshot(pasted);
+    });
+  FCubeStatus->Tell(plan.Note);
+}
+
+void TForm3DMain::CopyCells() { FCubeStatus->Tell(FPatterns->CopyGrid()); }
 
 void TForm3DMain::StepGeneration() {
   Undoable(tr("Generation"), [this] {

@@ -21,6 +21,7 @@
 #include "identity.h"
 #include "main_window.h"
 #include "net_view.h"
+#include "pattern_clipboard.h"
 #include "rule_field.h"
 #include "status_overlay.h"
 #include "undo_history.h"
@@ -158,7 +159,8 @@ void TForm3DMain::BindViews() {
   connect(FNetView, &TNetView::CellClicked, this,
           GuardedSlot([this](const TCellAddress& aCell, Qt::KeyboardModifiers aShift) { CellClicked(aCell, aShift); }));
 
-  FCapture = new TViewCapture(*FViews, [this] { RecordingStep(); }, this);
+  FCapture = new TViewCapture(*FViews, FModel, [this] { RecordingStep(); }, this);
+  connect(FCapture, &TViewCapture::Saved, FCubeStatus, &TCubeStatus::Tell);
   // The timer pauses while recording: the recording turns and steps itself.
   connect(FCapture, &TViewCapture::RecordingStarted, &TimerAnimation, qOverload<>(&QTimer::stop));
   connect(FCapture, &TViewCapture::RecordingEnded, &TimerAnimation, qOverload<>(&QTimer::start));
@@ -171,6 +173,13 @@ void TForm3DMain::BindViews() {
   on(FViewActions.NextView, [this] { FViews->NextView(); });
   on(FViewActions.Picture, [this] { FCapture->SavePictureDialog(); });
   on(FViewActions.Animation, [this] { FCapture->RecordAnimationDialog(); });
+  FPatterns = new TPatternClipboard(FModel, this);
+  connect(Viewport3D, &TViewport3D::CellHovered, FPatterns, &TPatternClipboard::PointAt);
+  connect(Viewport3D, &TViewport3D::HoverCleared, FPatterns, &TPatternClipboard::PointAtNothing);
+  connect(FNetView, &TNetView::CellHovered, FPatterns, &TPatternClipboard::PointAt);
+  connect(FNetView, &TNetView::HoverCleared, FPatterns, &TPatternClipboard::PointAtNothing);
+  on(FActions.PastePattern, [this] { PastePattern(); });
+  on(FActions.CopyCells, [this] { CopyCells(); });
   on(FViewActions.Palette, [this] {
     SetPalette(FPalette == TPalette::Standard ? TPalette::ColourBlind : TPalette::Standard);
   });

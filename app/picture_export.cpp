@@ -1,5 +1,6 @@
 #include "picture_export.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -9,11 +10,20 @@
 
 namespace tevix {
 
+QString TPictureExport::StartFolder() const {
+  if (!FLastFolder.isEmpty()) return FLastFolder;
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+QString TPictureExport::ProposedName(std::uint64_t aGeneration, const QString& aSuffix) {
+  return QStringLiteral("tevix3d-generation-%1.%2").arg(aGeneration).arg(aSuffix);
+}
+
 std::optional<QString> TPictureExport::AskFileName(QWidget* aParent, const QString& aCaption, const QString& aFilter,
-                                                    const QString& aSuffix) {
-  QString folder = FLastFolder;
-  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  QFileDialog dialog(aParent, aCaption, folder, aFilter);
+                                                    const QString& aSuffix, const QString& aProposed) {
+  const QString start = aProposed.isEmpty() ? StartFolder() : QDir(StartFolder()).filePath(aProposed);
+  QFileDialog dialog(aParent, aCaption, start, aFilter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // Added before the dialog asks about replacing a file, so it asks of the file written.
@@ -29,14 +39,6 @@ std::optional<QString> TPictureExport::AskFileName(QWidget* aParent, const QStri
 void TPictureExport::SavePng(const QImage& aPicture, const QString& aFileName) {
   SavePngFile(aPicture, aFileName);
   RememberFolderOf(aFileName);
-}
-
-bool TPictureExport::AskAndSavePng(QWidget* aParent, const QImage& aPicture) {
-  const auto name = AskFileName(aParent, QObject::tr("Save a picture"), QObject::tr("PNG pictures (*.png)"),
-                                QStringLiteral("png"));
-  if (!name) return false;
-  SavePng(aPicture, *name);
-  return true;
 }
 
 void TPictureExport::RememberFolderOf(const QString& aFileName) {

@@ -1,8 +1,9 @@
 #pragma once
 // Pictures and animations of the views as they are shown (the 3D frame, the
 // net or both, without outlines): a PNG of the view area, or its next
-// generations as an animated GIF, the cube turning as on screen. Keeps the
-// folder used last for the next question.
+// generations as an animated GIF, the cube turning as on screen. The
+// dialogs propose a name after the generation shown and start in the folder
+// used last; Saved tells where each file went.
 //
 // A recording turns and steps the cube itself, one generation a pass of the
 // event loop, through the step it is given; RecordingStarted and
@@ -21,6 +22,7 @@ class QWidget;
 
 namespace tevix {
 
+class TCubeModel;
 class TGifRecorder;
 class TViewSwitcher;
 
@@ -32,9 +34,10 @@ class TViewCapture : public QObject {
 
   static constexpr int AnimationDelayMs = 100;
 
-  // aViews shows what is taken; aStep runs one generation and the turns that
-  // come with it on screen; dialogs open over aWindow, which owns this.
-  TViewCapture(TViewSwitcher& aViews, TStep aStep, QWidget* aWindow);
+  // aViews shows what is taken; aModel gives the generation for the names
+  // proposed; aStep runs one generation and the turns that come with it on
+  // screen; dialogs open over aWindow, which owns this.
+  TViewCapture(TViewSwitcher& aViews, const TCubeModel& aModel, TStep aStep, QWidget* aWindow);
   ~TViewCapture() override;
 
   // The view as shown into a PNG file; throws on a write error.
@@ -55,9 +58,12 @@ class TViewCapture : public QObject {
   void RecordingEnded();
   // A recording that could not be written to its end.
   void Failed(const QString& aMessage);
+  // A picture or an animation was written; aNote says where, for the status line.
+  void Saved(const QString& aNote);
 
  private:
   TViewSwitcher& FViews;
+  const TCubeModel& FModel;
   QWidget* FWindow;
   TPictureExport FPictures;
   TGifRecorder* FRecorder;  // a child

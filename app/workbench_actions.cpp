@@ -69,7 +69,7 @@ TActionGroup ActionGroupOf(const QAction* anAction) {
 void GroupWindowActions(const TWindowActions& w, const TViewActions& v, const TWorkbenchActions& b) {
   const std::vector<std::pair<TActionGroup, std::vector<QAction*>>> table = {
       {TActionGroup::File, {w.Load, w.Save, b.RestoreSession, v.Picture, v.Animation, w.Exit}},
-      {TActionGroup::Edit, {w.Undo, w.Redo, w.Clear}},
+      {TActionGroup::Edit, {w.Undo, w.Redo, w.PastePattern, w.CopyCells, w.Clear}},
       {TActionGroup::Run,
        {w.NextGeneration, b.HundredGenerations, b.RunToCycle, b.CancelRun, w.RunStop, w.Faster, w.Slower}},
       {TActionGroup::View, {v.NextView, w.StartUpView, b.Graph, v.Palette, w.Help}},

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "atlas.h"
 #include "census.h"
 #include "census_csv.h"
 #include "census_report.h"
@@ -150,16 +151,15 @@ std::pair<TRuleNumber, TRuleNumber> RulesFrom(std::string_view aText, bool aUseC
 
 TCensusSetup SetupOf(const TCensusOptions& anOptions) {
   const TStartCube start = MakeStartCube(anOptions.Start);
-  const TCubeLife* cube = &start.Tree();
+  // The rules and options as the atlas of the start cube's layer takes them.
+  const TAtlasSetup rules = AtlasSetupOf(start.Tree(), anOptions.RedLayer, anOptions.MaxGenerations);
   TCensusSetup setup;
   setup.Size = start.Size();
   setup.RedLayer = anOptions.RedLayer;
-  setup.UseCount8 = cube->UseCount8();
-  const TRuleNumber green = RuleThatRuns(RuleNumberOf(cube->RuleGreen()) | cube->Count8Green(), setup.UseCount8);
-  const TRuleNumber red = RuleThatRuns(RuleNumberOf(cube->RuleRed()) | cube->Count8Red(), setup.UseCount8);
-  setup.OtherRule = anOptions.RedLayer ? green : red;
-  setup.UseRedRule = cube->UseRedRule();
-  setup.Use1ForMissing = cube->Use1ForMissing();
+  setup.UseCount8 = rules.UseCount8;
+  setup.OtherRule = rules.OtherRule;
+  setup.UseRedRule = rules.UseRedRule;
+  setup.Use1ForMissing = rules.Use1ForMissing;
   std::tie(setup.FirstRule, setup.LastRule) = RulesFrom(anOptions.Rules, setup.UseCount8);
   setup.Soups = anOptions.Soups;
   setup.Seed = anOptions.Seed;

@@ -12,6 +12,7 @@
 #include "cube_text_check.h"
 #include "file_safety.h"
 #include "grid_texts.h"
+#include "life_pattern.h"
 #include "messages.h"
 #include "rule_text.h"
 #include "text_utils.h"
@@ -37,9 +38,9 @@ std::uint64_t SeedValue(std::string_view aText) {
   return value;
 }
 
-// The whole of a grid file; errors name it.
-std::string ReadGridFile(const std::string& aFileName) {
-  const std::string what = "Cannot read grid file \"" + aFileName + '"';
+// The whole of a grid or pattern file (aKind); errors name it.
+std::string ReadTextFile(const std::string& aFileName, std::string_view aKind) {
+  const std::string what = "Cannot read " + std::string(aKind) + " \"" + aFileName + '"';
   if (const std::error_code refused = CheckFileToRead(aFileName)) throw std::system_error(refused, what);
   errno = 0;
   std::ifstream file(aFileName, std::ios::binary);
@@ -118,6 +119,49 @@ TOption RuleOption(std::string_view aName, std::string aHelp, std::string& aTarg
           }};
 }
 
+// F,R,C: three whole numbers; TUsageError otherwise.
+TCellAddress CellValue(std::string_view aText) {
+  const std::vector<std::string_view> parts = SplitByDelimiter(aText, ",");
+  std::array<int, 3> values{};
+  bool good = parts.size() == 3;
+  for (std::size_t i = 0; good && i < 3; ++i) {
+    const std::string_view part = Trim(parts[i]);
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), values[i]);
+    good = !part.empty() && error == std::errc() && end == part.data() + part.size();
+  }
+  if (!good) throw TUsageError("--at needs a cell F,R,C: face, row, column (got \"" + std::string(aText) + "\")");
+  return {values[0], values[1], values[2]};
+}
+
+// The Life pattern of --paste set green onto aGrid, with warnings for what
+// is left out and for a rule that is not the green one.
+void PastePatternFile(const TStartOptions& anOptions, const TCubeRules& aRules, TCubeGrid& aGrid) {
+  const std::string& fileName = *anOptions.PasteFile;
+  const TCellAddress at = anOptions.PasteAt;
+  if (!IsInCube(aGrid.Size(), at))
+    throw TUsageError("--at " + std::to_string(at.Face) + ',' + std::to_string(at.Row) + ',' +
+                      std::to_string(at.Column) + " is no cell of the cube of size " + std::to_string(aGrid.Size()) +
+                      " (faces 0 to 5, rows and columns 0 to " + std::to_string(aGrid.Size() - 1) + ")");
+  TLifePattern pattern;
+  try {
+    pattern = ParseLifePattern(ReadTextFile(fileName, "pattern file"));
+  } catch (const TLifePatternError& error) {
+    throw std::runtime_error("Cannot paste \"" + fileName + "\": " + error.what());
+  }
+  const TPasteOutcome outcome = PasteLifePattern(aGrid, pattern, at);
+  if (outcome.Clipped > 0)
+    Warn("--paste " + fileName + ": " + Counted(outcome.Clipped, "living cell") + " of " +
+         GroupedNumber(pattern.LiveCount()) + " fell beyond the edge of face " + std::to_string(at.Face) +
+         " and were left out");
+  if (!pattern.Rule.empty()) {
+    const TRuleText rule = ParseRuleText(pattern.Rule, aRules.UseCount8);
+    if (!rule.Parses() ||
+        RuleThatRuns(rule.Number, aRules.UseCount8) != RuleThatRuns(aRules.Green, aRules.UseCount8))
+      Warn("--paste " + fileName + ": the pattern's rule " + pattern.Rule +
+           " is not applied; the green rule runs (--green sets it)");
+  }
+}
+
 }  // namespace
 
 TOptionGroup StartOptionGroup(TStartOptions& anOptions, int aMaxGenerations) {
@@ -169,6 +213,13 @@ TOptionGroup StartOptionGroup(TStartOptions& anOptions, int aMaxGenerations) {
        [&anOptions](std::string_view aValue) { anOptions.Density = DensityValue(aValue); }},
       {"--seed", "S", "the random soup's seed (default 1)",
        [&anOptions](std::string_view aValue) { anOptions.Seed = SeedValue(aValue); }},
+      TextOption("--paste", "FILE",
+                 "set green the living cells of a Life pattern\n"
+                 "(RLE or plaintext .cells; its rule is not applied)\n"
+                 "after the cells above, clipped at the face's edge",
+                 anOptions.PasteFile),
+      {"--at", "F,R,C", "where --paste puts the pattern's top-left cell:\nface, row, column (default 0,0,0)",
+       [&anOptions](std::string_view aValue) { anOptions.PasteAt = CellValue(aValue); }},
       // A ring needs one slot.
       CountOption("--history", "N",
                   "steps the undo history keeps, 1 to " + std::to_string(MaxHistorySize) + " (default 2)",
@@ -191,9 +242,10 @@ TStartCube MakeStartCube(const TStartOptions& anOptions) {
     return MakeStartCube(options);
   }
   CheckOneCellSource(anOptions);
+  if (anOptions.Given.contains("--at") && !anOptions.PasteFile) throw TUsageError("--at needs --paste");
   if (anOptions.CubeSize) CheckCellsFitSize(anOptions, *anOptions.CubeSize);
   std::optional<std::string> gridText;
-  if (anOptions.GridFile) gridText = ReadGridFile(*anOptions.GridFile);
+  if (anOptions.GridFile) gridText = ReadTextFile(*anOptions.GridFile, "grid file");
   int size = DefaultCubeSize;
   if (anOptions.CubeSize) {
     size = *anOptions.CubeSize;
@@ -228,6 +280,10 @@ TStartCube MakeStartCube(const TStartOptions& anOptions) {
     }
   } else if (anOptions.Density) {
     grid = RandomSoup(size, anOptions.Seed, 0, *anOptions.Density);
+  }
+  if (anOptions.PasteFile) {
+    if (!grid) grid = size == DefaultCubeSize ? GridFromState(StateOf(*cube)) : TCubeGrid(size);
+    PastePatternFile(anOptions, RulesOf(*cube), *grid);
   }
   if (size == DefaultCubeSize) {
     if (grid) ApplyState(*cube, StateFromGrid(*grid));

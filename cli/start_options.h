@@ -45,6 +45,10 @@ struct TStartOptions {
   std::uint64_t Seed = 1;
   // The cells a settings file gives a cube of another size than 4.
   std::optional<TCubeGrid> Grid;
+  // --paste: an RLE or plaintext Life pattern set green onto the built cube
+  // with its top-left cell at --at (face 0's top-left when not given).
+  std::optional<std::string> PasteFile;
+  TCellAddress PasteAt;
   int HistorySize = 2;
   int Generations = 0;
   int Undo = 0;
@@ -73,12 +77,15 @@ void ApplySettingsFile(TStartOptions& anOptions);
 
 // A cube made as the options say, in this order: settings file; size;
 // history size; rules and flags; pattern; pattern file (LoadPattern: a
-// missing file changes nothing); state; grid file or random soup. Runs no
+// missing file changes nothing); state; grid file or random soup; the
+// pasted Life pattern, clipped at its face's edge, with a warning when it
+// is clipped or names a rule other than the green one. Runs no
 // generation. The std::system_error of LoadPattern and ApplySettingsFile
 // passes through; a grid file that cannot be read, or does not read as the
-// grid text of the cube, throws std::runtime_error naming the file (and the
-// line and column); options that do not go together (cells of size 4 at
-// another size, two sources of every cell) throw TUsageError.
+// grid text of the cube, and a pasted file that is no Life pattern throw
+// std::runtime_error naming the file (and the line); options that do not go
+// together (cells of size 4 at another size, two sources of every cell,
+// --at outside the cube or without --paste) throw TUsageError.
 [[nodiscard]] TStartCube MakeStartCube(const TStartOptions& anOptions);
 
 // Runs anOptions.Generations steps, then anOptions.Undo undos, warning when

@@ -5,6 +5,7 @@
 #include "cube_life.h"
 #include "cube_rules.h"
 #include "cube_step.h"
+#include "cube_world.h"
 #include "cycle_watch.h"
 #include "symmetry.h"
 #include "start_up.h"
@@ -16,13 +17,14 @@ TAtlasSetup AtlasSetupOf(const TCubeLife& aCube, bool aRedLayer, int aMaxGenerat
   TAtlasSetup setup;
   setup.Start = StateOf(aCube);
   setup.RedLayer = aRedLayer;
-  const TRuleNumber green = RuleThatRuns(RuleNumberOf(aCube.RuleGreen()) | aCube.Count8Green(), aCube.UseCount8());
-  const TRuleNumber red = RuleThatRuns(RuleNumberOf(aCube.RuleRed()) | aCube.Count8Red(), aCube.UseCount8());
+  const TCubeRules rules = RulesOf(aCube);
+  const TRuleNumber green = RuleThatRuns(rules.Green, rules.UseCount8);
+  const TRuleNumber red = RuleThatRuns(rules.Red, rules.UseCount8);
   setup.OtherRule = aRedLayer ? green : red;
   setup.CurrentRule = aRedLayer ? red : green;
-  setup.UseRedRule = aCube.UseRedRule();
-  setup.Use1ForMissing = aCube.Use1ForMissing();
-  setup.UseCount8 = aCube.UseCount8();
+  setup.UseRedRule = rules.UseRedRule;
+  setup.Use1ForMissing = rules.Use1ForMissing;
+  setup.UseCount8 = rules.UseCount8;
   setup.MaxGenerations = aMaxGenerations;
   return setup;
 }
