@@ -24,6 +24,10 @@ void TCubeStatus::Tell(const QString& aNote) {
   FNoteTimer.start();
 }
 
+void TCubeStatus::KnowCycle(const TCycleVerdict& aVerdict) {
+  if (FCycle.Know(aVerdict)) FLine.SetVerdict(QString::fromStdString(FCycle.Text()));
+}
+
 void TCubeStatus::ShowRules() {
   const TCubeRules& rules = FModel.Rules();
   const auto notation = [&rules](TRuleNumber aRule) {

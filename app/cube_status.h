@@ -31,6 +31,9 @@ class TCubeStatus : public QObject {
   void SetCubeNote(const QString& aNote);
   static constexpr int NoteMilliseconds = 10000;
   void Tell(const QString& aNote);
+  // A cycle found ahead of the watch, for the cube now shown.
+  void KnowCycle(const TCycleVerdict& aVerdict);
+  [[nodiscard]] std::optional<std::uint64_t> CycleStart() const { return FCycle.CycleStart(); }
 
  private:
   void Show();

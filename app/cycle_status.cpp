@@ -14,18 +14,35 @@ bool TCycleStatus::Show(std::uint64_t aGeneration, const TCubeSetup& aSetup) {
       FShown->State = aSetup.State;
       FGeneration = aGeneration;
       FNext = (*FStep)(aSetup.State);
-      return SetText(FWatch.Text());
+      return SetText(TextNow());
     }
   } else {
     FStep.emplace(aSetup);
   }
   FRestarted = true;
   FWatch.Reset();
+  FKnown.reset();
   FWatch.Observe(aGeneration, aSetup.State);
   FShown = aSetup;
   FGeneration = aGeneration;
   FNext = (*FStep)(aSetup.State);
   return SetText(FWatch.Text());
+}
+
+bool TCycleStatus::Know(const TCycleVerdict& aVerdict) {
+  FKnown = aVerdict;
+  return SetText(TextNow());
+}
+
+std::optional<std::uint64_t> TCycleStatus::CycleStart() const {
+  if (FWatch.Verdict()) return FWatch.Verdict()->Since;
+  if (FKnown) return FKnown->Since;
+  return std::nullopt;
+}
+
+std::string TCycleStatus::TextNow() const {
+  std::string text = FWatch.Text();
+  return text.empty() && FKnown ? VerdictText(*FKnown) : text;
 }
 
 bool TCycleStatus::SetText(std::string aText) {
@@ -42,15 +59,35 @@ bool TGridCycleStatus::Show(std::uint64_t aGeneration, const TCubeRules& aRules,
   if (!same || aGeneration != FGeneration + 1) {
     FRestarted = true;
     FWatch.Reset();
+    FKnown.reset();
   }
   FRules = aRules;
   FSize = aGrid.Size();
   FGeneration = aGeneration;
   FHash = hash;
   FWatch.Observe(aGeneration, aGrid);
+  return SetText(TextNow());
+}
+
+bool TGridCycleStatus::Know(const TCycleVerdict& aVerdict) {
+  FKnown = aVerdict;
+  return SetText(TextNow());
+}
+
+std::optional<std::uint64_t> TGridCycleStatus::CycleStart() const {
+  if (FWatch.Verdict()) return FWatch.Verdict()->Since;
+  if (FKnown) return FKnown->Since;
+  return std::nullopt;
+}
+
+std::string TGridCycleStatus::TextNow() const {
   std::string text = FWatch.Text();
-  if (text == FText) return false;
-  FText = std::move(text);
+  return text.empty() && FKnown ? VerdictText(*FKnown) : text;
+}
+
+bool TGridCycleStatus::SetText(std::string aText) {
+  if (aText == FText) return false;
+  FText = std::move(aText);
   return true;
 }
 

@@ -35,9 +35,15 @@ class TCycleStatus {
   // The last showing was neither a generation nor shown before: the watch
   // started anew.
   [[nodiscard]] bool Restarted() const { return FRestarted; }
+  // A verdict found elsewhere (a run ahead to the cycle) for the state now
+  // shown; it holds while generations follow, as the watch's own would.
+  bool Know(const TCycleVerdict& aVerdict);
+  // The generation the cycle starts at, once a verdict is known.
+  [[nodiscard]] std::optional<std::uint64_t> CycleStart() const;
 
  private:
   bool SetText(std::string aText);
+  [[nodiscard]] std::string TextNow() const;
 
   TCycleWatch FWatch;
   std::optional<TCubeSetup> FShown;  // the last state watched, with its rules
@@ -46,6 +52,7 @@ class TCycleStatus {
   TCubeState FNext;                  // FShown's state one generation on
   std::string FText;
   bool FRestarted = false;
+  std::optional<TCycleVerdict> FKnown;
 };
 
 class TGridCycleStatus {
@@ -54,8 +61,14 @@ class TGridCycleStatus {
   bool Show(std::uint64_t aGeneration, const TCubeRules& aRules, const TCubeGrid& aGrid);
   [[nodiscard]] const std::string& Text() const { return FText; }
   [[nodiscard]] bool Restarted() const { return FRestarted; }
+  // As TCycleStatus's.
+  bool Know(const TCycleVerdict& aVerdict);
+  [[nodiscard]] std::optional<std::uint64_t> CycleStart() const;
 
  private:
+  bool SetText(std::string aText);
+  [[nodiscard]] std::string TextNow() const;
+
   TGridCycleWatch FWatch;
   std::optional<TCubeRules> FRules;  // of the last state watched
   int FSize = 0;
@@ -63,6 +76,7 @@ class TGridCycleStatus {
   THash128 FHash;
   std::string FText;
   bool FRestarted = false;
+  std::optional<TCycleVerdict> FKnown;
 };
 
 }  // namespace tevix

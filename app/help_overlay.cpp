@@ -69,6 +69,7 @@ QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActi
   }
   lines.append({tr("Click a face"), tr("Flip the cell under the pointer (when the button comes up)")});
   lines.append({tr("Ctrl+click a face"), tr("Flip the cell's neighbours")});
+  lines.append({tr("Right click"), tr("Every command")});
   lines.append({tr("Drag, any button"), tr("Turn the cube")});
   lines.append({tr("Wheel"), tr("Zoom in and out")});
   lines.append({tr("Shift+drag"), tr("Draw: the cells passed take the opposite of the first one's green")});
@@ -79,7 +80,7 @@ QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActi
 QString THelpOverlay::Html(int aColumns) const {
   const QList<QPair<QString, QString>> lines = Lines(FActionSource->actions());
   const auto rows = (lines.size() + aColumns - 1) / aColumns;
-  QString html = QStringLiteral("<h3 align=\"center\">%1</h3><table align=\"center\" cellspacing=\"0\" cellpadding=\"1\">")
+  QString html = QStringLiteral("<h3 align=\"center\">%1</h3><table align=\"center\" cellspacing=\"0\" cellpadding=\"0\">")
                      .arg(tr("Keys and mouse").toHtmlEscaped());
   for (qsizetype row = 0; row < rows; ++row) {
     html += QStringLiteral("<tr>");

@@ -13,6 +13,7 @@
 
 #include "cube_automaton.h"
 #include "cube_painter.h"
+#include "population_graph.h"
 #include "float_track_bar.h"
 #include "net_view.h"
 #include "rule_number.h"
@@ -47,6 +48,7 @@ TForm3DMain::TForm3DMain(const QString& anExeName, QWidget* aParent)
   TimerAnimation.start();
   InitDefaults();  // the window's creation event
   BindViews();     // the net paints with the automaton's painter
+  BindWorkbench();
 }
 
 TForm3DMain::~TForm3DMain() {
@@ -101,6 +103,7 @@ void TForm3DMain::showEvent(QShowEvent* anEvent) {
   if (FShown) return;
   FShown = true;
   Guarded([this] { LoadIni(); });
+  Guarded([this] { OfferSession(); });
 }
 
 void TForm3DMain::paintEvent(QPaintEvent* anEvent) {
@@ -112,6 +115,7 @@ void TForm3DMain::closeEvent(QCloseEvent* anEvent) {
   if (!FIniSaved) {
     FIniSaved = true;
     Guarded([this] { SaveIni(); }, false);
+    Guarded([this] { SaveSession(); }, false);
   }
   anEvent->accept();
 }
@@ -258,6 +262,7 @@ void TForm3DMain::SetPalette(TPalette aValue) {
   Viewport3D->SetPalette(aValue);
   if (FNetView != nullptr) FNetView->SetPalette(aValue);
   FPublished.reset();  // the views show the same cells anew
+  if (FGraph != nullptr) FGraph->SetPalette(aValue);
   if (FStatus != nullptr) FStatus->SetPalette(aValue);
   PaintCube();
 }

@@ -19,7 +19,8 @@
 // (face presses, clear, one generation, rules, undo);
 // main_window_cells.cpp the size, random fills and strokes;
 // main_window_files.cpp the INI file, settings files and the background
-// image.
+// image; main_window_workbench.cpp runs ahead in the worker, the population
+// graph, the context menu and the session kept over a quit.
 
 #include <QImage>
 #include <QList>
@@ -34,15 +35,21 @@
 #include <optional>
 #include <type_traits>
 
+#include "cube_snapshot.h"
+
 #include "actions.h"
 #include "control_strip.h"
 #include "cube_geometry.h"
 #include "cube_life.h"
 #include "cube_model.h"
 #include "palette.h"
+#include "recent_files.h"
 #include "start_up.h"
 #include "view_actions.h"
 #include "view_switcher.h"
+#include "workbench_actions.h"
+
+class QMenu;
 
 class QMessageBox;
 
@@ -50,6 +57,9 @@ namespace tevix {
 
 class TCubeAutomaton;
 class TCubePainter;
+class TCubeRun;
+class TPopulationGraph;
+struct TCubeRunResult;
 class TCubeStatus;
 class TCubeView;
 class THelpOverlay;
@@ -74,6 +84,7 @@ class TForm3DMain : public QWidget {
   // narrower than built) and this much view below it.
   static constexpr int MinimumClientWidth = 400;
   static constexpr int MinimumViewHeight = 200;
+  static constexpr std::uint64_t HundredGenerations = 100;
   static inline const QString DefaultPattern = QString::fromUtf8(StartUpPattern);
   static inline const QString DefaultRuleGreen = QString::fromUtf8(StartUpRuleGreen);
   static inline const QString DefaultRuleRed = QString::fromUtf8(StartUpRuleRed);
@@ -107,6 +118,9 @@ class TForm3DMain : public QWidget {
   // ignored), empty, or filled at random when the cube was the start-up
   // pattern; the count starts again at 0.
   void SetCubeSize(int aValue);
+  // The settings files used last (Open Recent), kept in the INI file.
+  [[nodiscard]] TRecentFiles& RecentFiles() { return FRecent; }
+  [[nodiscard]] const TRecentFiles& RecentFiles() const { return FRecent; }
 
   // ---- state, read only ----------------------------------------------------
   [[nodiscard]] std::uint64_t Generations() const { return FGenerations; }
@@ -247,6 +261,24 @@ class TForm3DMain : public QWidget {
   void ShowNextGeneration();
   [[nodiscard]] TCubeView& CubeView() const;
 
+  // ---- the workbench (main_window_workbench.cpp) --------------------------------
+  void BindWorkbench();
+  // C runs the cube to its first repeat, Shift+N HundredGenerations on, in
+  // the worker; the result is taken as one undoable step.
+  void StartRun(bool aToCycle);
+  void RunFinished(const TCubeRunResult& aResult);
+  // The graph's point for the cube and count shown.
+  void RecordPopulation();
+  // Every action of the window by group, and the recent settings files.
+  [[nodiscard]] QMenu* ContextMenu();
+  void ShowContextMenu(const QPoint& aGlobal);
+  // The session file, beside the INI file: written after it at every quit,
+  // offered at the next start when it differs from what was loaded.
+  [[nodiscard]] QString SessionFileName() const;
+  void SaveSession();
+  void OfferSession();
+  void RestoreSession();
+
   // ---- the error boundary --------------------------------------------------------
   // A slot that runs aHandler at the event boundary, whatever the signal's
   // arguments it takes.
@@ -302,6 +334,12 @@ class TForm3DMain : public QWidget {
   TNetView* FNetView = nullptr;
   TViewSwitcher* FViews = nullptr;
   TViewCapture* FCapture = nullptr;
+  TWorkbenchActions FBenchActions;
+  TCubeRun* FRun = nullptr;            // a child of the window
+  TPopulationGraph* FGraph = nullptr;  // a child of the view area
+  QTimer FGraphUpdate;
+  TRecentFiles FRecent;
+  std::optional<TCubeSnapshot> FRunFrom;  // the cube the latest run started from
   TPatternClipboard* FPatterns = nullptr;
 
   // ---- the window's state ------------------------------------------------------------

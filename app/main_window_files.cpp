@@ -113,6 +113,17 @@ constexpr TIniKey HeldKey(const char* aName) {
           }};
 }
 
+// The settings files used last, one key each from aPrefix1 on.
+constexpr TIniKey RecentFilesKey(const char* aPrefix) {
+  return {aPrefix,
+          [](TForm3DMain& aWindow, const TMemIniFile& anIni, const QString& aKey, TIniHeld& /*aHeld*/) {
+            aWindow.RecentFiles().Read(anIni, IniSection, aKey);
+          },
+          [](const TForm3DMain& aWindow, TMemIniFile& anIni, const QString& aKey) {
+            aWindow.RecentFiles().Write(anIni, IniSection, aKey);
+          }};
+}
+
 // The keys of the application INI file, in the order they are read and
 // written: the only place that names them. A new key is one row.
 using W = TForm3DMain;
@@ -134,6 +145,7 @@ const TIniKey IniKeys[] = {
     HeldKey<&TIniHeld::Height>("Height"),
     OptionKey<&W::View, &W::SetView>("View"),
     OptionKey<&W::Palette, &W::SetPalette>("Palette"),
+    RecentFilesKey("RecentFile"),
 };
 
 }  // namespace

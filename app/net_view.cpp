@@ -252,6 +252,10 @@ void TNetView::mouseReleaseEvent(QMouseEvent* anEvent) {
   }
   const auto click = FPress.Release(anEvent->position(), anEvent->button());
   if (!click) return;
+  if (click->Button == Qt::RightButton) {
+    emit MenuAsked(mapToGlobal(click->Point).toPoint());
+    return;
+  }
   if (const auto cell = CellAt(click->Point)) emit CellClicked(*cell, click->Modifiers);
 }
 

@@ -87,6 +87,8 @@ class TNetView : public QWidget {
   [[nodiscard]] QImage Picture();
 
  signals:
+  // A right click that did not drag: the context menu, at a point of the screen.
+  void MenuAsked(const QPoint& aGlobal);
   void CellClicked(const TCellAddress& aCell, Qt::KeyboardModifiers aModifiers);
   void CellHovered(const TCellAddress& aCell);
   void HoverCleared();

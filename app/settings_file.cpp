@@ -182,40 +182,44 @@ TCubeSettings ReadSettingsFile(const QString& aFileName, const TCubeSettings& aC
 }
 
 void WriteSettingsFile(const QString& aFileName, const TCubeSettings& aSettings) {
+  TMemIniFile ini(aFileName);
+  WriteSettings(ini, aSettings);
+  ini.UpdateFile();
+}
+
+void WriteSettings(TMemIniFile& anIni, const TCubeSettings& aSettings) {
   const int size = aSettings.CubeSize;
   if (!IsValidCubeSize(size)) throw std::invalid_argument("not a cube size: " + std::to_string(size));
   if (size != DefaultCubeSize && aSettings.Grid && aSettings.Grid->Size() != size)
     throw std::invalid_argument("a grid of size " + std::to_string(aSettings.Grid->Size()) + " for a cube of size " +
                                 std::to_string(size));
-  TMemIniFile ini(aFileName);
   for (const TKey& key : Keys) {
     const QString name = QString::fromLatin1(key.Name);
     if (!BelongsTo(key, size)) {
       // Keys of size 4 always say what a reader of size 4 alone should load.
-      if (key.Sizes == TKeySizes::Four || ini.ValueExists(Section, name))
-        ini.WriteString(Section, name, ValueElsewhere(key));
+      if (key.Sizes == TKeySizes::Four || anIni.ValueExists(Section, name))
+        anIni.WriteString(Section, name, ValueElsewhere(key));
       continue;
     }
     switch (key.Kind) {
       case TKeyKind::Flag:
         if (key.OnlyWhenOn && !(aSettings.*key.Flag))
-          ini.DeleteKey(Section, name);  // an older value in the file would turn it on
+          anIni.DeleteKey(Section, name);  // an older value in the file would turn it on
         else
-          ini.WriteBool(Section, name, aSettings.*key.Flag);
+          anIni.WriteBool(Section, name, aSettings.*key.Flag);
         break;
       case TKeyKind::Text:
-        ini.WriteString(Section, name, aSettings.*key.Text);
+        anIni.WriteString(Section, name, aSettings.*key.Text);
         break;
       case TKeyKind::Size:
-        ini.WriteInteger(Section, name, size);
+        anIni.WriteInteger(Section, name, size);
         break;
       case TKeyKind::Grid:
-        ini.WriteString(Section, name,
+        anIni.WriteString(Section, name,
                         QString::fromStdString(CompactGridText(aSettings.Grid ? *aSettings.Grid : TCubeGrid(size))));
         break;
     }
   }
-  ini.UpdateFile();
 }
 
 }  // namespace tevix

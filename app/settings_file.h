@@ -66,4 +66,9 @@ struct TCubeSettings {
 // of another size, writing nothing.
 void WriteSettingsFile(const QString& aFileName, const TCubeSettings& aSettings);
 
+class TMemIniFile;
+// The keys as WriteSettingsFile writes them, into a file held in memory
+// that carries more (the session file), which its owner then writes.
+void WriteSettings(TMemIniFile& anIni, const TCubeSettings& aSettings);
+
 }  // namespace tevix

@@ -30,14 +30,20 @@ TViewCapture::TViewCapture(TViewSwitcher& aViews, const TCubeModel& aModel, TSte
 
 TViewCapture::~TViewCapture() = default;
 
+QImage TViewCapture::Picture() const {
+  QImage picture = FViews.Picture();
+  if (FDecoration) FDecoration(picture);
+  return picture;
+}
+
 void TViewCapture::SavePicture(const QString& aFileName) {
-  FPictures.SavePng(FViews.Picture(), aFileName);
+  FPictures.SavePng(Picture(), aFileName);
   emit Saved(tr("Saved the picture as %1").arg(QDir::toNativeSeparators(aFileName)));
 }
 
 void TViewCapture::SavePictureDialog() {
   // Taken before the dialog covers the view.
-  const QImage picture = FViews.Picture();
+  const QImage picture = Picture();
   const auto name = FPictures.AskFileName(FWindow, tr("Save a picture"), tr("PNG pictures (*.png)"),
                                           QStringLiteral("png"),
                                           TPictureExport::ProposedName(FModel.Generations(), QStringLiteral("png")));

@@ -9,6 +9,7 @@
 // event loop, through the step it is given; RecordingStarted and
 // RecordingEnded tell the owner when to hold its own animation.
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -48,6 +49,9 @@ class TViewCapture : public QObject {
   void RecordAnimation(const QString& aFileName, int aGenerations);
   void RecordAnimationDialog();
   [[nodiscard]] TGifRecorder& Recorder() const { return *FRecorder; }
+  // Draws what shows over the views (the population graph) into a picture
+  // before it is saved.
+  void SetPictureDecoration(std::function<void(QImage&)> aDecoration) { FDecoration = std::move(aDecoration); }
 
  signals:
   void RecordingStarted();
@@ -63,6 +67,8 @@ class TViewCapture : public QObject {
   QWidget* FWindow;
   TPictureExport FPictures;
   TGifRecorder* FRecorder;  // a child
+  std::function<void(QImage&)> FDecoration;
+  [[nodiscard]] QImage Picture() const;
 };
 
 }  // namespace tevix

@@ -162,6 +162,10 @@ void TViewport3D::mouseReleaseEvent(QMouseEvent* anEvent) {
   UpdateCursor(anEvent->position());
   anEvent->accept();
   if (!click) return;
+  if (click->Button == Qt::RightButton) {
+    emit MenuAsked(mapToGlobal(click->Point).toPoint());
+    return;
+  }
   if (const auto cell = CellAt(click->Point)) emit CellClicked(*cell, click->Modifiers);
 }
 

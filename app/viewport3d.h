@@ -89,6 +89,8 @@ class TViewport3D : public QWidget {
 
  signals:
   // A click, with any button, on a cell; the rim of a face names none.
+  // A right click that did not drag: the context menu, at a point of the screen.
+  void MenuAsked(const QPoint& aGlobal);
   void CellClicked(const TCellAddress& aCell, Qt::KeyboardModifiers aModifiers);
   // A stretch of a drag as turns about the cube's own axes, in degrees, half
   // a degree a pixel (less when the camera is near).

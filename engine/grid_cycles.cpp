@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "first_repeat.h"
 #include "grid_symmetry.h"
@@ -36,10 +37,14 @@ std::size_t TableSize(const TGridSetup& aSetup, const TCycleLimits& aLimits) {
 // One step of the grid per call, through a step made once.
 class TStepper {
  public:
-  TStepper(const TGridSetup& aSetup, const TGridStepOptions& anOptions) : FStep(aSetup.Grid.Size(), anOptions) {
+  TStepper(const TGridSetup& aSetup, const TGridStepOptions& anOptions, TGridStepWatch aWatch = {})
+      : FStep(aSetup.Grid.Size(), anOptions), FWatch(std::move(aWatch)) {
     FStep.SetRules(aSetup.Rules);
   }
-  TCubeGrid operator()(const TCubeGrid& aGrid) const { return Advance(aGrid, 1); }
+  TCubeGrid operator()(const TCubeGrid& aGrid) const {
+    if (FWatch) FWatch();
+    return Advance(aGrid, 1);
+  }
   TCubeGrid Advance(const TCubeGrid& aGrid, std::uint64_t aCount) const {
     FStep.Load(aGrid);
     FStep.Advance(aCount);
@@ -48,12 +53,14 @@ class TStepper {
 
  private:
   mutable TGridStep FStep;
+  TGridStepWatch FWatch;
 };
 
 }  // namespace
 
-std::optional<TCycle> FindCycle(const TGridSetup& aSetup, const TCycleLimits& aLimits, const TGridStepOptions& aStep) {
-  const TStepper step(aSetup, aStep);
+std::optional<TCycle> FindCycle(const TGridSetup& aSetup, const TCycleLimits& aLimits, const TGridStepOptions& aStep,
+                                const TGridStepWatch& aWatch) {
+  const TStepper step(aSetup, aStep, aWatch);
   TGridTable table;
   const auto repeat = FirstRepeat(aSetup.Grid, step, aLimits.MaxGenerations, table, TableSize(aSetup, aLimits));
   if (!repeat) return std::nullopt;

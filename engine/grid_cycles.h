@@ -11,6 +11,7 @@
 // Brent's algorithm holds two. The symmetric finder steps canonical images
 // (grid_symmetry.h), since the symmetries commute with the step.
 
+#include <functional>
 #include <optional>
 
 #include "cube_grid.h"
@@ -25,11 +26,16 @@ struct TGridSetup {
   TCubeGrid Grid;
 };
 
+// Called before every generation a finder steps (so a long search can
+// report how far it is and be stopped: what it throws goes on out of the
+// finder).
+using TGridStepWatch = std::function<void()>;
+
 // TCycleLimits's TableSize bounds the table in states, this in bytes.
 inline constexpr std::size_t GridCycleTableBytes = std::size_t{16} << 20;
 
 [[nodiscard]] std::optional<TCycle> FindCycle(const TGridSetup& aSetup, const TCycleLimits& aLimits = {},
-                                              const TGridStepOptions& aStep = {});
+                                              const TGridStepOptions& aStep = {}, const TGridStepWatch& aWatch = {});
 // TCycle::Symmetry indexes CubeSymmetries(), as at size 4.
 [[nodiscard]] std::optional<TCycle> FindSymmetricCycle(const TGridSetup& aSetup, const TCycleLimits& aLimits = {},
                                                        const TGridStepOptions& aStep = {});

@@ -103,7 +103,8 @@ TEST_F(SettingsFileTest, ANameWithALineBreakComesBackFromTheIniFile) {
   const QByteArray ini = ReadBytes(FWindow->IniFileName());
   EXPECT_EQ(ini.count("\r\n"), ini.count('\n'));
   EXPECT_EQ(ini.count("LatestFile="), 1);
-  EXPECT_EQ(ini.count("line.cubesettings"), 1);
+  EXPECT_EQ(ini.count("RecentFile1="), 1);
+  EXPECT_EQ(ini.count("line.cubesettings"), 2);  // the latest file and the most recent one
 
   TForm3DMain restored(Path(QStringLiteral("tevix3d")));
   restored.LoadIni();

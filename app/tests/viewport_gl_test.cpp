@@ -223,10 +223,10 @@ TEST(ViewportPress, ReportsTheCellUnderTheClick) {
                      presses.push_back({aCell, aModifiers});
                    });
   const auto press = [&viewport](QPointF aPoint) {
-    QMouseEvent down(QEvent::MouseButtonPress, aPoint, viewport.mapToGlobal(aPoint), Qt::RightButton,
-                     Qt::RightButton, Qt::ControlModifier);
+    QMouseEvent down(QEvent::MouseButtonPress, aPoint, viewport.mapToGlobal(aPoint), Qt::MiddleButton,
+                     Qt::MiddleButton, Qt::ControlModifier);
     QCoreApplication::sendEvent(&viewport, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, aPoint, viewport.mapToGlobal(aPoint), Qt::RightButton,
+    QMouseEvent up(QEvent::MouseButtonRelease, aPoint, viewport.mapToGlobal(aPoint), Qt::MiddleButton,
                    Qt::NoButton, Qt::ControlModifier);
     QCoreApplication::sendEvent(&viewport, &up);
   };

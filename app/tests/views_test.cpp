@@ -189,7 +189,7 @@ TEST_F(ViewsTest, ANetClickFlipsLikeACubePressAndCanBeUndone) {
   // One cell on every face; Ctrl at a corner (7 neighbours) and inside a face (8).
   const TCase cases[] = {
       {"0,0,0", Qt::LeftButton, Qt::NoModifier},   {"1,3,2", Qt::LeftButton, Qt::NoModifier},
-      {"2,1,3", Qt::RightButton, Qt::NoModifier},  {"3,2,1", Qt::LeftButton, Qt::ShiftModifier},
+      {"2,1,3", Qt::MiddleButton, Qt::AltModifier},  {"3,2,1", Qt::LeftButton, Qt::ShiftModifier},
       {"4,0,3", Qt::MiddleButton, Qt::NoModifier}, {"5,3,3", Qt::LeftButton, Qt::NoModifier},
       {"0,0,0", Qt::LeftButton, Qt::ControlModifier}, {"2,0,3", Qt::LeftButton, Qt::ControlModifier},
   };

@@ -345,7 +345,9 @@ TEST_F(WindowCommandsTest, TheMouseFlipsOnAClickTurnsOnADragAndZoomsWithTheWheel
   };
   const TCase cases[] = {
       {"a click 2 px apart flips the cell", {2, 0}, Qt::LeftButton, Qt::NoModifier, 1, false},
-      {"a right click flips too", {0, 2}, Qt::RightButton, Qt::NoModifier, 1, false},
+      {"a middle click flips too", {0, 2}, Qt::MiddleButton, Qt::NoModifier, 1, false},
+      {"a right click opens the menu and flips nothing", {0, 2}, Qt::RightButton, Qt::NoModifier, 0, false},
+      {"a right drag turns", {0, -20}, Qt::RightButton, Qt::NoModifier, 0, true},
       {"a Ctrl-click flips the 8 neighbours", {1, 1}, Qt::LeftButton, Qt::ControlModifier, 8, false},
       {"a drag 20 px to the right turns and flips nothing", {20, 0}, Qt::LeftButton, Qt::NoModifier, 0, true},
       {"a drag 20 px down turns", {0, 20}, Qt::LeftButton, Qt::NoModifier, 0, true},

@@ -14,10 +14,12 @@
 #include <string>
 
 #include "cube_automaton.h"
+#include "cube_run.h"
 #include "float_track_bar.h"
 #include "gif_recorder.h"
 #include "main_window.h"
 #include "net_view.h"
+#include "population_graph.h"
 #include "undo_history.h"
 #include "view_capture.h"
 #include "viewport3d.h"
@@ -71,6 +73,12 @@ struct TWindowProbe {
   [[nodiscard]] TViewSwitcher& Views() const { return *W.FViews; }
   [[nodiscard]] TViewCapture& Capture() const { return *W.FCapture; }
   [[nodiscard]] TGifRecorder& Recorder() const { return W.FCapture->Recorder(); }
+  [[nodiscard]] const TWorkbenchActions& BenchActions() const { return W.FBenchActions; }
+  [[nodiscard]] TCubeRun& Run() const { return *W.FRun; }
+  [[nodiscard]] TPopulationGraph& Graph() const { return *W.FGraph; }
+  [[nodiscard]] QMenu* ContextMenu() const { return W.ContextMenu(); }
+  [[nodiscard]] QString SessionFileName() const { return W.SessionFileName(); }
+  void RecordPopulation() const { W.RecordPopulation(); }
 
   void StepGeneration() const { W.StepGeneration(); }
   void FillAtRandom(double aDensity, std::uint64_t aSeed) const { W.FillAtRandom(aDensity, aSeed); }

@@ -413,7 +413,7 @@ TEST_F(WindowSizesTest, ClicksAndHoversPickTheCellUnderThePointerInBothViews) {
         EXPECT_EQ(Net().Highlight(), expected) << "both views outline it";
         Drag(view, *point, *point, Qt::LeftButton);
         EXPECT_TRUE(Grid().Green(expected)) << face << " " << at.Row << " " << at.Column;
-        Drag(view, *point, *point, Qt::RightButton);
+        Drag(view, *point, *point, Qt::MiddleButton);
         EXPECT_TRUE(Grid().Empty());
       }
   }
