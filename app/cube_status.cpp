@@ -25,7 +25,15 @@ void TCubeStatus::Tell(const QString& aNote) {
 }
 
 void TCubeStatus::KnowCycle(const TCycleVerdict& aVerdict) {
-  if (FCycle.Know(aVerdict)) FLine.SetVerdict(QString::fromStdString(FCycle.Text()));
+  if (FModel.Size() == DefaultCubeSize) {
+    if (FCycle.Know(aVerdict)) FLine.SetVerdict(QString::fromStdString(FCycle.Text()));
+  } else if (FGridCycle.Know(aVerdict)) {
+    FLine.SetVerdict(QString::fromStdString(FGridCycle.Text()));
+  }
+}
+
+std::optional<std::uint64_t> TCubeStatus::CycleStart() const {
+  return FModel.Size() == DefaultCubeSize ? FCycle.CycleStart() : FGridCycle.CycleStart();
 }
 
 void TCubeStatus::ShowRules() {

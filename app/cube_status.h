@@ -33,7 +33,7 @@ class TCubeStatus : public QObject {
   void Tell(const QString& aNote);
   // A cycle found ahead of the watch, for the cube now shown.
   void KnowCycle(const TCycleVerdict& aVerdict);
-  [[nodiscard]] std::optional<std::uint64_t> CycleStart() const { return FCycle.CycleStart(); }
+  [[nodiscard]] std::optional<std::uint64_t> CycleStart() const;
 
  private:
   void Show();

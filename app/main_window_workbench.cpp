@@ -110,7 +110,8 @@ void TForm3DMain::RunFinished(const TCubeRunResult& aResult) {
   Undoable(toCycle ? tr("Run to the cycle") : tr("100 generations"), [&] { RestoreSnapshot(to); });
   if (!aResult.Cycle) return;
   const TCycle& cycle = *aResult.Cycle;
-  const TCycleVerdict verdict{from + cycle.Start, cycle.Period, 0, cycle.Empty};
+  // An exact repeat: the full period is the period.
+  const TCycleVerdict verdict{from + cycle.Start, cycle.Period, 0, cycle.Empty, cycle.Period};
   FCubeStatus->KnowCycle(verdict);
   FCubeStatus->Tell(tr("The first repeat: %1").arg(QString::fromStdString(VerdictText(verdict))));
   RecordPopulation();

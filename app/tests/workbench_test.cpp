@@ -21,6 +21,7 @@
 #include "cycle_finder.h"
 #include "cycle_watch.h"
 #include "folder_test.h"
+#include "grid_cycles.h"
 #include "main_window.h"
 #include "mem_ini_file.h"
 #include "population_graph.h"
@@ -204,8 +205,9 @@ TEST_F(WorkbenchWindowTest, CRunsToTheGenerationTheCycleFinderNamesAsOneUndoable
   EXPECT_EQ(State(), TCubeStep(setup).Advance(setup.State, cycle->Start));
   EXPECT_TRUE(Probe(W()).StatusOverlay().Note().startsWith(QStringLiteral("The first repeat: ")));
   const QString verdict =
-      QString::fromStdString(VerdictText(TCycleVerdict{cycle->Start, cycle->Period, 0, cycle->Empty}));
+      QString::fromStdString(VerdictText(TCycleVerdict{cycle->Start, cycle->Period, 0, cycle->Empty, cycle->Period}));
   EXPECT_TRUE(Probe(W()).StatusOverlay().Text().endsWith(verdict)) << Probe(W()).StatusOverlay().Text().toStdString();
+  EXPECT_FALSE(verdict.contains(QStringLiteral("period 0")));
   EXPECT_EQ(Probe(W()).Graph().CycleStart(), cycle->Start);
   ExpectGraphFrom(setup, 0, cycle->Start);
   // The verdict holds while the generations go on.
@@ -215,6 +217,25 @@ TEST_F(WorkbenchWindowTest, CRunsToTheGenerationTheCycleFinderNamesAsOneUndoable
   Probe(W()).Undo();
   EXPECT_EQ(W().Generations(), 0U);
   EXPECT_EQ(State(), setup.State);
+}
+
+TEST_F(WorkbenchWindowTest, CRunsACubeOfAnotherSizeToItsCycle) {
+  // Life, which settles soon on a cube this small.
+  W().SetCubeSize(16);
+  W().SetUseRedRule(false);
+  W().SetUseCount8(true);
+  W().SetRuleStrGreen(QStringLiteral("0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0; 1,8,0"));
+  Probe(W()).FillAtRandom(0.3, 5);
+  const TGridSetup setup{Probe(W()).Model().Rules(), Probe(W()).Model().Grid()};
+  const std::optional<TCycle> cycle = FindCycle(setup, {5000});
+  ASSERT_TRUE(cycle);
+  Probe(W()).BenchActions().RunToCycle->trigger();
+  WaitForTheRun();
+  EXPECT_EQ(W().Generations(), cycle->Start);
+  const QString verdict = QString::fromStdString(
+      VerdictText(TCycleVerdict{cycle->Start, cycle->Period, 0, cycle->Empty, cycle->Period}));
+  EXPECT_TRUE(Probe(W()).StatusOverlay().Text().endsWith(verdict)) << Probe(W()).StatusOverlay().Text().toStdString();
+  EXPECT_EQ(Probe(W()).Graph().CycleStart(), cycle->Start);
 }
 
 TEST_F(WorkbenchWindowTest, ShiftNStepsAHundredGenerationsAsOneStep) {
