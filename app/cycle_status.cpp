@@ -1,7 +1,5 @@
 #include "cycle_status.h"
 
-#include <utility>
-
 namespace tevix {
 
 bool TCycleStatus::Show(std::uint64_t aGeneration, const TCubeSetup& aSetup) {
@@ -14,41 +12,17 @@ bool TCycleStatus::Show(std::uint64_t aGeneration, const TCubeSetup& aSetup) {
       FShown->State = aSetup.State;
       FGeneration = aGeneration;
       FNext = (*FStep)(aSetup.State);
-      return SetText(TextNow());
+      return Update();
     }
   } else {
     FStep.emplace(aSetup);
   }
-  FRestarted = true;
-  FWatch.Reset();
-  FKnown.reset();
+  Restart();
   FWatch.Observe(aGeneration, aSetup.State);
   FShown = aSetup;
   FGeneration = aGeneration;
   FNext = (*FStep)(aSetup.State);
-  return SetText(FWatch.Text());
-}
-
-bool TCycleStatus::Know(const TCycleVerdict& aVerdict) {
-  FKnown = aVerdict;
-  return SetText(TextNow());
-}
-
-std::optional<std::uint64_t> TCycleStatus::CycleStart() const {
-  if (FWatch.Verdict()) return FWatch.Verdict()->Since;
-  if (FKnown) return FKnown->Since;
-  return std::nullopt;
-}
-
-std::string TCycleStatus::TextNow() const {
-  std::string text = FWatch.Text();
-  return text.empty() && FKnown ? VerdictText(*FKnown) : text;
-}
-
-bool TCycleStatus::SetText(std::string aText) {
-  if (aText == FText) return false;
-  FText = std::move(aText);
-  return true;
+  return Update();
 }
 
 bool TGridCycleStatus::Show(std::uint64_t aGeneration, const TCubeRules& aRules, const TCubeGrid& aGrid) {
@@ -56,39 +30,13 @@ bool TGridCycleStatus::Show(std::uint64_t aGeneration, const TCubeRules& aRules,
   const bool same = FRules && *FRules == aRules && FSize == aGrid.Size();
   FRestarted = false;
   if (same && aGeneration == FGeneration && hash == FHash) return false;
-  if (!same || aGeneration != FGeneration + 1) {
-    FRestarted = true;
-    FWatch.Reset();
-    FKnown.reset();
-  }
+  if (!same || aGeneration != FGeneration + 1) Restart();
   FRules = aRules;
   FSize = aGrid.Size();
   FGeneration = aGeneration;
   FHash = hash;
   FWatch.Observe(aGeneration, aGrid);
-  return SetText(TextNow());
-}
-
-bool TGridCycleStatus::Know(const TCycleVerdict& aVerdict) {
-  FKnown = aVerdict;
-  return SetText(TextNow());
-}
-
-std::optional<std::uint64_t> TGridCycleStatus::CycleStart() const {
-  if (FWatch.Verdict()) return FWatch.Verdict()->Since;
-  if (FKnown) return FKnown->Since;
-  return std::nullopt;
-}
-
-std::string TGridCycleStatus::TextNow() const {
-  std::string text = FWatch.Text();
-  return text.empty() && FKnown ? VerdictText(*FKnown) : text;
-}
-
-bool TGridCycleStatus::SetText(std::string aText) {
-  if (aText == FText) return false;
-  FText = std::move(aText);
-  return true;
+  return Update();
 }
 
 }  // namespace tevix

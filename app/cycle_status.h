@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cube_grid.h"
 #include "cube_rules.h"
@@ -26,57 +27,78 @@
 
 namespace tevix {
 
-class TCycleStatus {
+// What the two statuses below share: the watch's verdict, or one found
+// ahead of the watch for the state now shown, which holds while generations
+// follow as the watch's own would.
+template <class TWatch>
+class TWatchedCycle {
  public:
-  // Returns true when Text() changed.
-  bool Show(std::uint64_t aGeneration, const TCubeSetup& aSetup);
   // The verdict for the status line; empty while none is known.
   [[nodiscard]] const std::string& Text() const { return FText; }
   // The last showing was neither a generation nor shown before: the watch
   // started anew.
   [[nodiscard]] bool Restarted() const { return FRestarted; }
-  // A verdict found elsewhere (a run ahead to the cycle) for the state now
-  // shown; it holds while generations follow, as the watch's own would.
-  bool Know(const TCycleVerdict& aVerdict);
+  // A verdict found elsewhere (a run ahead to the cycle). Returns true when
+  // Text() changed.
+  bool Know(const TCycleVerdict& aVerdict) {
+    FKnown = aVerdict;
+    return Update();
+  }
   // The generation the cycle starts at, once a verdict is known.
-  [[nodiscard]] std::optional<std::uint64_t> CycleStart() const;
+  [[nodiscard]] std::optional<std::uint64_t> CycleStart() const {
+    if (FWatch.Verdict()) return FWatch.Verdict()->Since;
+    if (FKnown) return FKnown->Since;
+    return std::nullopt;
+  }
+
+ protected:
+  // A new watch: a verdict known before goes with the old one.
+  void Restart() {
+    FRestarted = true;
+    FWatch.Reset();
+    FKnown.reset();
+  }
+  // Takes the text of the verdict now known; true when it changed.
+  bool Update() {
+    std::string text = FWatch.Text();
+    if (text.empty() && FKnown) text = VerdictText(*FKnown);
+    if (text == FText) return false;
+    FText = std::move(text);
+    return true;
+  }
+
+  TWatch FWatch;
+  bool FRestarted = false;
 
  private:
-  bool SetText(std::string aText);
-  [[nodiscard]] std::string TextNow() const;
+  std::string FText;
+  std::optional<TCycleVerdict> FKnown;
+};
 
-  TCycleWatch FWatch;
+// The cube of size 4.
+class TCycleStatus : public TWatchedCycle<TCycleWatch> {
+ public:
+  // Returns true when Text() changed.
+  bool Show(std::uint64_t aGeneration, const TCubeSetup& aSetup);
+
+ private:
   std::optional<TCubeSetup> FShown;  // the last state watched, with its rules
   std::uint64_t FGeneration = 0;     // its generation
   std::optional<TCubeStep> FStep;    // for FShown's rules and options
   TCubeState FNext;                  // FShown's state one generation on
-  std::string FText;
-  bool FRestarted = false;
-  std::optional<TCycleVerdict> FKnown;
 };
 
-class TGridCycleStatus {
+// Cubes of every other size.
+class TGridCycleStatus : public TWatchedCycle<TGridCycleWatch> {
  public:
   // Returns true when Text() changed.
   bool Show(std::uint64_t aGeneration, const TCubeRules& aRules, const TCubeGrid& aGrid);
-  [[nodiscard]] const std::string& Text() const { return FText; }
-  [[nodiscard]] bool Restarted() const { return FRestarted; }
-  // As TCycleStatus's.
-  bool Know(const TCycleVerdict& aVerdict);
-  [[nodiscard]] std::optional<std::uint64_t> CycleStart() const;
 
  private:
-  bool SetText(std::string aText);
-  [[nodiscard]] std::string TextNow() const;
-
-  TGridCycleWatch FWatch;
   std::optional<TCubeRules> FRules;  // of the last state watched
   int FSize = 0;
   std::uint64_t FGeneration = 0;
   THash128 FHash;
-  std::string FText;
-  bool FRestarted = false;
-  std::optional<TCycleVerdict> FKnown;
 };
 
 }  // namespace tevix
