@@ -20,9 +20,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "atlas.h"
-#include "cube_life.h"
-#include "text_utils.h"
+#include "engine/surveys/atlas.h"
+#include "engine/cube/cube_life.h"
+#include "engine/support/text_utils.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include <thread>
 #include <ctime>
 
-#include "census.h"
-#include "ratio_reporter.h"
-#include "rule_number.h"
-#include "start_up.h"
-#include "text_utils.h"
+#include "engine/surveys/census.h"
+#include "bench/ratio_reporter.h"
+#include "engine/rules/rule_number.h"
+#include "engine/cube/start_up.h"
+#include "engine/support/text_utils.h"
 
 namespace tevix::bench {
 

@@ -7,13 +7,13 @@
 #include <vector>
 #include <string_view>
 
-#include "cube_life.h"
-#include "cube_step.h"
-#include "cycle_finder.h"
-#include "cycle_watch.h"
-#include "ratio_reporter.h"
-#include "start_up.h"
-#include "rule.h"
+#include "engine/cube/cube_life.h"
+#include "engine/cube/cube_step.h"
+#include "engine/cycles/cycle_finder.h"
+#include "engine/cycles/cycle_watch.h"
+#include "bench/ratio_reporter.h"
+#include "engine/cube/start_up.h"
+#include "engine/rules/rule.h"
 
 namespace tevix::bench {
 

@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <random>
 
-#include "grid_step.h"
-#include "plain_grid_step.h"
-#include "ratio_reporter.h"
-#include "rule_number.h"
-#include "start_up.h"
+#include "engine/grid/grid_step.h"
+#include "engine/grid/plain_grid_step.h"
+#include "bench/ratio_reporter.h"
+#include "engine/rules/rule_number.h"
+#include "engine/cube/start_up.h"
 
 namespace tevix::bench {
 

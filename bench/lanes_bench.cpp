@@ -9,10 +9,10 @@
 #include <random>
 #include <string>
 
-#include "cube_lanes.h"
-#include "cube_life.h"
-#include "ratio_reporter.h"
-#include "start_up.h"
+#include "engine/lanes/cube_lanes.h"
+#include "engine/cube/cube_life.h"
+#include "bench/ratio_reporter.h"
+#include "engine/cube/start_up.h"
 
 namespace tevix::bench {
 

@@ -28,16 +28,16 @@
 #include <string>
 #include <string_view>
 
-#include "baseline_painter.h"
-#include "cube_life.h"
-#include "cube_painter.h"
-#include "cube_world.h"
-#include "grid_painter.h"
-#include "grid_texts.h"
-#include "readable_net.h"
-#include "rule_number.h"
-#include "ratio_reporter.h"
-#include "start_up.h"
+#include "bench/baseline/baseline_painter.h"
+#include "engine/cube/cube_life.h"
+#include "render/cube_painter.h"
+#include "engine/grid/cube_world.h"
+#include "render/grid_painter.h"
+#include "engine/grid/grid_encoding.h"
+#include "render/readable_net.h"
+#include "engine/rules/rule_number.h"
+#include "bench/ratio_reporter.h"
+#include "engine/cube/start_up.h"
 
 namespace tevix::bench {
 

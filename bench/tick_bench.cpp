@@ -16,14 +16,14 @@
 #include <QElapsedTimer>
 #include <QWindow>
 
-#include "cube_automaton.h"
-#include "cube_life.h"
-#include "grid_texts.h"
-#include "main_window.h"
-#include "rule_number.h"
-#include "ratio_reporter.h"
-#include "viewport3d.h"
-#include "window_probe.h"
+#include "app/document/cube_automaton.h"
+#include "engine/cube/cube_life.h"
+#include "engine/grid/grid_encoding.h"
+#include "app/window/main_window.h"
+#include "engine/rules/rule_number.h"
+#include "bench/ratio_reporter.h"
+#include "app/views/viewport3d.h"
+#include "app/testing/window_probe.h"
 
 namespace {
 

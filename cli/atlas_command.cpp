@@ -16,18 +16,18 @@
 #include <tuple>
 #include <vector>
 
-#include "atlas.h"
-#include "atlas_csv.h"
-#include "command.h"
-#include "file_safety.h"
-#include "messages.h"
-#include "options.h"
-#include "progress_line.h"
-#include "start_options.h"
-#include "text_utils.h"
+#include "engine/surveys/atlas.h"
+#include "formats/surveys/atlas_csv.h"
+#include "cli/command.h"
+#include "formats/files/file_safety.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "cli/progress_line.h"
+#include "cli/start_options.h"
+#include "engine/support/text_utils.h"
 
 #ifdef TEVIX_CLI_PAINT
-#include "atlas_map.h"
+#include "render/atlas_map.h"
 #endif
 
 namespace tevix::cli {

@@ -16,18 +16,18 @@
 #include <thread>
 #include <vector>
 
-#include "atlas.h"
-#include "census.h"
-#include "census_csv.h"
-#include "census_report.h"
-#include "command.h"
-#include "file_safety.h"
-#include "messages.h"
-#include "options.h"
-#include "progress_line.h"
-#include "rule_text.h"
-#include "start_options.h"
-#include "text_utils.h"
+#include "engine/surveys/atlas.h"
+#include "engine/surveys/census.h"
+#include "formats/surveys/census_csv.h"
+#include "formats/surveys/census_report.h"
+#include "cli/command.h"
+#include "formats/files/file_safety.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "cli/progress_line.h"
+#include "engine/rules/rule_text.h"
+#include "cli/start_options.h"
+#include "engine/support/text_utils.h"
 
 namespace tevix::cli {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "command.h"
-#include "cube_painter.h"
-#include "gif_writer.h"
-#include "messages.h"
-#include "picture_options.h"
-#include "readable_net.h"
+#include "cli/command.h"
+#include "render/cube_painter.h"
+#include "render/gif_writer.h"
+#include "cli/messages.h"
+#include "cli/picture_options.h"
+#include "render/readable_net.h"
 
 namespace tevix::cli {
 

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "command.h"
+#include "cli/command.h"
 #include "identity_config.h"
-#include "messages.h"
-#include "options.h"
-#include "start_options.h"
+#include "cli/messages.h"
+#include "cli/options.h"
+#include "cli/start_options.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "messages.h"
+#include "cli/messages.h"
 
 #include <iostream>
 
-#include "text_utils.h"
+#include "engine/support/text_utils.h"
 
 namespace tevix::cli {
 
@@ -21,12 +21,6 @@ void Warn(std::string_view aText) {
   std::cout.flush();
   std::cerr << "tevix3d-cli" << (CommandName().empty() ? "" : " ") << CommandName() << ": warning: " << aText
             << '\n';
-}
-
-std::string Counted(long long aCount, std::string_view aSingular, std::string_view aPlural) {
-  std::string text = GroupedNumber(aCount) + ' ';
-  if (aCount == 1) return text + std::string(aSingular);
-  return text + (aPlural.empty() ? std::string(aSingular) + 's' : std::string(aPlural));
 }
 
 }  // namespace tevix::cli

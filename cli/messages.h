@@ -1,10 +1,12 @@
 #pragma once
 // What the runner says besides its output: warnings on the standard error,
-// each one line "tevix3d-cli COMMAND: warning: ...", and counts written as
-// people read them.
+// each one line "tevix3d-cli COMMAND: warning: ...". Counts are written as
+// people read them by Counted (text_utils.h).
 
 #include <string>
 #include <string_view>
+
+#include "engine/support/text_utils.h"
 
 namespace tevix::cli {
 
@@ -13,9 +15,5 @@ void SetCommandName(std::string_view aName);
 
 // Writes a warning line to the standard error.
 void Warn(std::string_view aText);
-
-// "1 rule", "65,536 rules": a count of things, digits grouped; the plural
-// is the singular with "s" unless given.
-[[nodiscard]] std::string Counted(long long aCount, std::string_view aSingular, std::string_view aPlural = {});
 
 }  // namespace tevix::cli

@@ -11,13 +11,13 @@
 #include <ostream>
 #include <system_error>
 
-#include "command.h"
-#include "cube_painter.h"
-#include "file_safety.h"
-#include "png_file.h"
-#include "picture_options.h"
-#include "readable_net.h"
-#include "start_options.h"
+#include "cli/command.h"
+#include "render/cube_painter.h"
+#include "formats/files/file_safety.h"
+#include "render/png_file.h"
+#include "cli/picture_options.h"
+#include "render/readable_net.h"
+#include "cli/start_options.h"
 
 namespace tevix::cli {
 

@@ -1,4 +1,4 @@
-#include "picture_options.h"
+#include "cli/picture_options.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "messages.h"
+#include "cli/messages.h"
 
 namespace tevix::cli {
 

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cube_painter.h"
-#include "grid_painter.h"
-#include "readable_net.h"
-#include "options.h"
-#include "start_options.h"
+#include "render/cube_painter.h"
+#include "render/grid_painter.h"
+#include "render/readable_net.h"
+#include "cli/options.h"
+#include "cli/start_options.h"
 
 namespace tevix::cli {
 

@@ -1,11 +1,11 @@
-#include "progress_line.h"
+#include "cli/progress_line.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
 
-#include "text_utils.h"
+#include "engine/support/text_utils.h"
 
 namespace tevix::cli {
 

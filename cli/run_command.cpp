@@ -6,14 +6,14 @@
 #include <system_error>
 #include <vector>
 
-#include "command.h"
-#include "cube_state.h"
-#include "cycle_finder.h"
-#include "file_safety.h"
-#include "grid_cycles.h"
-#include "grid_texts.h"
-#include "start_options.h"
-#include "symmetry.h"
+#include "cli/command.h"
+#include "engine/cube/cube_state.h"
+#include "engine/cycles/cycle_finder.h"
+#include "formats/files/file_safety.h"
+#include "engine/cycles/grid_cycles.h"
+#include "formats/patterns/grid_text.h"
+#include "cli/start_options.h"
+#include "engine/cycles/symmetry.h"
 
 namespace tevix::cli {
 

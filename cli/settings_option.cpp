@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "mem_ini_file.h"
-#include "messages.h"
-#include "settings_file.h"
-#include "start_options.h"
+#include "formats/settings/mem_ini_file.h"
+#include "cli/messages.h"
+#include "formats/settings/settings_file.h"
+#include "cli/start_options.h"
 
 namespace tevix::cli {
 

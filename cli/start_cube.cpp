@@ -1,6 +1,6 @@
-#include "start_cube.h"
+#include "cli/start_cube.h"
 
-#include "cube_state.h"
+#include "engine/cube/cube_state.h"
 
 namespace tevix::cli {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "cube_grid.h"
-#include "cube_life.h"
-#include "cube_rules.h"
-#include "cube_world.h"
+#include "engine/grid/cube_grid.h"
+#include "engine/cube/cube_life.h"
+#include "engine/rules/cube_rules.h"
+#include "engine/grid/cube_world.h"
 
 namespace tevix::cli {
 

@@ -1,4 +1,4 @@
-#include "start_options.h"
+#include "cli/start_options.h"
 
 #include <array>
 #include <cerrno>
@@ -8,14 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "cube_state.h"
-#include "cube_text_check.h"
-#include "file_safety.h"
-#include "grid_texts.h"
-#include "life_pattern.h"
-#include "messages.h"
-#include "rule_text.h"
-#include "text_utils.h"
+#include "engine/cube/cube_state.h"
+#include "engine/cube/cube_text_check.h"
+#include "formats/files/file_safety.h"
+#include "formats/patterns/grid_text.h"
+#include "engine/grid/grid_encoding.h"
+#include "formats/patterns/life_pattern.h"
+#include "cli/messages.h"
+#include "engine/rules/rule_text.h"
+#include "engine/support/text_utils.h"
 
 namespace tevix::cli {
 
@@ -334,11 +335,5 @@ TOption CubeSizeOption(std::optional<int>& aTarget, std::string_view aDefault) {
             aTarget = value;
           }};
 }
-
-#ifndef TEVIX_CLI_SETTINGS
-void ApplySettingsFile(TStartOptions& /*anOptions*/) {
-  throw TUsageError("--settings needs a runner built with Qt");
-}
-#endif
 
 }  // namespace tevix::cli

@@ -15,11 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "cube_grid.h"
-#include "cube_life.h"
-#include "options.h"
-#include "start_cube.h"
-#include "start_up.h"
+#include "engine/grid/cube_grid.h"
+#include "engine/cube/cube_life.h"
+#include "cli/options.h"
+#include "cli/start_cube.h"
+#include "engine/cube/start_up.h"
 
 namespace tevix::cli {
 

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "atlas_csv.h"
-#include "fuzz_support.h"
+#include "formats/surveys/atlas_csv.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

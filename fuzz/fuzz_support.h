@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-#include "cube_life.h"
+#include "engine/cube/cube_life.h"
 
 namespace tevix::fuzz {
 

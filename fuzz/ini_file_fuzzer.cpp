@@ -18,9 +18,9 @@
 
 #include <QString>
 
-#include "cube_life.h"
-#include "fuzz_support.h"
-#include "mem_ini_file.h"
+#include "engine/cube/cube_life.h"
+#include "fuzz/fuzz_support.h"
+#include "formats/settings/mem_ini_file.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "cube_life.h"
-#include "fuzz_support.h"
+#include "engine/cube/cube_life.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSize) {
   using namespace tevix;

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "cube_life.h"
-#include "cube_text_check.h"
-#include "text_utils.h"
-#include "fuzz_support.h"
+#include "engine/cube/cube_life.h"
+#include "engine/cube/cube_text_check.h"
+#include "engine/support/text_utils.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

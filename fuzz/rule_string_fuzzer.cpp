@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_support.h"
-#include "rule.h"
-#include "rule_number.h"
-#include "rule_text.h"
-#include "text_utils.h"
+#include "fuzz/fuzz_support.h"
+#include "engine/rules/rule.h"
+#include "engine/rules/rule_number.h"
+#include "engine/rules/rule_text.h"
+#include "engine/support/text_utils.h"
 
 namespace {
 

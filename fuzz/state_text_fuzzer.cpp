@@ -12,10 +12,10 @@
 #include <random>
 #include <string>
 
-#include "cube_life.h"
-#include "cube_state.h"
-#include "cube_text_check.h"
-#include "fuzz_support.h"
+#include "engine/cube/cube_life.h"
+#include "engine/cube/cube_state.h"
+#include "engine/cube/cube_text_check.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

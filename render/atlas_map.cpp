@@ -1,9 +1,9 @@
-#include "atlas_map.h"
+#include "render/atlas_map.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "png_file.h"
+#include "render/png_file.h"
 
 namespace tevix {
 

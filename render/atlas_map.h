@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "atlas.h"
-#include "cube_rules.h"
+#include "engine/surveys/atlas.h"
+#include "engine/rules/cube_rules.h"
 
 namespace tevix {
 

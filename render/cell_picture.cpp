@@ -1,4 +1,4 @@
-#include "cell_picture.h"
+#include "render/cell_picture.h"
 
 #include <QColor>
 #include <QFont>

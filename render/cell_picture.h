@@ -8,8 +8,8 @@
 #include <QRectF>
 #include <QRgb>
 
-#include "palette.h"
-#include "rect.h"
+#include "render/palette.h"
+#include "engine/geometry/rect.h"
 
 namespace tevix {
 

@@ -1,4 +1,4 @@
-#include "cube_painter.h"
+#include "render/cube_painter.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -6,8 +6,8 @@
 #include <QTransform>
 #include <QVarLengthArray>
 
-#include "cell_picture.h"
-#include "painter_sprites.h"
+#include "render/cell_picture.h"
+#include "render/painter_sprites.h"
 
 namespace tevix {
 

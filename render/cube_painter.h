@@ -43,10 +43,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "cube_life.h"
-#include "palette.h"
-#include "panel_background.h"
-#include "rect.h"
+#include "engine/cube/cube_life.h"
+#include "render/palette.h"
+#include "render/panel_background.h"
+#include "engine/geometry/rect.h"
 
 namespace tevix {
 

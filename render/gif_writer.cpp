@@ -1,4 +1,4 @@
-#include "gif_writer.h"
+#include "render/gif_writer.h"
 
 #include <QFile>
 #include <QPainter>

@@ -20,7 +20,7 @@
 #include <exception>
 #include <memory>
 
-#include "file_safety.h"
+#include "formats/files/file_safety.h"
 
 struct GifFileType;
 

@@ -1,4 +1,4 @@
-#include "grid_painter.h"
+#include "render/grid_painter.h"
 
 #include <QColor>
 #include <QRect>
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "cell_picture.h"
+#include "render/cell_picture.h"
 
 namespace tevix {
 

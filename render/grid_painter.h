@@ -27,9 +27,9 @@
 
 #include <array>
 
-#include "cube_grid.h"
-#include "palette.h"
-#include "readable_net.h"
+#include "engine/grid/cube_grid.h"
+#include "render/palette.h"
+#include "render/readable_net.h"
 
 namespace tevix {
 

@@ -1,9 +1,9 @@
-#include "neighbour_outline.h"
+#include "render/neighbour_outline.h"
 
 #include <QColor>
 #include <QPen>
 
-#include "palette.h"
+#include "render/palette.h"
 
 namespace tevix {
 

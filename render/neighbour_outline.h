@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "cube_geometry.h"
-#include "readable_net.h"
+#include "engine/geometry/cube_geometry.h"
+#include "render/readable_net.h"
 
 namespace tevix {
 

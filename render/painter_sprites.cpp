@@ -1,4 +1,4 @@
-#include "painter_sprites.h"
+#include "render/painter_sprites.h"
 
 namespace tevix {
 

@@ -22,11 +22,11 @@
 #include <utility>
 #include <vector>
 
-#include "cell_picture.h"
-#include "cube_geometry.h"
-#include "palette.h"
-#include "panel_background.h"
-#include "rect.h"
+#include "render/cell_picture.h"
+#include "engine/geometry/cube_geometry.h"
+#include "render/palette.h"
+#include "render/panel_background.h"
+#include "engine/geometry/rect.h"
 
 namespace tevix {
 

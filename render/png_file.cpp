@@ -1,4 +1,4 @@
-#include "png_file.h"
+#include "render/png_file.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "file_safety.h"
+#include "formats/files/file_safety.h"
 
 namespace tevix {
 

@@ -1,11 +1,11 @@
-#include "readable_net.h"
+#include "render/readable_net.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cstddef>
 
-#include "cell_picture.h"
+#include "render/cell_picture.h"
 
 namespace tevix {
 

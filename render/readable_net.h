@@ -22,10 +22,10 @@
 #include <array>
 #include <optional>
 
-#include "cube_geometry.h"
-#include "cube_life.h"
-#include "cube_painter.h"
-#include "rect.h"
+#include "engine/geometry/cube_geometry.h"
+#include "engine/cube/cube_life.h"
+#include "render/cube_painter.h"
+#include "engine/geometry/rect.h"
 
 namespace tevix {
 

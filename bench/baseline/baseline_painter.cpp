@@ -1,4 +1,4 @@
-#include "baseline_painter.h"
+#include "bench/baseline/baseline_painter.h"
 
 #include <QColor>
 #include <QFileInfo>

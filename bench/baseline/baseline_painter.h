@@ -13,9 +13,9 @@
 #include <array>
 #include <optional>
 
-#include "cube_life.h"
-#include "cube_painter.h"
-#include "rect.h"
+#include "engine/cube/cube_life.h"
+#include "render/cube_painter.h"
+#include "engine/geometry/rect.h"
 
 namespace tevix {
 

@@ -12,11 +12,11 @@
 #include <system_error>
 #include <vector>
 
-#include "command.h"
-#include "cube_rules.h"
-#include "plain_cycle.h"
-#include "rule_number.h"
-#include "start_options.h"
+#include "cli/command.h"
+#include "engine/rules/cube_rules.h"
+#include "engine/testing/plain_cycle.h"
+#include "engine/rules/rule_number.h"
+#include "cli/start_options.h"
 
 namespace tevix::cli {
 namespace {

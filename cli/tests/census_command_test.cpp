@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "census_csv.h"
-#include "command.h"
-#include "options.h"
-#include "start_up.h"
+#include "formats/surveys/census_csv.h"
+#include "cli/command.h"
+#include "cli/options.h"
+#include "engine/cube/start_up.h"
 
 namespace tevix::cli {
 namespace {

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "cli_run.h"
-#include "cube_life.h"
-#include "cube_state.h"
-#include "cube_world.h"
-#include "grid_cycles.h"
-#include "grid_texts.h"
-#include "start_up.h"
-#include "symmetry.h"
+#include "cli/tests/cli_run.h"
+#include "engine/cube/cube_life.h"
+#include "engine/cube/cube_state.h"
+#include "engine/grid/cube_world.h"
+#include "engine/cycles/grid_cycles.h"
+#include "formats/patterns/grid_text.h"
+#include "engine/grid/grid_encoding.h"
+#include "engine/cube/start_up.h"
+#include "engine/cycles/symmetry.h"
 
 namespace tevix::cli {
 namespace {
@@ -260,7 +261,6 @@ TEST_F(CubeSizeTest, CyclesAtSizeSixAreTheEnginesCycles) {
   }
 }
 
-#ifdef TEVIX_CLI_SETTINGS
 // A settings file of another size gives the size and its cells; cells
 // given beside it replace them, and a size given beside it needs them.
 TEST_F(CubeSizeTest, SettingsFilesOfOtherSizes) {
@@ -294,7 +294,6 @@ TEST_F(CubeSizeTest, SettingsFilesOfOtherSizes) {
             std::string::npos)
       << wrong.Err;
 }
-#endif
 
 }  // namespace
 }  // namespace tevix::cli

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "command.h"
-#include "gif_reading.h"
-#include "start_options.h"
+#include "cli/command.h"
+#include "render/testing/gif_reading.h"
+#include "cli/start_options.h"
 
 namespace tevix::cli {
 namespace {

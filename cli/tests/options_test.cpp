@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "options.h"
-#include "start_options.h"
+#include "cli/options.h"
+#include "cli/start_options.h"
 
 namespace tevix::cli {
 namespace {

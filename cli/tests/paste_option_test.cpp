@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "cli_run.h"
-#include "cube_life.h"
-#include "cube_state.h"
-#include "grid_texts.h"
-#include "start_up.h"
+#include "cli/tests/cli_run.h"
+#include "engine/cube/cube_life.h"
+#include "engine/cube/cube_state.h"
+#include "formats/patterns/grid_text.h"
+#include "engine/cube/start_up.h"
 
 namespace tevix::cli {
 namespace {

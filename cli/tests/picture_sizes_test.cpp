@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "command.h"
-#include "cube_world.h"
-#include "gif_reading.h"
-#include "grid_painter.h"
-#include "grid_texts.h"
-#include "readable_net.h"
-#include "test_support.h"
+#include "cli/command.h"
+#include "engine/grid/cube_world.h"
+#include "render/testing/gif_reading.h"
+#include "render/grid_painter.h"
+#include "engine/grid/grid_encoding.h"
+#include "render/readable_net.h"
+#include "engine/testing/test_support.h"
 
 namespace tevix::cli {
 namespace {

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "cli_run.h"
-#include "cube_life.h"
-#include "start_options.h"
+#include "cli/tests/cli_run.h"
+#include "engine/cube/cube_life.h"
+#include "cli/start_options.h"
 
 namespace tevix::cli {
 namespace {
@@ -412,7 +412,6 @@ TEST_F(CliRunTest, PrintPopulationCountsBothLayers) {
   EXPECT_EQ(run.Out, "green=3 red=3\ngreen=3 red=3\n");
 }
 
-#ifdef TEVIX_CLI_SETTINGS
 // A settings file as the window saves it: rules, pattern, "1 for missing"
 // and the state, here with red cells the pattern does not show.
 class CliSettingsTest : public CliRunTest {
@@ -537,7 +536,6 @@ TEST_F(CliSettingsTest, AFileThatCannotBeReadExitsOneNamingIt) {
     EXPECT_NE(run.Err.find(name), std::string::npos) << run.Err;
   }
 }
-#endif
 
 // Every path that is not a missing file and cannot be read or written as a
 // plain file ends the run with exit 1 and a line naming the path and the

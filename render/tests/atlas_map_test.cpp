@@ -1,7 +1,7 @@
 // The atlas map: each rule's pixel where its bytes say, in its class's hue,
 // brighter for a longer run-in; rules not run stay black.
 
-#include "atlas_map.h"
+#include "render/atlas_map.h"
 
 #include <gtest/gtest.h>
 

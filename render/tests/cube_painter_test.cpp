@@ -1,4 +1,4 @@
-#include "cube_painter.h"
+#include "render/cube_painter.h"
 
 #include <QDir>
 #include <QFile>

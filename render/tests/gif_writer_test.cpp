@@ -11,8 +11,8 @@
 #include <system_error>
 #include <vector>
 
-#include "gif_reading.h"
-#include "gif_writer.h"
+#include "render/testing/gif_reading.h"
+#include "render/gif_writer.h"
 
 namespace tevix {
 namespace {

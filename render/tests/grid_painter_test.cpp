@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 
-#include "cube_painter.h"
-#include "grid_painter.h"
-#include "readable_net.h"
+#include "render/cube_painter.h"
+#include "render/grid_painter.h"
+#include "render/readable_net.h"
 
 namespace tevix {
 namespace {

@@ -18,9 +18,9 @@
 #include <ostream>
 #include <string>
 
-#include "baseline_painter.h"
-#include "cube_painter.h"
-#include "start_up.h"
+#include "bench/baseline/baseline_painter.h"
+#include "render/cube_painter.h"
+#include "engine/cube/start_up.h"
 
 namespace tevix {
 namespace {

@@ -17,9 +17,9 @@
 #include <sstream>
 #include <thread>
 
-#include "gif_reading.h"
-#include "gif_writer.h"
-#include "png_file.h"
+#include "render/testing/gif_reading.h"
+#include "render/gif_writer.h"
+#include "render/png_file.h"
 
 namespace tevix {
 namespace {

@@ -11,10 +11,10 @@
 #include <random>
 #include <set>
 
-#include "cube_painter.h"
-#include "neighbour_outline.h"
-#include "readable_net.h"
-#include "start_up.h"
+#include "render/cube_painter.h"
+#include "render/neighbour_outline.h"
+#include "render/readable_net.h"
+#include "engine/cube/start_up.h"
 
 namespace tevix {
 namespace {

@@ -1,0 +1,49 @@
+#pragma once
+// The status line's contents: the cube's size, the generation, the counts
+// of green and red cells, a note of how the cube was filled and the cycle
+// verdict, then the rules that run (with "count 8"), kept up to date from
+// the model's signals. Every change the model tells of is shown, so no
+// command has to remember to update the line (the cycle status tells a
+// generation from an edit). The note of how the cube was filled stays while
+// generations follow and goes with the next change of another kind; a
+// command's note (a rule refused, count 8 switched on for a rule) shows
+// until the rules next change, or for a while.
+
+#include <QObject>
+#include <QTimer>
+
+#include "app/document/cycle_status.h"
+
+namespace tevix {
+
+class TCubeModel;
+class TStatusOverlay;
+
+class TCubeStatus : public QObject {
+  Q_OBJECT
+
+ public:
+  // Both must outlive this piece, which shows aModel's state at once.
+  TCubeStatus(const TCubeModel& aModel, TStatusOverlay& aLine, QObject* aParent = nullptr);
+
+  // Shows aNote of how the cube was filled for the cube as the model now
+  // shows it; empty for none.
+  void SetCubeNote(const QString& aNote);
+  static constexpr int NoteMilliseconds = 10000;
+  void Tell(const QString& aNote);
+  // A cycle found ahead of the watch, for the cube now shown.
+  void KnowCycle(const TCycleVerdict& aVerdict);
+  [[nodiscard]] std::optional<std::uint64_t> CycleStart() const;
+
+ private:
+  void Show();
+  void ShowRules();
+
+  const TCubeModel& FModel;
+  TStatusOverlay& FLine;
+  TCycleStatus FCycle;
+  TGridCycleStatus FGridCycle;
+  QTimer FNoteTimer;
+};
+
+}  // namespace tevix

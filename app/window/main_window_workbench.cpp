@@ -1,0 +1,173 @@
+// The window's workbench: runs ahead in the worker (to the cycle, 100
+// generations), the population graph, the context menu with the recent
+// settings files, and the session kept over a quit. The pieces hold the
+// logic (cube_run.h, population_graph.h, context_menu.h, recent_files.h,
+// session_file.h); this file connects them to the window's commands.
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+
+#include "app/commands/context_menu.h"
+#include "app/workbench/cube_run.h"
+#include "app/widgets/cube_status.h"
+#include "engine/cycles/cycle_watch.h"
+#include "app/window/main_window.h"
+#include "formats/settings/mem_ini_file.h"
+#include "app/views/net_view.h"
+#include "app/workbench/population_graph.h"
+#include "formats/settings/session_file.h"
+#include "app/window/settings_location.h"
+#include "app/workbench/undo_history.h"
+#include "app/workbench/view_capture.h"
+#include "app/views/viewport3d.h"
+
+namespace tevix {
+
+void TForm3DMain::BindWorkbench() {
+  FBenchActions = CreateWorkbenchActions(this);
+  GroupWindowActions(FActions, FViewActions, FBenchActions);
+  const auto on = [this](QAction* anAction, auto aHandler) {
+    connect(anAction, &QAction::triggered, this, GuardedSlot(aHandler));
+  };
+  FRun = new TCubeRun(this);
+  on(FBenchActions.RunToCycle, [this] { StartRun(true); });
+  on(FBenchActions.HundredGenerations, [this] { StartRun(false); });
+  on(FBenchActions.CancelRun, [this] { FRun->Cancel(); });
+  connect(FRun, &TCubeRun::Progress, this, GuardedSlot([this](std::uint64_t aSteps) {
+            FCubeStatus->Tell(FRun->ToCycle() ? tr("Running to the cycle: %L1 generations stepped (Esc cancels)")
+                                                    .arg(aSteps)
+                                              : tr("Running on: %L1 generations (Esc cancels)").arg(aSteps));
+          }));
+  connect(FRun, &TCubeRun::Finished, this,
+          GuardedSlot([this](const TCubeRunResult& aResult) { RunFinished(aResult); }));
+  connect(FRun, &TCubeRun::Cancelled, this, GuardedSlot([this] {
+            FBenchActions.CancelRun->setEnabled(false);
+            FCubeStatus->Tell(tr("Run cancelled; the cube is as it was"));
+          }));
+  connect(FRun, &TCubeRun::Failed, this, [this](const QString& aMessage) {
+    FBenchActions.CancelRun->setEnabled(false);
+    ReportError(aMessage);
+  });
+
+  FGraph = new TPopulationGraph(FViews);
+  FGraph->SetPalette(FPalette);
+  on(FBenchActions.Graph, [this](bool aOn) {
+    FGraph->setVisible(aOn);
+    if (aOn) FGraph->raise();
+  });
+  // A step tells its cells and its count apart: the graph takes the two
+  // together, once the change is done.
+  FGraphUpdate.setSingleShot(true);
+  FGraphUpdate.setInterval(0);
+  connect(&FGraphUpdate, &QTimer::timeout, this, [this] { RecordPopulation(); });
+  connect(&FModel, &TCubeModel::CubeChanged, &FGraphUpdate, qOverload<>(&QTimer::start));
+  connect(&FModel, &TCubeModel::GenerationsChanged, &FGraphUpdate, qOverload<>(&QTimer::start));
+  FCapture->SetPictureDecoration([this](QImage& aPicture) {
+    if (!FGraph->isVisible()) return;
+    QPainter painter(&aPicture);
+    FGraph->Paint(painter, TPopulationGraph::GraphRect(aPicture.size()));
+  });
+
+  connect(&FModel, &TCubeModel::LatestFileChanged, this, [this](const QString& aName) { FRecent.Add(aName); });
+  connect(Viewport3D, &TViewport3D::MenuAsked, this, GuardedSlot([this](const QPoint& p) { ShowContextMenu(p); }));
+  connect(FNetView, &TNetView::MenuAsked, this, GuardedSlot([this](const QPoint& p) { ShowContextMenu(p); }));
+  on(FBenchActions.RestoreSession, [this] { RestoreSession(); });
+}
+
+// ---- runs ahead -------------------------------------------------------------------
+
+void TForm3DMain::StartRun(bool aToCycle) {
+  if (FRun->Running()) return;
+  SetRunning(false);
+  FRunFrom = FModel.Snapshot();
+  const TGridSetup setup{FModel.Rules(), FModel.Grid()};
+  if (aToCycle)
+    FRun->StartToCycle(setup);
+  else
+    FRun->StartGenerations(setup, HundredGenerations);
+  FBenchActions.CancelRun->setEnabled(true);
+}
+
+void TForm3DMain::RunFinished(const TCubeRunResult& aResult) {
+  FBenchActions.CancelRun->setEnabled(false);
+  if (!FRunFrom || FModel.Snapshot() != *FRunFrom) {
+    FCubeStatus->Tell(tr("The cube changed while the run went on; nothing was taken from it"));
+    return;
+  }
+  const bool toCycle = FRun->ToCycle();
+  if (toCycle && !aResult.Cycle) {
+    FCubeStatus->Tell(tr("No cycle within %L1 generations; the cube is as it was").arg(TCubeRun::CycleLimit));
+    return;
+  }
+  const std::uint64_t from = FRunFrom->Generations;
+  TCubeSnapshot to = *FRunFrom;
+  to.Grid = aResult.Grid;
+  to.Generations = from + aResult.Generations;
+  for (const TPopulation& point : aResult.Populations)
+    FGraph->History().Record({from + point.Generation, point.Green, point.Red});
+  Undoable(toCycle ? tr("Run to the cycle") : tr("100 generations"), [&] { RestoreSnapshot(to); });
+  if (!aResult.Cycle) return;
+  const TCycle& cycle = *aResult.Cycle;
+  // An exact repeat: the full period is the period.
+  const TCycleVerdict verdict{from + cycle.Start, cycle.Period, 0, cycle.Empty, cycle.Period};
+  FCubeStatus->KnowCycle(verdict);
+  FCubeStatus->Tell(tr("The first repeat: %1").arg(QString::fromStdString(VerdictText(verdict))));
+  RecordPopulation();
+}
+
+// ---- the population graph -----------------------------------------------------------
+
+void TForm3DMain::RecordPopulation() {
+  FGraphUpdate.stop();
+  const TCubeGrid& grid = FModel.Grid();
+  FGraph->History().Record({FModel.Generations(), grid.GreenCount(), grid.RedCount()});
+  FGraph->SetCycleStart(FCubeStatus->CycleStart());
+  FGraph->Changed();
+}
+
+// ---- the context menu ---------------------------------------------------------------
+
+QMenu* TForm3DMain::ContextMenu() {
+  return BuildContextMenu(
+      actions(), FRecent.Files(),
+      [this](const QString& aName) {
+        Guarded([&] { Undoable(tr("Load"), [&] { LoadSettings(aName); }); });
+      },
+      this);
+}
+
+void TForm3DMain::ShowContextMenu(const QPoint& aGlobal) {
+  QMenu* menu = ContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(aGlobal);
+}
+
+// ---- the session ------------------------------------------------------------------
+
+QString TForm3DMain::SessionFileName() const { return SessionFileBeside(IniFileName()); }
+
+void TForm3DMain::SaveSession() { WriteSessionFile(SessionFileName(), FModel.Snapshot()); }
+
+void TForm3DMain::OfferSession() {
+  const QString name = SessionFileName();
+  if (!TMemIniFile::IsReadable(name)) return;
+  const TCubeSnapshot session = ReadSessionFile(name);
+  if (session == FModel.Snapshot()) return;
+  FCubeStatus->Tell(tr("Ctrl+Shift+T brings back the session you left at generation %1").arg(session.Generations));
+}
+
+void TForm3DMain::RestoreSession() {
+  const QString name = SessionFileName();
+  if (!TMemIniFile::IsReadable(name)) {
+    FCubeStatus->Tell(tr("No session to bring back"));
+    return;
+  }
+  const TCubeSnapshot session = ReadSessionFile(name);
+  SetRunning(false);
+  Undoable(tr("Bring back the session"), [&] { RestoreSnapshot(session); });
+  FCubeStatus->Tell(tr("The session left at generation %1 is back (Ctrl+Z undoes it)").arg(session.Generations));
+}
+
+}  // namespace tevix

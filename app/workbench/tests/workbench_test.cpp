@@ -1,0 +1,362 @@
+// The workbench: runs ahead in the worker against the cell tree and the
+// cycle finder, cancelling, the population graph's data, the context menu
+// from the window's actions, recent files, and the session over a quit.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <random>
+#include <set>
+
+#include "engine/cube/cube_life.h"
+#include "app/document/cube_model.h"
+#include "app/workbench/cube_run.h"
+#include "engine/cube/cube_state.h"
+#include "engine/cube/cube_step.h"
+#include "engine/grid/cube_world.h"
+#include "engine/cycles/cycle_finder.h"
+#include "engine/cycles/cycle_watch.h"
+#include "formats/testing/folder_test.h"
+#include "engine/cycles/grid_cycles.h"
+#include "app/window/main_window.h"
+#include "formats/settings/mem_ini_file.h"
+#include "app/workbench/population_graph.h"
+#include "app/workbench/recent_files.h"
+#include "formats/settings/session_file.h"
+#include "app/widgets/status_overlay.h"
+#include "app/testing/window_probe.h"
+#include "app/commands/workbench_actions.h"
+
+namespace tevix {
+namespace {
+
+// The window's start-up cube, as a cell tree.
+std::unique_ptr<TCubeLife> StartUpTree() {
+  auto tree = std::make_unique<TCubeLife>(1);
+  tree->SetPattern(StartUpPattern);
+  tree->SetRuleStrGreen(std::string(StartUpRuleGreen));
+  tree->SetRuleStrRed(std::string(StartUpRuleRed));
+  tree->SetUseRedRule(true);
+  return tree;
+}
+
+TEST(CubeRunTest, GenerationsAgreeWithTheCellTreeWithTheirPopulations) {
+  const auto tree = StartUpTree();
+  const TGridSetup setup{RulesOf(*tree), GridOf(*tree)};
+  std::atomic<bool> cancel = false;
+  std::atomic<std::uint64_t> steps = 0;
+  const TCubeRunResult result = RunGenerations(setup, 40, cancel, steps);
+  EXPECT_EQ(steps, 40U);
+  ASSERT_EQ(result.Populations.size(), 40U);
+  for (std::uint64_t g = 1; g <= 40; ++g) {
+    tree->Process();
+    const TCubeState state = StateOf(*tree);
+    EXPECT_EQ(result.Populations[g - 1], (TPopulation{g, state.GreenCount(), state.RedCount()})) << g;
+  }
+  EXPECT_EQ(result.Generations, 40U);
+  EXPECT_EQ(result.Grid, GridOf(*tree));
+}
+
+TEST(CubeRunTest, ACancelledRunStopsAtOnce) {
+  const auto tree = StartUpTree();
+  const TGridSetup setup{RulesOf(*tree), GridOf(*tree)};
+  std::atomic<bool> cancel = true;
+  std::atomic<std::uint64_t> steps = 0;
+  EXPECT_THROW((void)RunToCycle(setup, 1000, cancel, steps), TRunCancelled);
+  EXPECT_THROW((void)RunGenerations(setup, 1000, cancel, steps), TRunCancelled);
+  EXPECT_EQ(steps, 0U);
+}
+
+TEST(PopulationHistoryTest, KeepsTheHistoryThatLedToTheCubeShown) {
+  TPopulationHistory history;
+  for (std::uint64_t g = 0; g < 5; ++g) history.Record({g, static_cast<std::int64_t>(g), 1});
+  history.Record({2, 9, 9});  // an undo back to generation 2, then an edit
+  ASSERT_EQ(history.Points().size(), 3U);
+  EXPECT_EQ(history.Points().back(), (TPopulation{2, 9, 9}));
+  EXPECT_EQ(history.Highest(), 9);
+  for (std::uint64_t g = 3; g < 3 + TPopulationHistory::Capacity; ++g) history.Record({g, 1, 1});
+  EXPECT_EQ(history.Points().size(), TPopulationHistory::Capacity);
+  EXPECT_EQ(history.Points().front().Generation, 3U);
+  history.Record({TPopulationHistory::Capacity + 9, 1, 1});
+  EXPECT_EQ(history.Points().size(), 1U) << "a jump starts again";
+}
+
+TEST(RecentFilesTest, KeepsTheLatestEightNewestFirstAndDropsMissingFiles) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TRecentFiles recent;
+  QStringList names;
+  for (int i = 0; i < 10; ++i) {
+    names << dir.filePath(QStringLiteral("s%1.cubesettings").arg(i));
+    QFile file(names.back());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    recent.Add(names.back());
+  }
+  recent.Add(names[4]);
+  QStringList expected{names[4], names[9], names[8], names[7], names[6], names[5], names[3], names[2]};
+  EXPECT_EQ(recent.Files(), expected);
+
+  TMemIniFile ini(dir.filePath(QStringLiteral("t.ini")));
+  recent.Write(ini, QStringLiteral("settings"), QStringLiteral("RecentFile"));
+  ini.UpdateFile();
+  ASSERT_TRUE(QFile::remove(names[9]));
+  TRecentFiles again;
+  again.Read(TMemIniFile(ini.FileName()), QStringLiteral("settings"), QStringLiteral("RecentFile"));
+  expected.removeAll(names[9]);
+  EXPECT_EQ(again.Files(), expected);
+  // Fewer files leave no older keys behind.
+  TRecentFiles one;
+  one.Add(names[0]);
+  one.Write(ini, QStringLiteral("settings"), QStringLiteral("RecentFile"));
+  again.Read(ini, QStringLiteral("settings"), QStringLiteral("RecentFile"));
+  EXPECT_EQ(again.Files(), QStringList{names[0]});
+}
+
+TEST(SessionFileTest, RoundTripsEveryCellRulesOptionsAndCountAtSizes4And16) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = SessionFileBeside(dir.filePath(QStringLiteral("tevix3d.ini")));
+  EXPECT_EQ(name, dir.filePath(QStringLiteral("tevix3d.session")));
+  std::mt19937_64 random(7);
+  for (const int size : {16, 4}) {
+    SCOPED_TRACE(size);
+    TCubeSnapshot snapshot;
+    snapshot.Grid = TCubeGrid(size);
+    for (std::int64_t i = 0; i < snapshot.Grid.CellCount(); ++i) {
+      snapshot.Grid.SetGreen(i, random() % 3 == 0);
+      snapshot.Grid.SetRed(i, random() % 5 == 0);
+    }
+    snapshot.Generations = std::uint64_t{123456789012} + static_cast<std::uint64_t>(size);
+    snapshot.RuleStrGreen = QStringLiteral("3,3,3;2,2,2");
+    snapshot.RuleStrRed = QStringLiteral("1,2,3");
+    snapshot.UseRedRule = size == 4;
+    snapshot.Use1ForMissing = true;
+    snapshot.UseCount8 = size == 16;
+    WriteSessionFile(name, snapshot);
+    EXPECT_EQ(ReadSessionFile(name), snapshot);
+  }
+  QFile file(name);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("[settings]\r\nRuleStrGreen=1,1,1\r\n");
+  file.close();
+  EXPECT_THROW((void)ReadSessionFile(name), EFileError);
+}
+
+// ---- the window ---------------------------------------------------------------------
+
+class WorkbenchWindowTest : public TFolderTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FDir.isValid());
+    Start();
+  }
+  void TearDown() override { EXPECT_TRUE(FErrors.isEmpty()) << FErrors.join('\n').toStdString(); }
+
+  void Start() {
+    FWindow.reset();
+    FWindow = std::make_unique<TForm3DMain>(Path(QStringLiteral("tevix3d")));
+    FWindow->OnReportError = [this](const QString& aMessage) { FErrors << aMessage; };
+    FWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
+  }
+  [[nodiscard]] TForm3DMain& W() const { return *FWindow; }
+  [[nodiscard]] TCubeState State() const { return StateOf(*Probe(W()).Cube()); }
+  void WaitForTheRun() const {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Probe(W()).Run().Running(); }, 60000));
+  }
+  // The graph's points against the cube stepped on from aFrom at generation aFirst.
+  void ExpectGraphFrom(const TCubeSetup& aSetup, std::uint64_t aFirst, std::uint64_t aLast) const {
+    QCoreApplication::processEvents();
+    const auto& points = Probe(W()).Graph().History().Points();
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points.back().Generation, aLast);
+    const TCubeStep step(aSetup);
+    TCubeState state = aSetup.State;
+    std::size_t at = 0;
+    for (std::uint64_t g = aFirst; g <= aLast; ++g, state = step(state)) {
+      if (at < points.size() && points[at].Generation < g) ++at;
+      if (at >= points.size() || points[at].Generation != g) continue;
+      ASSERT_EQ(points[at], (TPopulation{g, state.GreenCount(), state.RedCount()}));
+    }
+  }
+
+  std::unique_ptr<TForm3DMain> FWindow;
+  QStringList FErrors;
+};
+
+TEST_F(WorkbenchWindowTest, CRunsToTheGenerationTheCycleFinderNamesAsOneUndoableStep) {
+  // A few cells that settle within some dozens of generations.
+  TCubeState start;
+  for (const int cell : {0, 1, 4, 6, 7, 40, 41, 45}) start.SetGreen(cell, true);
+  ApplyState(*Probe(W()).Cube(), start);
+  W().PaintCube();
+  const TCubeSetup setup = SetupOf(*Probe(W()).Cube());
+  const std::optional<TCycle> cycle = FindCycle(setup);
+  ASSERT_TRUE(cycle);
+  ASSERT_GE(cycle->Start, 10U);
+  Probe(W()).BenchActions().RunToCycle->trigger();
+  EXPECT_TRUE(Probe(W()).BenchActions().CancelRun->isEnabled());
+  WaitForTheRun();
+  EXPECT_EQ(W().Generations(), cycle->Start);
+  EXPECT_EQ(State(), TCubeStep(setup).Advance(setup.State, cycle->Start));
+  EXPECT_TRUE(Probe(W()).StatusOverlay().Note().startsWith(QStringLiteral("The first repeat: ")));
+  const QString verdict =
+      QString::fromStdString(VerdictText(TCycleVerdict{cycle->Start, cycle->Period, 0, cycle->Empty, cycle->Period}));
+  EXPECT_TRUE(Probe(W()).StatusOverlay().Text().endsWith(verdict)) << Probe(W()).StatusOverlay().Text().toStdString();
+  EXPECT_FALSE(verdict.contains(QStringLiteral("period 0")));
+  EXPECT_EQ(Probe(W()).Graph().CycleStart(), cycle->Start);
+  ExpectGraphFrom(setup, 0, cycle->Start);
+  // The verdict holds while the generations go on.
+  Probe(W()).StepGeneration();
+  EXPECT_TRUE(Probe(W()).StatusOverlay().Text().endsWith(verdict));
+  Probe(W()).Undo();
+  Probe(W()).Undo();
+  EXPECT_EQ(W().Generations(), 0U);
+  EXPECT_EQ(State(), setup.State);
+}
+
+TEST_F(WorkbenchWindowTest, CRunsACubeOfAnotherSizeToItsCycle) {
+  // Life, which settles soon on a cube this small.
+  W().SetCubeSize(16);
+  W().SetUseRedRule(false);
+  W().SetUseCount8(true);
+  W().SetRuleStrGreen(QStringLiteral("0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0; 1,8,0"));
+  Probe(W()).FillAtRandom(0.3, 5);
+  const TGridSetup setup{Probe(W()).Model().Rules(), Probe(W()).Model().Grid()};
+  const std::optional<TCycle> cycle = FindCycle(setup, {5000});
+  ASSERT_TRUE(cycle);
+  Probe(W()).BenchActions().RunToCycle->trigger();
+  WaitForTheRun();
+  EXPECT_EQ(W().Generations(), cycle->Start);
+  const QString verdict = QString::fromStdString(
+      VerdictText(TCycleVerdict{cycle->Start, cycle->Period, 0, cycle->Empty, cycle->Period}));
+  EXPECT_TRUE(Probe(W()).StatusOverlay().Text().endsWith(verdict)) << Probe(W()).StatusOverlay().Text().toStdString();
+  EXPECT_EQ(Probe(W()).Graph().CycleStart(), cycle->Start);
+}
+
+TEST_F(WorkbenchWindowTest, ShiftNStepsAHundredGenerationsAsOneStep) {
+  const TCubeSetup setup = SetupOf(*Probe(W()).Cube());
+  Probe(W()).StepGeneration();
+  QTest::keyClick(&W(), Qt::Key_N, Qt::ShiftModifier);
+  WaitForTheRun();
+  EXPECT_EQ(W().Generations(), 101U);
+  EXPECT_EQ(State(), TCubeStep(setup).Advance(setup.State, 101));
+  ExpectGraphFrom(setup, 0, 101);
+  Probe(W()).Undo();
+  EXPECT_EQ(W().Generations(), 1U);
+  EXPECT_EQ(State(), TCubeStep(setup).Advance(setup.State, 1));
+}
+
+TEST_F(WorkbenchWindowTest, EscCancelsARunAndLeavesTheCubeAsItWas) {
+  const TCubeState before = State();
+  Probe(W()).BenchActions().RunToCycle->trigger();
+  QTest::keyClick(&W(), Qt::Key_Escape);
+  WaitForTheRun();
+  EXPECT_EQ(State(), before);
+  EXPECT_EQ(W().Generations(), 0U);
+  EXPECT_FALSE(Probe(W()).UndoHistory().CanUndo());
+  EXPECT_FALSE(Probe(W()).BenchActions().CancelRun->isEnabled());
+  EXPECT_EQ(Probe(W()).StatusOverlay().Note(), QStringLiteral("Run cancelled; the cube is as it was"));
+}
+
+TEST_F(WorkbenchWindowTest, LShowsTheGraphAndAPictureIncludesItOnlyThen) {
+  const QString without = Path(QStringLiteral("without.png"));
+  const QString with = Path(QStringLiteral("with.png"));
+  Probe(W()).Capture().SavePicture(without);
+  QTest::keyClick(&W(), Qt::Key_L);
+  EXPECT_TRUE(Probe(W()).Graph().isVisible());
+  Probe(W()).Capture().SavePicture(with);
+  const QImage a(without);
+  const QImage b(with);
+  ASSERT_EQ(a.size(), b.size());
+  const QRect graph = TPopulationGraph::GraphRect(a.size());
+  int inside = 0;
+  int outside = 0;
+  for (int y = 0; y < a.height(); y += 4)
+    for (int x = 0; x < a.width(); x += 4)
+      if (a.pixel(x, y) != b.pixel(x, y)) ++(graph.contains(x, y) ? inside : outside);
+  EXPECT_GT(inside, graph.width() * graph.height() / 32);
+  EXPECT_EQ(outside, 0);
+  QTest::keyClick(&W(), Qt::Key_L);
+  EXPECT_FALSE(Probe(W()).Graph().isVisible());
+}
+
+TEST_F(WorkbenchWindowTest, TheContextMenuListsEveryActionOfTheWindowByGroup) {
+  auto* later = new QAction(QStringLiteral("A command added later"), &W());
+  W().addAction(later);
+  std::unique_ptr<QMenu> menu(Probe(W()).ContextMenu());
+  QStringList groups;
+  std::multiset<QAction*> listed;
+  for (QAction* entry : menu->actions()) {
+    ASSERT_NE(entry->menu(), nullptr);
+    if (entry->isVisible()) groups << entry->text();
+    for (QAction* action : entry->menu()->actions()) {
+      if (action->menu() != nullptr || action->isSeparator()) continue;
+      listed.insert(action);
+      EXPECT_TRUE(action->isShortcutVisibleInContextMenu());
+    }
+  }
+  EXPECT_EQ(groups, (QStringList{"File", "Edit", "Run", "View", "Rules", "Tools"}));
+  for (QAction* action : W().actions()) EXPECT_EQ(listed.count(action), 1U) << action->text().toStdString();
+  EXPECT_EQ(listed.size(), static_cast<std::size_t>(W().actions().size()));
+  EXPECT_EQ(ActionGroupOf(later), TActionGroup::Tools);
+  EXPECT_EQ(ActionGroupOf(Probe(W()).BenchActions().RunToCycle), TActionGroup::Run);
+
+  // A right click on the net asks for the menu; a right drag does not.
+  QSignalSpy asked(&Probe(W()).NetView(), &TNetView::MenuAsked);
+  QTest::mouseClick(&Probe(W()).NetView(), Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
+  EXPECT_EQ(asked.size(), 1);
+}
+
+TEST_F(WorkbenchWindowTest, OpenRecentListsTheSettingsFilesUsedAndLoadsOne) {
+  const QString first = Path(QStringLiteral("first.cubesettings"));
+  const QString second = Path(QStringLiteral("second.cubesettings"));
+  W().SaveSettings(first);
+  Probe(W()).Cube()->Clear();
+  W().SaveSettings(second);
+  ASSERT_TRUE(W().close());
+  Start();
+  std::unique_ptr<QMenu> menu(Probe(W()).ContextMenu());
+  auto* recent = menu->findChild<QMenu*>(QStringLiteral("OpenRecent"));
+  ASSERT_NE(recent, nullptr);
+  QStringList shown;
+  for (QAction* item : recent->actions()) shown << item->toolTip();
+  EXPECT_EQ(shown, (QStringList{second, first}));
+  recent->actions().at(1)->trigger();
+  EXPECT_EQ(W().LatestFile(), first);
+  EXPECT_EQ(State(), StateOf(*StartUpTree()));
+  Probe(W()).Undo();
+  EXPECT_TRUE(State().Empty()) << "a load is one undoable step";
+}
+
+TEST_F(WorkbenchWindowTest, AQuitKeepsTheSessionAndCtrlShiftTBringsItBack) {
+  Probe(W()).ChangeRuleString(false, QStringLiteral("B3/S23"));
+  W().SetUse1ForMissing(true);
+  for (int i = 0; i < 5; ++i) Probe(W()).StepGeneration();
+  const TCubeSnapshot left = Probe(W()).Model().Snapshot();
+  ASSERT_TRUE(W().close());
+  ASSERT_TRUE(QFileInfo::exists(Probe(W()).SessionFileName()));
+
+  Start();
+  const TCubeSnapshot loaded = Probe(W()).Model().Snapshot();
+  ASSERT_NE(loaded, left);
+  EXPECT_EQ(Probe(W()).StatusOverlay().Note(),
+            QStringLiteral("Ctrl+Shift+T brings back the session you left at generation 5"));
+  QTest::keyClick(&W(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Probe(W()).Model().Snapshot(), left);
+  EXPECT_EQ(W().UseRedRule(), left.UseRedRule);
+  Probe(W()).Undo();
+  EXPECT_EQ(Probe(W()).Model().Snapshot(), loaded);
+
+  // Nothing is offered when the start loads what the session holds.
+  ASSERT_TRUE(W().close());
+  Start();
+  EXPECT_EQ(Probe(W()).StatusOverlay().Note(), QString());
+}
+
+}  // namespace
+}  // namespace tevix

@@ -1,0 +1,41 @@
+#pragma once
+// The counting and next-value kernels of TGridStep (grid_step.h), one per
+// instruction set; only TGridStep calls them.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/lanes/cube_lanes.h"
+
+namespace tevix {
+
+// The rules as whole-word masks: the next value of a layer that is off
+// (Off) or on (On) with n living neighbours is all ones or all zeros in
+// entry n, 0 to 8.
+struct TGridLeaves {
+  std::uint64_t GreenOff[9];
+  std::uint64_t GreenOn[9];
+  std::uint64_t RedOff[9];
+  std::uint64_t RedOn[9];
+};
+
+struct TGridKernelArgs {
+  const std::uint64_t* Green;
+  const std::uint64_t* Red;
+  std::uint64_t* NextGreen;
+  std::uint64_t* NextRed;
+  std::size_t Stride;          // words from a row to the next
+  const std::uint64_t* Masks;  // the valid bits of word i at i mod MaskPeriod
+  std::size_t MaskPeriod;      // a multiple of 8
+  const TGridLeaves* Leaves;
+};
+
+// Next values of the words aBegin to aEnd - 1 (aEnd - aBegin a multiple of
+// 8); aMaskPhase is aBegin's place in the mask period. Every word read lies
+// within one row (the stride) and one word of the words written.
+using TGridKernel = void (*)(const TGridKernelArgs& anArgs, std::size_t aBegin, std::size_t anEnd,
+                             std::size_t aMaskPhase);
+
+[[nodiscard]] TGridKernel GridKernel(TLaneKernel aKernel, bool aUseRedRule);
+
+}  // namespace tevix
