@@ -17,7 +17,6 @@
 namespace {
 
 using namespace tevix;
-using namespace tevix::cli;
 
 std::string LineOf(const TAtlasCsvRow& aRow) {
   std::string line = std::to_string(aRow.Rule) + ",\"" + CanonicalRuleString(aRow.Rule) + "\",";
