@@ -41,8 +41,9 @@ class TGridTextError : public std::runtime_error {
   int FColumn;
 };
 
-// Reads a grid text of a cube of size aSize; lines may end in CR LF, and
-// the empty line after the last block may be missing. Anything else (a
+// Reads a grid text of a cube of size aSize; it may start with a UTF-8
+// byte-order mark, lines may end in CR LF, and the empty line after the
+// last block may be missing. Anything else (a
 // wrong count of rows or columns, another character, text after the sixth
 // block) throws TGridTextError.
 [[nodiscard]] TCubeGrid GridFromText(std::string_view aText, int aSize);
@@ -87,8 +88,10 @@ class TSplitMix64 {
 };
 
 // Soup anIndex of seed aSeed at size aSize and density aDensity (0 to 1):
-// the generator starts at aSeed * 2^32 + anIndex (mod 2^64) and gives one
-// value z a cell in flat order; the green layer lives where z is below
+// the generator starts at aSeed * 2^32 + anIndex (mod 2^64) for a seed below
+// 2^32, at M(aSeed) + anIndex (mod 2^64) for a larger one, where M(s) is the
+// first value of a generator started at s (one to one, so no two seeds share
+// soup 0), and gives one value z a cell in flat order; the green layer lives where z is below
 // floor(aDensity * 2^64) worked out in double precision (every cell at
 // density 1). The red layer stays off.
 [[nodiscard]] TCubeGrid RandomSoup(int aSize, std::uint64_t aSeed, std::uint64_t anIndex, double aDensity);
