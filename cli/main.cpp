@@ -70,7 +70,8 @@ int RunCommandLine(const std::vector<std::string_view>& anArgs, std::string_view
     std::vector<std::string_view> names{"--help", "--version"};
     for (const TCommand* command : Commands) names.push_back(command->Name);
     std::string message = "unknown command \"" + std::string(anArgs[0]) + '"';
-    if (const auto nearest = tevix::cli::NearestName(anArgs[0], names)) message += " (did you mean " + std::string(*nearest) + "?)";
+    if (const auto nearest = tevix::cli::NearestName(anArgs[0], names))
+      message += " (did you mean " + std::string(*nearest) + "?)";
     return UsageError({}, message);
   }
 

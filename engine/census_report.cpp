@@ -230,7 +230,8 @@ std::string Disagreement(const TEntryCheck& aCheck, bool aCounted) {
                        Described(*aCheck.FirstSoupReaches));
   const std::string it =
       entry.Attractor.Class == TCensusClass::None ? std::string("no cycle") : "code " + entry.Attractor.Code;
-  if (aCheck.Earlier) findings.push_back("the earlier soup " + GroupedDigits(*aCheck.Earlier) + " reaches " + it + " too");
+  if (aCheck.Earlier)
+    findings.push_back("the earlier soup " + GroupedDigits(*aCheck.Earlier) + " reaches " + it + " too");
   if (aCounted && aCheck.Reached != entry.Count)
     findings.push_back(Counted(aCheck.Reached, "soup") + (aCheck.Reached == 1 ? " reaches " : " reach ") + it +
                        " where the file counts " + GroupedDigits(entry.Count));
@@ -267,8 +268,7 @@ TCensusCheck VerifyCensus(const std::string& aFileName, std::uint64_t aSample, i
             const std::uint64_t ruleIndex = entry.Rule - setup.FirstRule;
             // Soup s of the rule is pair ruleIndex * K + s, in the shard when
             // that is Shard mod N.
-            const std::uint64_t offset = static_cast<std::uint64_t>(
-                (TWide{ruleIndex} * setup.Soups) % shardCount);
+            const auto offset = static_cast<std::uint64_t>((TWide{ruleIndex} * setup.Soups) % shardCount);
             const std::uint64_t first =
                 (static_cast<std::uint64_t>(setup.Shard) + shardCount - offset) % shardCount;
             runs.push_back({entry.Rule, first, 0, {}});
@@ -300,7 +300,8 @@ TCensusCheck VerifyCensus(const std::string& aFileName, std::uint64_t aSample, i
     TWorkerPool::Shared().Run(static_cast<int>(count), aThreads, [&](int aPiece) {
       try {
         const std::uint64_t piece = begin + static_cast<std::uint64_t>(aPiece);
-        const auto r = static_cast<std::size_t>(std::upper_bound(runEnds.begin(), runEnds.end(), piece) - runEnds.begin());
+        const auto r =
+            static_cast<std::size_t>(std::upper_bound(runEnds.begin(), runEnds.end(), piece) - runEnds.begin());
         const TRuleRun& run = runs[r];
         const std::uint64_t soup = run.FirstSoup + (piece - (r == 0 ? 0 : runEnds[r - 1])) * shardCount;
         const TAttractor found = ClassifySoup(setup, run.Rule, soup);

@@ -306,7 +306,7 @@ TEST_F(CensusFilesTest, VerifyRunsEntriesAgainAndReportsThoseThatDiffer) {
   struct TCase {
     std::string_view Name;
     std::vector<std::pair<std::string, std::string>> Changes;
-    std::vector<std::string_view> Reports;
+    std::vector<std::string> Reports;
     bool OnlyByCounting = false;  // found only when every soup of the rule runs
   };
   const TCase cases[] = {
@@ -315,15 +315,16 @@ TEST_F(CensusFilesTest, VerifyRunsEntriesAgainAndReportsThoseThatDiffer) {
        {"the file has mover of period 12 (symmetric period 3"}},
       {"a first soup that settles elsewhere",
        {{empty + ",5,0", empty + ",5,3"}},
-       {"rule 14144, soup 3: the file has empty with 0 living and 0 red, code 000000000000000000000000000000000000000000000000; "
-        "the soup settles into still"}},
+       {"rule 14144, soup 3: the file has empty with 0 living and 0 red, code " + std::string(48, '0') +
+        "; the soup settles into still"}},
       {"a first soup that is not the first",
        {{empty + ",5,0", empty + ",5,2"}},
        {"rule 14144, soup 2: the earlier soup 0 reaches code 000000000000000000000000000000000000000000000000 too"}},
       {"a soup moved from none to a mover",
        {{rule14145 + "none,,,,,,,4,2", rule14145 + "none,,,,,,,3,2"}, {"881f0000,1,0", "881f0000,2,0"}},
        {"rule 14145, soup 2: 4 soups reach no cycle where the file counts 3",
-        "rule 14145, soup 0: 1 soup reaches code 0000000006600002066000801115f080c0030100881f0000 where the file counts 2"},
+        "rule 14145, soup 0: 1 soup reaches code 0000000006600002066000801115f080c0030100881f0000 where the file "
+        "counts 2"},
        true},
   };
   for (const TCase& c : cases) {
@@ -337,7 +338,8 @@ TEST_F(CensusFilesTest, VerifyRunsEntriesAgainAndReportsThoseThatDiffer) {
     const TCensusCheck check = VerifyCensus(File("lying.csv"), 100, 2);
     ASSERT_EQ(check.Disagreements.size(), c.Reports.size()) << c.Name;
     for (std::size_t i = 0; i < c.Reports.size(); ++i)
-      EXPECT_NE(check.Disagreements[i].find(c.Reports[i]), std::string::npos) << c.Name << ": " << check.Disagreements[i];
+      EXPECT_NE(check.Disagreements[i].find(c.Reports[i]), std::string::npos)
+          << c.Name << ": " << check.Disagreements[i];
     // Without counts, only the soups up to each first soup run.
     const TCensusCheck quick = VerifyCensus(File("lying.csv"), 100, 2, false);
     EXPECT_LT(quick.SoupsRun, check.SoupsRun);
