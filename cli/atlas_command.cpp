@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <ostream>
-#include <system_error>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -193,8 +191,6 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
     anOut << (kind == TAtlasClass::Empty ? "" : ", ") << AtlasClassName(kind) << ' '
           << GroupedNumber(counts[static_cast<std::size_t>(kind)]);
   anOut << " (within " << GroupedNumber(options.MaxGenerations) << " generations)\n";
-  anOut.flush();
-  if (!anOut) throw std::system_error(EIO, std::generic_category(), "cannot write the output");
   return 0;
 }
 

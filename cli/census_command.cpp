@@ -4,7 +4,6 @@
 // and "census verify" runs some of its entries again.
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -12,7 +11,6 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -108,7 +106,7 @@ TOptionTable CensusTable(TCensusOptions& anOptions) {
               if (aValue.empty() || error != std::errc() || end != aValue.data() + aValue.size() ||
                   !(value >= 0 && value <= 1))
                 throw TUsageError("--density needs a number from 0 to 1" + Got(aValue));
-              anOptions.Density = value;
+              anOptions.Density = value == 0 ? 0.0 : value;  // not -0
             }},
            CountOption("--max-generations", "G", "a cycle counts when start + period <= G\n(default 10000)",
                        anOptions.MaxGenerations, 1),
@@ -180,7 +178,7 @@ std::string CensusUsage() {
   return "usage: tevix3d-cli census [options] --out FILE\n"
          "       tevix3d-cli census merge OUT SHARD.csv...\n"
          "       tevix3d-cli census summary FILE\n"
-         "       tevix3d-cli census verify FILE [--sample K] [--threads T]\n"
+         "       tevix3d-cli census verify FILE [--sample K] [--no-counts] [--threads T]\n"
          "Runs soups 0 to K - 1 of a seed under each of a range of one layer's rules\n"
          "to their first repeat and counts what they settle into: empty, still,\n"
          "oscillator (period P), mover (back turned or mirrored before it is back\n"
@@ -192,8 +190,13 @@ std::string CensusUsage() {
          "merge joins the shards of one census (--shard I/N) and refuses files of\n"
          "other runs, a shard twice or a shard missing; summary tells per rule and\n"
          "class the soups, the distinct attractors, the commonest and the rarest;\n"
-         "verify runs K entries (default 100) again from their first soup and\n"
-         "checks each code, exiting 1 when one differs.\n\n" +
+         "verify takes K entries (default 100) spread through the file and runs their\n"
+         "rules' soups again: each entry's first soup must settle into its class,\n"
+         "periods, symmetry, counts of cells and code, no earlier soup may reach its\n"
+         "code, and its count must be the soups that do (--no-counts runs only the\n"
+         "soups up to the first and leaves the count unchecked); it exits 1 when one\n"
+         "differs. Lines not taken are checked as every reader checks them: their\n"
+         "form, counts adding up to each rule's soups, first soups of the shard.\n\n" +
          CensusTable(options).Usage();
 }
 
@@ -220,14 +223,19 @@ int Summary(std::span<const std::string_view> anArgs, std::ostream& anOut) {
 int Verify(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   int sample = 100;
   int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  bool noCounts = false;
   TOptionTable table({{"Verify options:",
                        {CountOption("--sample", "K", "entries to run again (default 100)", sample, 1),
+                        FlagOption("--no-counts",
+                                   "run each entry's rule only up to its first soup;\n"
+                                   "its count goes unchecked",
+                                   noCounts),
                         CountOption("--threads", "T", "worker threads (default: all cores)", threads, 1)}}});
   if (IsHelp(anArgs)) throw THelpRequest{};
   if (anArgs.empty() || anArgs[0].starts_with("-")) throw TUsageError("verify needs the census file first");
   table.Parse(anArgs.subspan(1));
   const std::string file(anArgs[0]);
-  const TCensusCheck check = VerifyCensus(file, static_cast<std::uint64_t>(sample), threads);
+  const TCensusCheck check = VerifyCensus(file, static_cast<std::uint64_t>(sample), threads, !noCounts);
   for (const std::string& disagreement : check.Disagreements) anOut << disagreement << '\n';
   anOut << "ran " << Counted(static_cast<long long>(check.Checked), "entry", "entries") << " of "
         << GroupedNumber(static_cast<long long>(check.Entries)) << " again: ";
@@ -278,8 +286,6 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
     anOut << (c == 0 ? "" : ", ") << CensusClassName(static_cast<TCensusClass>(c)) << ' '
           << GroupedNumber(static_cast<long long>(soups[static_cast<std::size_t>(c)]));
   anOut << "; " << Counted(static_cast<long long>(attractors), "distinct attractor") << " (counted per rule)\n";
-  anOut.flush();
-  if (!anOut) throw std::system_error(EIO, std::generic_category(), "cannot write the output");
   return 0;
 }
 

@@ -18,6 +18,8 @@ struct TCommand {
   // code. Throws TUsageError for bad usage, THelpRequest for --help, and lets
   // std::system_error of file input and output through; main turns those into
   // exit codes 2, 0 and 1 (any other exception gives a message and 1 too).
+  // anOut is the standard output; main checks at the end that every write
+  // to it went through, and exits 1 when one did not.
   int (*Run)(std::span<const std::string_view> anArgs, std::ostream& anOut);
 };
 

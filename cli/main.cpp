@@ -3,6 +3,7 @@
 // source file.
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -14,6 +15,7 @@
 #include "identity_config.h"
 #include "cli/messages.h"
 #include "cli/options.h"
+#include "cli/standard_output.h"
 #include "cli/start_options.h"
 
 namespace {
@@ -51,35 +53,33 @@ int UsageError(std::string_view aCommand, std::string_view aMessage) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 1));
-
-  if (args.empty()) return UsageError({}, "missing command");
-  if (args[0] == "--help" || args[0] == "-h") {
+// Runs the command anArgs name; aName becomes its name, for messages.
+int RunCommandLine(const std::vector<std::string_view>& anArgs, std::string_view& aName) {
+  if (anArgs.empty()) return UsageError({}, "missing command");
+  if (anArgs[0] == "--help" || anArgs[0] == "-h") {
     std::cout << GeneralUsage();
     return 0;
   }
-  if (args[0] == "--version") {
+  if (anArgs[0] == "--version") {
     std::cout << tevix::ProgramName << ' ' << tevix::ProgramVersion << '\n';
     return 0;
   }
   const auto found = std::find_if(std::begin(Commands), std::end(Commands),
-                                  [&](const TCommand* aCommand) { return aCommand->Name == args[0]; });
+                                  [&](const TCommand* aCommand) { return aCommand->Name == anArgs[0]; });
   if (found == std::end(Commands)) {
     std::vector<std::string_view> names{"--help", "--version"};
     for (const TCommand* command : Commands) names.push_back(command->Name);
-    std::string message = "unknown command \"" + std::string(args[0]) + '"';
-    if (const auto nearest = tevix::cli::NearestName(args[0], names)) message += " (did you mean " + std::string(*nearest) + "?)";
+    std::string message = "unknown command \"" + std::string(anArgs[0]) + '"';
+    if (const auto nearest = tevix::cli::NearestName(anArgs[0], names))
+      message += " (did you mean " + std::string(*nearest) + "?)";
     return UsageError({}, message);
   }
 
   const TCommand& command = **found;
+  aName = command.Name;
   tevix::cli::SetCommandName(command.Name);
   try {
-    return command.Run(std::span(args).subspan(1), std::cout);
+    return command.Run(std::span(anArgs).subspan(1), std::cout);
   } catch (const tevix::cli::THelpRequest&) {
     std::cout << command.Usage();
     return 0;
@@ -98,4 +98,26 @@ int main(int argc, char** argv) {
     std::cerr << "tevix3d-cli " << command.Name << ": unknown error\n";
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 1));
+
+  // Every command's output, the help and the version alike, passes here, so
+  // that one check at the end finds any write that failed.
+  tevix::cli::TStandardOutput output;
+  std::streambuf* const original = std::cout.rdbuf(&output);
+  std::string_view name;
+  int code = RunCommandLine(args, name);
+  std::cout.flush();
+  if (output.Error() != 0) {
+    std::cerr << "tevix3d-cli" << (name.empty() ? "" : " ") << name
+              << ": cannot write the output: " << std::strerror(output.Error()) << '\n';
+    if (code == 0) code = 1;
+  }
+  std::cout.rdbuf(original);
+  return code;
 }

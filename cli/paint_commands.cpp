@@ -165,8 +165,6 @@ int Pick(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   } else {
     anOut << "none\n";
   }
-  anOut.flush();
-  if (!anOut) throw std::system_error(EIO, std::generic_category(), "cannot write the output");
   return 0;
 }
 

@@ -1,9 +1,7 @@
 // tevix3d-cli run: builds a cube from the start options, runs it and prints
 // the texts asked for.
 
-#include <cerrno>
 #include <ostream>
-#include <system_error>
 #include <vector>
 
 #include "cli/command.h"
@@ -182,8 +180,6 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   }
   if (options.UntilCycle) PrintCycles(anOut, cube, options.MaxGenerations);
   if (options.SavePattern) cube.Tree().SavePattern(*options.SavePattern);
-  anOut.flush();
-  if (!anOut) throw std::system_error(EIO, std::generic_category(), "cannot write the output");
   return 0;
 }
 

@@ -153,7 +153,7 @@ void PastePatternFile(const TStartOptions& anOptions, const TCubeRules& aRules, 
   if (outcome.Clipped > 0)
     Warn("--paste " + fileName + ": " + Counted(outcome.Clipped, "living cell") + " of " +
          GroupedNumber(pattern.LiveCount()) + " fell beyond the edge of face " + std::to_string(at.Face) +
-         " and were left out");
+         (outcome.Clipped == 1 ? " and was left out" : " and were left out"));
   if (!pattern.Rule.empty()) {
     const TRuleText rule = ParseRuleText(pattern.Rule, aRules.UseCount8);
     if (!rule.Parses() ||

@@ -4,7 +4,12 @@
 #   parallel  scripts/census-parallel on this machine (GNU parallel -S :)
 #   slurm     scripts/census-slurm on a one-machine Slurm started here
 #             (munged, slurmctld and slurmd with their own key, socket,
-#             ports and folders under WORK), stopped again whatever happens
+#             ports and folders under WORK), stopped again whatever happens;
+#             one shard fails the first time, and the same command run
+#             again runs that shard alone and merges
+# Both take the runner by a relative path, refuse a shard count that is no
+# positive whole number, and refuse to take up a work folder of a census
+# with other options.
 #
 # usage: census_distributed_check.sh parallel|slurm CLI SCRIPTS_DIR WORK_DIR
 # Exits 77 (skipped) only when Slurm needs root and this is not root.
@@ -120,17 +125,62 @@ CONF
   fail "the node is \"$state\", not idle, 30 s after the daemons started: $(tail -n 5 slurm/slurmctld.log slurm/slurmd.log 2>/dev/null)"
 }
 
+# The script's exit code and its last message, for the runs that must fail.
+expect_refusal() {
+  local code="$1" message="$2"
+  shift 2
+  local status=0
+  "$@" >refusal.out 2>refusal.err || status=$?
+  [ "$status" -eq "$code" ] || fail "$* exited $status, not $code: $(cat refusal.err)"
+  grep -qF -- "$message" refusal.err || fail "$* did not say \"$message\": $(cat refusal.err)"
+}
+
+# The runner from the work folder by a relative path, as a user may give it.
+relative_cli="$(realpath --relative-to="$work" "$cli")"
 case "$mode" in
   parallel)
-    "$scripts/census-parallel" --sshlogin : --shards 4 --cli "$cli" --out merged.csv -- "${options[@]}" >/dev/null
+    script="$scripts/census-parallel"
+    "$script" --sshlogin : --shards 4 --cli "$relative_cli" --out merged.csv -- "${options[@]}" >/dev/null
     ;;
   slurm)
+    script="$scripts/census-slurm"
     start_slurm
-    "$scripts/census-slurm" --shards 4 --cli "$cli" --wait --out merged.csv -- "${options[@]}"
+    # Shard 2 fails the first time it runs.
+    cat >flaky-cli <<FLAKY
+#!/bin/sh
+case " \$* " in
+  *" --shard 2/4 "*) [ -e "$work/failed-once" ] || { touch "$work/failed-once"; exit 1; } ;;
+esac
+exec "$cli" "\$@"
+FLAKY
+    chmod +x flaky-cli
+    status=0
+    "$script" --shards 4 --cli ./flaky-cli --wait --out merged.csv -- "${options[@]}" >first.out 2>&1 || status=$?
+    [ "$status" -eq 1 ] || fail "a run with a failing shard exited $status, not 1: $(cat first.out)"
+    [ ! -e merged.csv ] || fail "a run with a failing shard merged"
+    for _ in $(seq 100); do
+      [ -z "$(squeue -h -o %i 2>/dev/null)" ] && break
+      sleep 0.2
+    done
+    "$script" --shards 4 --cli ./flaky-cli --wait --out merged.csv -- "${options[@]}" >again.out ||
+      fail "the same command run again did not finish the census: $(cat again.out)"
+    grep -q "(shards 2)" again.out || fail "the run again did not run shard 2 alone: $(cat again.out)"
     ;;
   *)
     fail "no such engine: $mode"
     ;;
 esac
 cmp single.csv merged.csv || fail "the merged shards differ from the census run as one process"
+
+cp merged.csv kept.csv
+other=(--rules 14140-14147 --soups 6 --seed 2 --max-generations 500 --threads 1)
+expect_refusal 2 "$work/merged.csv.shards holds the shards of another census" \
+  "$script" --shards 4 --cli "$cli" --out merged.csv -- "${other[@]}"
+cmp kept.csv merged.csv || fail "a refused run changed the census"
+for shards in abc 0 -1 1000001 ""; do
+  expect_refusal 2 "--shards needs a whole number from 1 to 1000000 (got \"$shards\")" \
+    "$script" --shards "$shards" --cli "$cli" --out bad.csv -- "${options[@]}"
+done
+expect_refusal 2 "--shards needs a value" "$script" --out bad.csv --shards
+[ ! -e bad.csv.shards ] || fail "a refused shard count left a work folder"
 echo "$mode: four shards merged equal the census run as one process"

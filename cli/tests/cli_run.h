@@ -54,8 +54,11 @@ class CliRunTest : public ::testing::Test {
 
   [[nodiscard]] std::string File(std::string_view aName) const { return (FDir / aName).string(); }
 
-  // Starts the runner with anArgs (no shell involved) and waits for it.
-  TRunResult Cli(const std::vector<std::string>& anArgs) const { return Spawn(TEVIX_CLI_PATH, anArgs); }
+  // Starts the runner with anArgs (no shell involved) and waits for it;
+  // its standard output goes to anOutput when given ("/dev/full").
+  TRunResult Cli(const std::vector<std::string>& anArgs, const std::string& anOutput = {}) const {
+    return Spawn(TEVIX_CLI_PATH, anArgs, anOutput);
+  }
 
   // The runner as a full disk meets it: it may create files but not write a
   // byte into them (the shell's "ulimit -f 0", with the signal ignored so
@@ -73,8 +76,9 @@ class CliRunTest : public ::testing::Test {
     return result;
   }
 
-  TRunResult Spawn(const std::string& aProgram, const std::vector<std::string>& anArgs) const {
-    const std::string outName = File("stdout");
+  TRunResult Spawn(const std::string& aProgram, const std::vector<std::string>& anArgs,
+                   const std::string& anOutput = {}) const {
+    const std::string outName = anOutput.empty() ? File("stdout") : anOutput;
     const std::string errName = File("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -97,7 +101,7 @@ class CliRunTest : public ::testing::Test {
     int status = 0;
     waitpid(pid, &status, 0);
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Out = ReadBytes(outName);
+    if (anOutput.empty()) result.Out = ReadBytes(outName);
     result.Err = ReadBytes(errName);
     return result;
   }

@@ -79,6 +79,10 @@ TEST_F(PasteOptionTest, WarnsOfCellsLeftOutAndOfAnotherRule) {
                              "tevix3d-cli run: warning: --paste " + rle +
                              ": the pattern's rule B3/S23 is not applied; the green rule runs (--green sets it)\n");
   EXPECT_EQ(Cli({"run", "--green", "B3/S23", "--paste", rle}).Err, "");
+  const std::string row = WriteFile("row.rle", "x = 3, y = 1\n3o!\n");
+  EXPECT_EQ(Cli({"run", "--cube-size", "8", "--paste", row, "--at", "1,0,6"}).Err,
+            "tevix3d-cli run: warning: --paste " + row +
+                ": 1 living cell of 3 fell beyond the edge of face 1 and was left out\n");
 }
 
 TEST_F(PasteOptionTest, RefusesBadUsageAndFilesThatAreNoPattern) {

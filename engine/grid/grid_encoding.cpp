@@ -124,7 +124,11 @@ std::uint64_t TSplitMix64::Next() {
 
 TCubeGrid RandomSoup(int aSize, std::uint64_t aSeed, std::uint64_t anIndex, double aDensity) {
   TCubeGrid grid(aSize);
-  TSplitMix64 random((aSeed << 32) + anIndex);
+  // Seeds below 2^32 keep the start they always had (census files and
+  // tests hold their soups); the higher bits would fall off the shift, so a
+  // larger seed starts from its own mix instead.
+  const std::uint64_t start = aSeed >> 32 == 0 ? aSeed << 32 : TSplitMix64(aSeed).Next();
+  TSplitMix64 random(start + anIndex);
   const bool every = aDensity >= 1;
   // Below 1, the product is below 2^64 and the conversion takes its floor.
   const std::uint64_t below = every || !(aDensity > 0) ? 0 : static_cast<std::uint64_t>(aDensity * 0x1p64);

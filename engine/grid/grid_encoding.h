@@ -46,10 +46,12 @@ class TSplitMix64 {
 };
 
 // Soup anIndex of seed aSeed at size aSize and density aDensity (0 to 1):
-// the generator starts at aSeed * 2^32 + anIndex (mod 2^64) and gives one
-// value z a cell in flat order; the green layer lives where z is below
-// floor(aDensity * 2^64) worked out in double precision (every cell at
-// density 1). The red layer stays off.
+// the generator starts at aSeed * 2^32 + anIndex (mod 2^64) for a seed below
+// 2^32, at M(aSeed) + anIndex (mod 2^64) for a larger one, where M(s) is the
+// first value of a generator started at s (one to one, so no two seeds share
+// soup 0), and gives one value z a cell in flat order; the green layer
+// lives where z is below floor(aDensity * 2^64) worked out in double
+// precision (every cell at density 1). The red layer stays off.
 [[nodiscard]] TCubeGrid RandomSoup(int aSize, std::uint64_t aSeed, std::uint64_t anIndex, double aDensity);
 
 }  // namespace tevix

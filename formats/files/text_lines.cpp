@@ -37,6 +37,7 @@ std::optional<std::string> TTextLines::Next() {
   ++FNumber;
   if (FFile.fail() && !FFile.eof()) throw std::runtime_error(Where() + " is longer than " + std::to_string(FMaxLine) + " bytes");
   const bool ended = !FFile.eof();  // a line feed was taken
+  FEnded = ended;
   std::string line(FBuffer.data(), read - (ended ? 1 : 0));
   if (FNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
   const bool crlf = !line.empty() && line.back() == '\r';

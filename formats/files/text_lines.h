@@ -29,6 +29,9 @@ class TTextLines {
   // "\"a.csv\" line 7", the line last given.
   [[nodiscard]] std::string Where() const;
   [[nodiscard]] std::uint64_t Number() const { return FNumber; }
+  // Whether the line last given ended in a line end: the last line of a
+  // file cut short does not, and may have lost its end.
+  [[nodiscard]] bool Ended() const { return FEnded; }
   [[nodiscard]] const std::string& FileName() const { return FFileName; }
 
  private:
@@ -38,6 +41,7 @@ class TTextLines {
   std::ifstream FFile;
   std::uint64_t FNumber = 0;  // of the last line given
   std::optional<bool> FCrLf;
+  bool FEnded = false;
   std::vector<char> FBuffer;
 };
 

@@ -11,10 +11,13 @@ namespace {
 
 constexpr std::array<char, 4> CellChars{'.', 'G', 'R', 'Y'};  // green + 2 red
 
-// The lines of a text one by one, each without its line end (LF or CR LF).
+// The lines of a text one by one, each without its line end (LF or CR LF),
+// after a UTF-8 byte-order mark that editors may put in front.
 class TLineReader {
  public:
-  explicit TLineReader(std::string_view aText) : FText(aText) {}
+  explicit TLineReader(std::string_view aText) : FText(aText) {
+    if (FText.starts_with("\xEF\xBB\xBF")) FText.remove_prefix(3);
+  }
   // The next line, or no value at the end of the text.
   std::optional<std::string_view> Next() {
     if (FAt >= FText.size()) return std::nullopt;

@@ -33,10 +33,11 @@ class TGridTextError : public std::runtime_error {
   int FColumn;
 };
 
-// Reads a grid text of a cube of size aSize; lines may end in CR LF, and
-// the empty line after the last block may be missing. Anything else (a
-// wrong count of rows or columns, another character, text after the sixth
-// block) throws TGridTextError.
+// Reads a grid text of a cube of size aSize; it may start with a UTF-8
+// byte-order mark, lines may end in CR LF, and the empty line after the
+// last block may be missing. Anything else (a wrong count of rows or
+// columns, another character, text after the sixth block) throws
+// TGridTextError.
 [[nodiscard]] TCubeGrid GridFromText(std::string_view aText, int aSize);
 // The size a grid text is written for: the length of its first line, when
 // that is a cube size.

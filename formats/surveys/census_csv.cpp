@@ -37,7 +37,8 @@ std::optional<std::uint64_t> Number(std::string_view aText) {
 
 std::string DensityText(double aDensity) {
   char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, aDensity);
+  // -0 is 0: written so, it compares equal to the 0 of another shard.
+  const auto [end, error] = std::to_chars(text, text + sizeof text, aDensity == 0 ? 0.0 : aDensity);
   return error == std::errc() ? std::string(text, end) : std::string("nan");
 }
 
@@ -115,7 +116,7 @@ bool TakeParameter(TCensusSetup& aSetup, std::string_view aName, std::string_vie
     const auto [end, error] = std::from_chars(aValue.data(), aValue.data() + aValue.size(), value);
     if (aValue.empty() || error != std::errc() || end != aValue.data() + aValue.size() || !std::isfinite(value))
       return false;
-    aSetup.Density = value;
+    aSetup.Density = value == 0 ? 0.0 : value;  // an older file's -0 is 0
     return true;
   }
   if (aName == "max_generations") return whole(aValue, aSetup.MaxGenerations, MostInt);
@@ -384,7 +385,7 @@ TCensusReader::TCensusReader(const std::string& aFileName)
   const std::string notCensus = Quoted(aFileName) + " is not a census CSV: ";
   bool hasSetup = false;
   for (;;) {
-    const std::optional<std::string> line = FLines->Next();
+    const std::optional<std::string> line = NextLine();
     if (!line) throw std::runtime_error(notCensus + "it has no header line " + std::string(CensusCsvHeader));
     if (*line == CensusCsvHeader) break;
     if (line->empty()) continue;
@@ -407,6 +408,12 @@ const std::string& TCensusReader::FileName() const { return FLines->FileName(); 
 
 void TCensusReader::Refuse(const std::string& aWhy) const { throw std::runtime_error(FLines->Where() + ": " + aWhy); }
 
+std::optional<std::string> TCensusReader::NextLine() {
+  std::optional<std::string> line = FLines->Next();
+  if (line && !FLines->Ended()) Refuse("has no line end: the file ends inside it, cut short");
+  return line;
+}
+
 void TCensusReader::CheckMissingBefore(std::uint64_t aRuleIndex) {
   for (; FNextRuleIndex < aRuleIndex; ++FNextRuleIndex)
     if (const std::uint64_t soups = ShardSoupsOfRule(FSetup, FNextRuleIndex); soups > 0)
@@ -418,7 +425,7 @@ void TCensusReader::CheckMissingBefore(std::uint64_t aRuleIndex) {
 
 std::optional<std::vector<TCensusEntry>> TCensusReader::NextRule() {
   const auto next = [this]() -> std::optional<TCensusEntry> {
-    while (std::optional<std::string> line = FLines->Next()) {
+    while (std::optional<std::string> line = NextLine()) {
       if (line->empty()) continue;
       auto [entry, problem] = ReadCensusCsvLine(*line, FSetup);
       if (!entry) Refuse(problem);

@@ -11,7 +11,9 @@
 // a cycle share one line of class none whose period, counts and code are
 // empty. A reader that knows only the columns skips the "#" line.
 //
-// Every reader checks every line, and the lines against the parameters:
+// Every line ends in a line end, the last one too: a file without it may
+// have been cut inside its last field, and is refused. Every reader checks
+// every line, and the lines against the parameters:
 // each rule's counts add up to the soups its shard holds of it, no code
 // stands twice in a rule, each first soup is one of the shard's. The window
 // reads a census through ReadCensusFile.
@@ -87,6 +89,8 @@ class TCensusReader {
 
  private:
   [[noreturn]] void Refuse(const std::string& aWhy) const;
+  // The next line; a last line without its line end is refused.
+  std::optional<std::string> NextLine();
   void CheckMissingBefore(std::uint64_t aRuleIndex);
 
   std::unique_ptr<TTextLines> FLines;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -96,6 +97,14 @@ void WriteTallies(const TTallies& aTallies, bool aNameRules, std::ostream& anOut
 
 void MergeCensusFiles(const std::string& aOut, std::span<const std::string> aShards) {
   if (aShards.empty()) throw std::runtime_error("no shard to merge");
+  // The output replaces its file only at the end, but would then replace a
+  // shard: by the same name, or another name for the same file (a link).
+  for (const std::string& name : aShards) {
+    std::error_code ignored;
+    if (std::filesystem::equivalent(aOut, name, ignored))
+      throw std::runtime_error(Quoted(aOut) + " is one of the shards to merge (" + Quoted(name) +
+                               "): merge into another file");
+  }
   CheckFileToWrite(aOut, "CSV file");
   std::vector<std::unique_ptr<TCensusReader>> readers;
   for (const std::string& name : aShards) readers.push_back(std::make_unique<TCensusReader>(name));
@@ -191,7 +200,47 @@ void WriteCensusSummary(const std::string& aFileName, std::ostream& anOut) {
   }
 }
 
-TCensusCheck VerifyCensus(const std::string& aFileName, std::uint64_t aSample, int aThreads) {
+namespace {
+
+// A sampled entry, and what its rule's soups run again showed of it.
+struct TEntryCheck {
+  TCensusEntry Entry;
+  std::optional<TAttractor> FirstSoupReaches;  // what its first soup settles into
+  std::optional<std::uint64_t> Earlier;        // the least soup before the first that reaches it
+  std::uint64_t Reached = 0;                   // soups that reach it, when counted
+};
+
+// The soups of one rule to run again: the shard's, from its first on.
+struct TRuleRun {
+  TRuleNumber Rule = 0;
+  std::uint64_t FirstSoup = 0;       // the shard's first soup of the rule
+  std::uint64_t Soups = 0;           // how many, ShardCount apart
+  std::vector<std::size_t> Entries;  // the sampled entries of the rule
+};
+
+std::string Disagreement(const TEntryCheck& aCheck, bool aCounted) {
+  const TCensusEntry& entry = aCheck.Entry;
+  std::vector<std::string> findings;
+  // The first soup is always among those run.
+  if (!(*aCheck.FirstSoupReaches == entry.Attractor))
+    findings.push_back("the file has " + Described(entry.Attractor) + "; the soup settles into " +
+                       Described(*aCheck.FirstSoupReaches));
+  const std::string it =
+      entry.Attractor.Class == TCensusClass::None ? std::string("no cycle") : "code " + entry.Attractor.Code;
+  if (aCheck.Earlier)
+    findings.push_back("the earlier soup " + GroupedDigits(*aCheck.Earlier) + " reaches " + it + " too");
+  if (aCounted && aCheck.Reached != entry.Count)
+    findings.push_back(Counted(aCheck.Reached, "soup") + (aCheck.Reached == 1 ? " reaches " : " reach ") + it +
+                       " where the file counts " + GroupedDigits(entry.Count));
+  if (findings.empty()) return {};
+  std::string text = "rule " + std::to_string(entry.Rule) + ", soup " + std::to_string(entry.FirstSoup) + ": ";
+  for (std::size_t i = 0; i < findings.size(); ++i) text += (i == 0 ? "" : "; ") + findings[i];
+  return text;
+}
+
+}  // namespace
+
+TCensusCheck VerifyCensus(const std::string& aFileName, std::uint64_t aSample, int aThreads, bool aCountSoups) {
   TCensusCheck check;
   {
     TCensusReader reader(aFileName);
@@ -199,42 +248,79 @@ TCensusCheck VerifyCensus(const std::string& aFileName, std::uint64_t aSample, i
   }
   check.Checked = std::min(aSample, check.Entries);
   // Entry floor((2 i + 1) n / 2 k) for the i-th of k: spread evenly.
-  std::vector<TCensusEntry> chosen;
-  chosen.reserve(static_cast<std::size_t>(check.Checked));
+  std::vector<TEntryCheck> checks;
+  checks.reserve(static_cast<std::size_t>(check.Checked));
+  std::vector<TRuleRun> runs;
   TCensusReader reader(aFileName);
   const TCensusSetup setup = reader.Setup();
+  const auto shardCount = static_cast<std::uint64_t>(setup.ShardCount);
   std::uint64_t index = 0;
   while (const auto entries = reader.NextRule()) {
     for (const TCensusEntry& entry : *entries) {
-      const std::uint64_t i = chosen.size();
+      const std::uint64_t i = checks.size();
       if (i < check.Checked) {
         const auto wanted = static_cast<std::uint64_t>((TWide{2 * i + 1} * check.Entries) / (2 * check.Checked));
-        if (index == wanted) chosen.push_back(entry);
+        if (index == wanted) {
+          if (runs.empty() || runs.back().Rule != entry.Rule) {
+            const std::uint64_t ruleIndex = entry.Rule - setup.FirstRule;
+            // Soup s of the rule is pair ruleIndex * K + s, in the shard when
+            // that is Shard mod N.
+            const auto offset = static_cast<std::uint64_t>((TWide{ruleIndex} * setup.Soups) % shardCount);
+            const std::uint64_t first =
+                (static_cast<std::uint64_t>(setup.Shard) + shardCount - offset) % shardCount;
+            runs.push_back({entry.Rule, first, 0, {}});
+          }
+          TRuleRun& run = runs.back();
+          run.Entries.push_back(checks.size());
+          // Every soup of the rule to count them, else those up to the first.
+          const std::uint64_t end = aCountSoups ? setup.Soups : entry.FirstSoup + 1;
+          if (end > run.FirstSoup)
+            run.Soups = std::max(run.Soups, (end - run.FirstSoup + shardCount - 1) / shardCount);
+          checks.push_back({entry, {}, {}, 0});
+        }
       }
       ++index;
     }
   }
 
-  std::vector<std::string> disagreements(chosen.size());
+  // Every soup to run, in pieces of the pool's jobs; a soup's result goes
+  // to the sampled entries of its rule.
+  std::vector<std::uint64_t> runEnds;  // the soups of runs 0 to r together
+  for (const TRuleRun& run : runs) runEnds.push_back((runEnds.empty() ? 0 : runEnds.back()) + run.Soups);
+  const std::uint64_t total = runEnds.empty() ? 0 : runEnds.back();
+  check.SoupsRun = total;
   std::mutex mutex;
   std::exception_ptr failure;
-  TWorkerPool::Shared().Run(static_cast<int>(chosen.size()), aThreads, [&](int i) {
-    try {
-      const TCensusEntry& entry = chosen[static_cast<std::size_t>(i)];
-      const TAttractor found = ClassifySoup(setup, entry.Rule, entry.FirstSoup);
-      if (!(found == entry.Attractor))
-        disagreements[static_cast<std::size_t>(i)] = "rule " + std::to_string(entry.Rule) + ", soup " +
-                                                     std::to_string(entry.FirstSoup) + ": the file has " +
-                                                     Described(entry.Attractor) + "; the soup settles into " +
-                                                     Described(found);
-    } catch (...) {
-      const std::lock_guard lock(mutex);
-      if (!failure) failure = std::current_exception();
-    }
-  });
+  constexpr std::uint64_t Batch = std::uint64_t{1} << 16;
+  for (std::uint64_t begin = 0; begin < total && !failure; begin += Batch) {
+    const std::uint64_t count = std::min(Batch, total - begin);
+    TWorkerPool::Shared().Run(static_cast<int>(count), aThreads, [&](int aPiece) {
+      try {
+        const std::uint64_t piece = begin + static_cast<std::uint64_t>(aPiece);
+        const auto r =
+            static_cast<std::size_t>(std::upper_bound(runEnds.begin(), runEnds.end(), piece) - runEnds.begin());
+        const TRuleRun& run = runs[r];
+        const std::uint64_t soup = run.FirstSoup + (piece - (r == 0 ? 0 : runEnds[r - 1])) * shardCount;
+        const TAttractor found = ClassifySoup(setup, run.Rule, soup);
+        const std::lock_guard lock(mutex);
+        for (const std::size_t e : run.Entries) {
+          TEntryCheck& entryCheck = checks[e];
+          const TCensusEntry& entry = entryCheck.Entry;
+          if (soup == entry.FirstSoup) entryCheck.FirstSoupReaches = found;
+          if (found.Code != entry.Attractor.Code) continue;
+          if (soup < entry.FirstSoup && (!entryCheck.Earlier || soup < *entryCheck.Earlier)) entryCheck.Earlier = soup;
+          ++entryCheck.Reached;
+        }
+      } catch (...) {
+        const std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+      }
+    });
+  }
   if (failure) std::rethrow_exception(failure);
-  for (std::string& text : disagreements)
-    if (!text.empty()) check.Disagreements.push_back(std::move(text));
+  for (const TEntryCheck& entryCheck : checks)
+    if (std::string text = Disagreement(entryCheck, aCountSoups); !text.empty())
+      check.Disagreements.push_back(std::move(text));
   return check;
 }
 

@@ -86,6 +86,10 @@ TEST_F(CensusFilesTest, ParameterLinesReadBackAsTheirSetups) {
             "# tevix3d-cli census size=4 layer=green other_rule=2820 use_red_rule=1 use1=0 count8=0 rules=all "
             "soups=6 seed=1 density=0.3 max_generations=1000 shard=0/1");
   EXPECT_NE(CensusParameterLine(setups[3]).find(" rules=77 "), std::string::npos);
+  // -0 as 0, or merge would find the shards of "--density -0" and "0" apart.
+  TCensusSetup negativeZero = SmallCensus();
+  negativeZero.Density = -0.0;
+  EXPECT_NE(CensusParameterLine(negativeZero).find(" density=0 "), std::string::npos);
 
   const std::string good = CensusParameterLine(setups[0]);
   const auto without = [&](std::string_view aPair) {
@@ -208,6 +212,14 @@ TEST_F(CensusFilesTest, MergeRefusesShardsThatDoNotMakeOneCensus) {
                      quoted(File("cut.csv")) + " has no line of rule 14147 in its place (shard 2/3 holds 2 of its soups)"});
   }
   {
+    // Cut inside its last field, a first soup of 39 would read as 3: a last
+    // line without its line end is never taken.
+    const std::string text = ReadBytes(Shard(2));
+    WriteBytes(File("unended.csv"), text.substr(0, text.size() - 1));
+    cases.push_back({"a shard whose last line has lost its end", {Shard(0), Shard(1), File("unended.csv")},
+                     quoted(File("unended.csv")) + " line " + std::to_string(lines(2).size()) + ": has no line end"});
+  }
+  {
     std::vector<std::string> twice = lines(1);
     twice.insert(twice.begin() + 3, twice[2]);
     WriteLines(File("twice.csv"), twice);
@@ -263,34 +275,75 @@ TEST_F(CensusFilesTest, MergeRefusesShardsThatDoNotMakeOneCensus) {
   }
 }
 
+// Not by its name, nor by another name for the same file.
+TEST_F(CensusFilesTest, MergeRefusesToWriteOverOneOfItsShards) {
+  std::filesystem::create_symlink(Shard(1), File("link.csv"));
+  std::filesystem::create_hard_link(Shard(2), File("hard.csv"));
+  const std::string before = ReadBytes(Shard(1)) + ReadBytes(Shard(2));
+  const std::vector<std::string> shards{Shard(0), Shard(1), Shard(2)};
+  for (const std::string& out : {Shard(1), File("link.csv"), File("hard.csv")}) {
+    try {
+      MergeCensusFiles(out, shards);
+      ADD_FAILURE() << out << ": merged";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("one of the shards"), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_EQ(ReadBytes(Shard(1)) + ReadBytes(Shard(2)), before);
+  EXPECT_TRUE(std::filesystem::is_symlink(File("link.csv")));
+}
+
 TEST_F(CensusFilesTest, VerifyRunsEntriesAgainAndReportsThoseThatDiffer) {
   const TCensusCheck good = VerifyCensus(File("all.csv"), 100, 2);
   EXPECT_EQ(good.Checked, good.Entries);
   EXPECT_TRUE(good.Disagreements.empty()) << good.Disagreements.front();
   EXPECT_EQ(VerifyCensus(File("all.csv"), 3, 2).Checked, 3U);
 
-  // Lines that read but lie: another rule's empty cube, another first soup.
+  // Lines that read, add up and lie: each change below, and the line of each
+  // entry that it makes wrong.
+  const std::string empty = "14144,\"0,6,1; 1,0,0; 1,1,0; 1,2,0; 1,4,0; 1,5,0\",empty,1,,,0,0," + std::string(48, '0');
+  const std::string rule14145 = "14145,\"0,0,1; 0,6,1; 1,0,0; 1,1,0; 1,2,0; 1,4,0; 1,5,0\",";
   struct TCase {
     std::string_view Name;
-    std::string_view From;
-    std::string_view To;
-    std::string_view Report;
+    std::vector<std::pair<std::string, std::string>> Changes;
+    std::vector<std::string> Reports;
+    bool OnlyByCounting = false;  // found only when every soup of the rule runs
   };
   const TCase cases[] = {
-      {"a symmetric period the soup does not show", ",mover,12,6,", ",mover,12,3,", "the file has mover of period 12 (symmetric period 3"},
-      {"a first soup that settles elsewhere", "14144,\"0,6,1; 1,0,0; 1,1,0; 1,2,0; 1,4,0; 1,5,0\",empty,1,,,0,0,000000000000000000000000000000000000000000000000,5,0",
-       "14144,\"0,6,1; 1,0,0; 1,1,0; 1,2,0; 1,4,0; 1,5,0\",empty,1,,,0,0,000000000000000000000000000000000000000000000000,5,3",
-       "rule 14144, soup 3: the file has empty"},
+      {"a symmetric period the soup does not show",
+       {{",mover,12,6,", ",mover,12,3,"}},
+       {"the file has mover of period 12 (symmetric period 3"}},
+      {"a first soup that settles elsewhere",
+       {{empty + ",5,0", empty + ",5,3"}},
+       {"rule 14144, soup 3: the file has empty with 0 living and 0 red, code " + std::string(48, '0') +
+        "; the soup settles into still"}},
+      {"a first soup that is not the first",
+       {{empty + ",5,0", empty + ",5,2"}},
+       {"rule 14144, soup 2: the earlier soup 0 reaches code 000000000000000000000000000000000000000000000000 too"}},
+      {"a soup moved from none to a mover",
+       {{rule14145 + "none,,,,,,,4,2", rule14145 + "none,,,,,,,3,2"}, {"881f0000,1,0", "881f0000,2,0"}},
+       {"rule 14145, soup 2: 4 soups reach no cycle where the file counts 3",
+        "rule 14145, soup 0: 1 soup reaches code 0000000006600002066000801115f080c0030100881f0000 where the file "
+        "counts 2"},
+       true},
   };
   for (const TCase& c : cases) {
     std::string text = ReadBytes(File("all.csv"));
-    const std::size_t at = text.find(c.From);
-    ASSERT_NE(at, std::string::npos) << c.Name;
-    text.replace(at, c.From.size(), c.To);
+    for (const auto& [from, to] : c.Changes) {
+      const std::size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << c.Name << ": " << from;
+      text.replace(at, from.size(), to);
+    }
     WriteBytes(File("lying.csv"), text);
     const TCensusCheck check = VerifyCensus(File("lying.csv"), 100, 2);
-    ASSERT_EQ(check.Disagreements.size(), 1U) << c.Name;
-    EXPECT_NE(check.Disagreements[0].find(c.Report), std::string::npos) << c.Name << ": " << check.Disagreements[0];
+    ASSERT_EQ(check.Disagreements.size(), c.Reports.size()) << c.Name;
+    for (std::size_t i = 0; i < c.Reports.size(); ++i)
+      EXPECT_NE(check.Disagreements[i].find(c.Reports[i]), std::string::npos)
+          << c.Name << ": " << check.Disagreements[i];
+    // Without counts, only the soups up to each first soup run.
+    const TCensusCheck quick = VerifyCensus(File("lying.csv"), 100, 2, false);
+    EXPECT_LT(quick.SoupsRun, check.SoupsRun);
+    EXPECT_EQ(quick.Disagreements.empty(), c.OnlyByCounting) << c.Name;
   }
 }
 

@@ -34,10 +34,13 @@ TEST(GridTextTest, ReadsWhatItWritesAtEverySize) {
     const std::string text = GridText(grid);
     EXPECT_EQ(GridFromText(text, size), grid) << "size " << size;
     EXPECT_EQ(GridTextSize(text), size);
-    // CR LF line ends, no empty line at the end, or a few more: the same.
+    // CR LF line ends, a UTF-8 byte-order mark, no empty line at the end, or
+    // a few more: the same.
     std::string crlf;
     for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(GridFromText(crlf, size), grid);
+    EXPECT_EQ(GridFromText("\xEF\xBB\xBF" + crlf, size), grid);
+    EXPECT_EQ(GridTextSize("\xEF\xBB\xBF" + text), size);
     EXPECT_EQ(GridFromText(text.substr(0, text.size() - 1), size), grid);
     EXPECT_EQ(GridFromText(text + "\n\r\n", size), grid);
   }

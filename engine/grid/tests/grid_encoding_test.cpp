@@ -90,5 +90,17 @@ TEST(RandomSoupTest, FollowsTheGeneratorBitForBit) {
   EXPECT_EQ(RandomSoup(16, 5, 0, 1.0).RedCount(), 0);
 }
 
+
+// Seeds from 2^32 up used to lose their high bits (2^32 + 1 made seed 1's
+// soups); each now makes soups of its own, and those stay what they are.
+TEST(RandomSoupTest, SeedsFrom2To32UpAreSeedsOfTheirOwn) {
+  constexpr std::uint64_t High = std::uint64_t{1} << 32;
+  const std::pair<std::uint64_t, std::uint64_t> apart[] = {
+      {1, High + 1}, {0, High}, {5, (High << 31) + 5}, {High, High + 1}, {~std::uint64_t{0}, 0xFFFFFFFFU}};
+  for (const auto& [low, high] : apart)
+    EXPECT_NE(RandomSoup(6, low, 0, 0.5), RandomSoup(6, high, 0, 0.5)) << low << " and " << high;
+  EXPECT_NE(RandomSoup(6, High + 1, 0, 0.5), RandomSoup(6, High + 1, 1, 0.5));
+  EXPECT_EQ(EncodingHex(RandomSoup(4, High + 1, 0, 0.5)), "add3083aafacab9c98151a7b" + std::string(24, '0'));
+}
 }  // namespace
 }  // namespace tevix::testing
