@@ -1,0 +1,553 @@
+#include "objects.h"
+
+#include <algorithm>
+#include <bit>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace tevix {
+
+namespace {
+
+// FCount: the living neighbours in the low bits, and this bit once a second
+// group touches the cell.
+constexpr std::uint8_t MoreGroups = 0x80;
+constexpr std::uint8_t CountBits = 0x0F;
+
+std::uint64_t Mix(std::uint64_t aValue) {
+  aValue = (aValue ^ (aValue >> 30)) * 0xBF58476D1CE4E5B9U;
+  aValue = (aValue ^ (aValue >> 27)) * 0x94D049BB133111EBU;
+  return aValue ^ (aValue >> 31);
+}
+
+std::uint64_t SetHash(const std::vector<std::int32_t>& aCells) {
+  std::uint64_t hash = 0;
+  for (const std::int32_t cell : aCells) hash += Mix(static_cast<std::uint64_t>(cell));
+  return hash;
+}
+
+bool SameChart(const TChart& aLeft, const TChart& aRight) {
+  return aLeft.Kind == aRight.Kind && aLeft.Faces == aRight.Faces;
+}
+
+bool IsFlat(const TChart& aChart) { return aChart.Kind == TChartKind::Face || aChart.Kind == TChartKind::Edge; }
+
+// The cells placed in aChart, moved to the top left and sorted; the row
+// they were moved by into aTop.
+std::vector<TChartCell> Shape(const TCubeCharts& aCharts, const TChart& aChart, const std::vector<std::int32_t>& aCells,
+                              int& aTop) {
+  std::vector<TChartCell> shape;
+  shape.reserve(aCells.size());
+  for (const std::int32_t cell : aCells) shape.push_back(aCharts.Place(aChart, cell));
+  int top = shape.front().Row;
+  int left = shape.front().Column;
+  for (const TChartCell& cell : shape) {
+    top = std::min(top, cell.Row);
+    left = std::min(left, cell.Column);
+  }
+  for (TChartCell& cell : shape) {
+    cell.Row -= top;
+    cell.Column -= left;
+  }
+  std::sort(shape.begin(), shape.end());
+  aTop = top;
+  return shape;
+}
+
+}  // namespace
+
+TObjectFinder::TObjectFinder(int aSize, const TCubeRules& aRules, const TObjectLimits& aLimits)
+    : FSize(aSize),
+      FRules(aRules),
+      FLimits(aLimits),
+      FTable(NextValueTable(aRules.Green, aRules.UseCount8)),
+      FSeparable(!NextValue(FTable, false, 0) && !(aRules.Use1ForMissing && NextValue(FTable, false, 1))),
+      FNeighbours(aSize),
+      FCharts(aSize) {
+  if (aLimits.MaxPeriod < 1) throw std::invalid_argument("the period bound must be at least 1");
+  const auto cells = static_cast<std::size_t>(CellCount(aSize));
+  FStamp.assign(cells, 0);
+  FOwner.assign(cells, -1);
+  FTouch.assign(cells, -1);
+  FCount.assign(cells, 0);
+  FStartGroup.assign(cells, -1);
+}
+
+int TObjectFinder::ExtraCount(std::int32_t aCell) const {
+  if (!FRules.Use1ForMissing) return 0;
+  const std::int32_t row = aCell / FSize % FSize;
+  const std::int32_t column = aCell % FSize;
+  return (row == 0 || row == FSize - 1) && (column == 0 || column == FSize - 1) ? 1 : 0;
+}
+
+std::int32_t TObjectFinder::Find(std::int32_t aGroup) {
+  while (FParent[static_cast<std::size_t>(aGroup)] != aGroup) {
+    auto& parent = FParent[static_cast<std::size_t>(aGroup)];
+    parent = FParent[static_cast<std::size_t>(parent)];
+    aGroup = parent;
+  }
+  return aGroup;
+}
+
+void TObjectFinder::Join(std::int32_t aGroup, std::int32_t anOther) {
+  const std::int32_t a = Find(aGroup);
+  const std::int32_t b = Find(anOther);
+  if (a != b) FParent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+}
+
+TObjectSeparation TObjectFinder::Find(const TCubeGrid& aGrid, int aHorizon) {
+  if (aGrid.Size() != FSize) throw std::invalid_argument("a grid of another size");
+  return FindGreen(aGrid.GreenWords(), aHorizon);
+}
+
+TObjectSeparation TObjectFinder::FindGreen(std::span<const std::uint64_t> aGreen, int aHorizon) {
+  const TCubeGrid shape(FSize);
+  const auto wordsPerRow = static_cast<std::size_t>(shape.WordsPerRow());
+  if (aGreen.size() != shape.GreenWords().size()) throw std::invalid_argument("a green plane of another size");
+  std::vector<std::int32_t> live;
+  for (std::size_t row = 0; row < static_cast<std::size_t>(FaceCountOfCube * FSize); ++row)
+    for (std::size_t w = 0; w < wordsPerRow; ++w)
+      for (std::uint64_t bits = aGreen[row * wordsPerRow + w]; bits != 0; bits &= bits - 1)
+        live.push_back(static_cast<std::int32_t>(row * static_cast<std::size_t>(FSize) + w * 64 +
+                                                 static_cast<std::size_t>(std::countr_zero(bits))));
+  TObjectSeparation result;
+  if (live.empty()) return result;
+  if (!FSeparable) {
+    result.Separable = false;
+    return result;
+  }
+  Separate(live, aHorizon > 0 ? aHorizon : FLimits.MaxPeriod, result);
+  return result;
+}
+
+void TObjectFinder::Label(const std::vector<std::int32_t>& aLive) {
+  for (const std::int32_t cell : aLive) FOwner[static_cast<std::size_t>(cell)] = -2;
+  FPartCount = 0;
+  std::array<std::int32_t, 8> around{};
+  for (const std::int32_t start : aLive) {
+    if (FOwner[static_cast<std::size_t>(start)] != -2) continue;
+    const auto part = static_cast<std::int32_t>(FPartCount++);
+    if (FParts.size() < FPartCount) FParts.resize(FPartCount);
+    std::vector<std::int32_t>& cells = FParts[FPartCount - 1];
+    cells.assign(1, start);
+    FOwner[static_cast<std::size_t>(start)] = part;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const int count = FNeighbours.Of(cells[i], around);
+      for (int k = 0; k < count; ++k) {
+        const std::int32_t next = around[static_cast<std::size_t>(k)];
+        if (FOwner[static_cast<std::size_t>(next)] != -2) continue;
+        FOwner[static_cast<std::size_t>(next)] = part;
+        cells.push_back(next);
+      }
+    }
+  }
+  for (const std::int32_t cell : aLive) FStartGroup[static_cast<std::size_t>(cell)] = FOwner[static_cast<std::size_t>(cell)];
+}
+
+void TObjectFinder::Separate(std::vector<std::int32_t>& aLive, int aLimit, TObjectSeparation& aResult) {
+  Label(aLive);
+  const std::size_t parts = FPartCount;
+  FParent.resize(parts);
+  if (FLive.size() < parts) {
+    FLive.resize(parts);
+    FNext.resize(parts);
+  }
+  FRoots.clear();
+  for (std::size_t p = 0; p < parts; ++p) {
+    FParent[p] = static_cast<std::int32_t>(p);
+    FRoots.push_back(static_cast<std::int32_t>(p));
+    FLive[p] = FParts[p];
+  }
+
+  int generation = 0;
+  while (generation < aLimit) {
+    StepGroups();
+    ++generation;
+    std::size_t living = 0;
+    for (const std::int32_t root : FRoots) living += FLive[static_cast<std::size_t>(root)].size();
+    if (living == aLive.size() && StateCameBack()) {
+      aResult.Cycled = true;
+      break;
+    }
+  }
+  aResult.Generations = generation;
+  ClearOwners();
+
+  // Each group's cells in the state.
+  std::vector<std::int32_t> objectOf(parts, -1);
+  std::vector<std::vector<std::int32_t>> objects;
+  for (std::size_t p = 0; p < parts; ++p) {
+    auto& index = objectOf[static_cast<std::size_t>(Find(static_cast<std::int32_t>(p)))];
+    if (index < 0) {
+      index = static_cast<std::int32_t>(objects.size());
+      objects.emplace_back();
+    }
+    auto& cells = objects[static_cast<std::size_t>(index)];
+    cells.insert(cells.end(), FParts[p].begin(), FParts[p].end());
+  }
+  for (const std::int32_t cell : aLive) FStartGroup[static_cast<std::size_t>(cell)] = -1;
+  for (auto& cells : objects) std::sort(cells.begin(), cells.end());
+  std::vector<TRun> runs;
+  runs.reserve(objects.size());
+  for (const auto& cells : objects) runs.push_back(Classify(cells));
+  JoinSparks(objects, runs);
+
+  std::vector<std::size_t> order(objects.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return objects[a].front() < objects[b].front(); });
+  aResult.Objects.reserve(objects.size());
+  for (const std::size_t i : order) {
+    TLifeObject object;
+    object.Class = runs[i].Class;
+    object.Period = runs[i].Period;
+    object.Code = Name(objects[i], runs[i]);
+    object.Cells = std::move(objects[i]);
+    aResult.Objects.push_back(std::move(object));
+  }
+}
+
+// Unsettled objects within 3 cells of each other, taken together, may come
+// back: the parts of a spaceship or oscillator whose spark (a cell that dies
+// out alone without effect, brought back by the rest a cycle later) was a
+// part of its own. When the state does not come back within the horizon
+// this is how such objects are made whole.
+void TObjectFinder::JoinSparks(std::vector<std::vector<std::int32_t>>& anObjects, std::vector<TRun>& aRuns) {
+  std::vector<std::size_t> unsettled;
+  for (std::size_t i = 0; i < anObjects.size(); ++i)
+    if (aRuns[i].Class == TObjectClass::Unsettled) unsettled.push_back(i);
+  if (unsettled.size() < 2) return;
+  for (const std::size_t i : unsettled)
+    for (const std::int32_t cell : anObjects[i]) FStartGroup[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(i);
+  std::vector<std::size_t> parent(anObjects.size());
+  for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+  const auto root = [&parent](std::size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  std::vector<std::int32_t> frontier;
+  std::vector<std::int32_t> next;
+  std::array<std::int32_t, 8> around{};
+  for (const std::size_t i : unsettled) {
+    NextClock();
+    frontier = anObjects[i];
+    for (const std::int32_t cell : frontier) FStamp[static_cast<std::size_t>(cell)] = FClock;
+    for (int distance = 1; distance <= 3; ++distance) {
+      next.clear();
+      for (const std::int32_t cell : frontier) {
+        const int count = FNeighbours.Of(cell, around);
+        for (int k = 0; k < count; ++k) {
+          const auto near = static_cast<std::size_t>(around[static_cast<std::size_t>(k)]);
+          if (FStamp[near] == FClock) continue;
+          FStamp[near] = FClock;
+          next.push_back(around[static_cast<std::size_t>(k)]);
+          if (FStartGroup[near] >= 0) parent[root(static_cast<std::size_t>(FStartGroup[near]))] = root(i);
+        }
+      }
+      frontier.swap(next);
+    }
+  }
+  for (const std::size_t i : unsettled)
+    for (const std::int32_t cell : anObjects[i]) FStartGroup[static_cast<std::size_t>(cell)] = -1;
+
+  std::map<std::size_t, std::vector<std::size_t>> together;
+  for (const std::size_t i : unsettled) together[root(i)].push_back(i);
+  std::vector<bool> gone(anObjects.size(), false);
+  for (const auto& [first, members] : together) {
+    if (members.size() < 2) continue;
+    std::vector<std::int32_t> cells;
+    for (const std::size_t i : members) cells.insert(cells.end(), anObjects[i].begin(), anObjects[i].end());
+    std::sort(cells.begin(), cells.end());
+    const TRun run = Classify(cells);
+    if (run.Class == TObjectClass::Unsettled) continue;
+    for (const std::size_t i : members) gone[i] = true;
+    anObjects.push_back(std::move(cells));
+    aRuns.push_back(run);
+    gone.push_back(false);
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < anObjects.size(); ++i) {
+    if (gone[i]) continue;
+    if (kept != i) {
+      anObjects[kept] = std::move(anObjects[i]);
+      aRuns[kept] = aRuns[i];
+    }
+    ++kept;
+  }
+  anObjects.resize(kept);
+  aRuns.resize(kept);
+}
+
+void TObjectFinder::NextClock() {
+  if (++FClock == 0) {
+    std::fill(FStamp.begin(), FStamp.end(), 0);
+    FClock = 1;
+  }
+}
+
+void TObjectFinder::Touch(std::int32_t aCell, std::int32_t aGroup, std::uint8_t aNeighbour) {
+  const auto k = static_cast<std::size_t>(aCell);
+  if (FStamp[k] != FClock) {
+    FStamp[k] = FClock;
+    FTouch[k] = aGroup;
+    FCount[k] = aNeighbour;
+    FTouched.push_back(aCell);
+    return;
+  }
+  if (FTouch[k] != aGroup && (FCount[k] & MoreGroups) == 0) {
+    FCount[k] |= MoreGroups;
+    FShared.push_back(aCell);
+  }
+  FCount[k] = static_cast<std::uint8_t>(FCount[k] + aNeighbour);
+}
+
+void TObjectFinder::GroupsAround(std::int32_t aCell) {
+  FAround.Count = 0;
+  const auto add = [this](std::int32_t aLiving, bool aSelf) {
+    const std::int32_t owner = FOwner[static_cast<std::size_t>(aLiving)];
+    if (owner < 0) return;
+    const std::int32_t group = Find(owner);
+    int i = 0;
+    while (i < FAround.Count && FAround.Group[static_cast<std::size_t>(i)] != group) ++i;
+    const auto at = static_cast<std::size_t>(i);
+    if (i == FAround.Count) {
+      ++FAround.Count;
+      FAround.Group[at] = group;
+      FAround.Neighbours[at] = 0;
+      FAround.Alive[at] = false;
+    }
+    if (aSelf)
+      FAround.Alive[at] = true;
+    else
+      ++FAround.Neighbours[at];
+  };
+  add(aCell, true);
+  std::array<std::int32_t, 8> around{};
+  const int count = FNeighbours.Of(aCell, around);
+  for (int k = 0; k < count; ++k) add(around[static_cast<std::size_t>(k)], false);
+}
+
+// Groups meeting at a cell interact when, for some of them together, its
+// next value differs from what they give it alone: not exactly one of them
+// alone brings it to life (or keeps it) when together they do, or one does
+// when together they do not.
+bool TObjectFinder::Interacts(std::int32_t aCell) const {
+  const int groups = FAround.Count;
+  // Five groups around one cell: crowded enough to call it one object.
+  if (groups > 4) return true;
+  const int extra = ExtraCount(aCell);
+  for (unsigned subset = 3; subset < (1U << groups); ++subset) {
+    if (std::popcount(subset) < 2) continue;
+    bool alive = false;
+    int neighbours = extra;
+    int living = 0;
+    for (int i = 0; i < groups; ++i) {
+      if ((subset >> i & 1U) == 0) continue;
+      const auto at = static_cast<std::size_t>(i);
+      alive = alive || FAround.Alive[at];
+      neighbours += FAround.Neighbours[at];
+      living += NextValue(FTable, FAround.Alive[at], FAround.Neighbours[at] + extra) ? 1 : 0;
+    }
+    if (living != (NextValue(FTable, alive, neighbours) ? 1 : 0)) return true;
+  }
+  return false;
+}
+
+void TObjectFinder::StepGroups() {
+  NextClock();
+  FTouched.clear();
+  FShared.clear();
+  std::array<std::int32_t, 8> around{};
+  for (const std::int32_t root : FRoots)
+    for (const std::int32_t cell : FLive[static_cast<std::size_t>(root)]) {
+      Touch(cell, root, 0);
+      const int count = FNeighbours.Of(cell, around);
+      for (int k = 0; k < count; ++k) Touch(around[static_cast<std::size_t>(k)], root, 1);
+    }
+
+  for (const std::int32_t cell : FShared) {
+    GroupsAround(cell);
+    if (FAround.Count > 1 && Interacts(cell))
+      for (int i = 1; i < FAround.Count; ++i)
+        Join(FAround.Group[0], FAround.Group[static_cast<std::size_t>(i)]);
+  }
+
+  for (const std::int32_t cell : FTouched) {
+    const auto k = static_cast<std::size_t>(cell);
+    const int extra = ExtraCount(cell);
+    if ((FCount[k] & MoreGroups) == 0) {
+      if (NextValue(FTable, FOwner[k] >= 0, (FCount[k] & CountBits) + extra))
+        FNext[static_cast<std::size_t>(Find(FTouch[k]))].push_back(cell);
+      continue;
+    }
+    // Groups joined give the cell its value together; groups left apart
+    // do not interact here, so at most one of them brings it to life.
+    GroupsAround(cell);
+    for (int i = 0; i < FAround.Count; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      if (NextValue(FTable, FAround.Alive[at], FAround.Neighbours[at] + extra))
+        FNext[static_cast<std::size_t>(FAround.Group[at])].push_back(cell);
+    }
+  }
+
+  for (const std::int32_t root : FRoots) {
+    for (const std::int32_t cell : FLive[static_cast<std::size_t>(root)]) FOwner[static_cast<std::size_t>(cell)] = -1;
+    FLive[static_cast<std::size_t>(root)].clear();
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < FRoots.size(); ++i) {
+    const std::int32_t group = Find(FRoots[i]);
+    auto& next = FNext[static_cast<std::size_t>(group)];
+    if (next.empty()) continue;
+    auto& live = FLive[static_cast<std::size_t>(group)];
+    live.swap(next);
+    for (const std::int32_t cell : live) FOwner[static_cast<std::size_t>(cell)] = group;
+    FRoots[kept++] = group;
+  }
+  FRoots.resize(kept);
+}
+
+// The state is back when every living cell was living in it. Its groups
+// then are back too, each holding what it or another group held (two
+// gliders that swapped places) - unless a group holds cells of other
+// groups: a part that died out alone without effect, whose cells its owner
+// brings back (a spark), is one object with that owner. Such groups are
+// joined until every group is back.
+bool TObjectFinder::StateCameBack() {
+  for (const std::int32_t root : FRoots)
+    for (const std::int32_t cell : FLive[static_cast<std::size_t>(root)])
+      if (FStartGroup[static_cast<std::size_t>(cell)] < 0) return false;
+  std::vector<std::size_t> startSize(FPartCount);
+  for (bool joined = true; joined;) {
+    std::fill(startSize.begin(), startSize.end(), 0);
+    for (std::size_t p = 0; p < FPartCount; ++p)
+      startSize[static_cast<std::size_t>(Find(static_cast<std::int32_t>(p)))] += FParts[p].size();
+    // The cells of each group as it now is, by its root.
+    std::map<std::int32_t, std::vector<std::int32_t>> groups;
+    for (const std::int32_t root : FRoots) {
+      auto& cells = groups[Find(root)];
+      const auto& live = FLive[static_cast<std::size_t>(root)];
+      cells.insert(cells.end(), live.begin(), live.end());
+    }
+    joined = false;
+    for (const auto& [group, cells] : groups) {
+      const std::int32_t was = Find(FStartGroup[static_cast<std::size_t>(cells.front())]);
+      const bool back = startSize[static_cast<std::size_t>(was)] == cells.size() &&
+                        std::all_of(cells.begin(), cells.end(), [&](std::int32_t aCell) {
+                          return Find(FStartGroup[static_cast<std::size_t>(aCell)]) == was;
+                        });
+      if (back) continue;
+      for (const std::int32_t cell : cells) Join(group, FStartGroup[static_cast<std::size_t>(cell)]);
+      joined = true;
+    }
+  }
+  return true;
+}
+
+void TObjectFinder::ClearOwners() {
+  for (const std::int32_t root : FRoots) {
+    for (const std::int32_t cell : FLive[static_cast<std::size_t>(root)]) FOwner[static_cast<std::size_t>(cell)] = -1;
+    FLive[static_cast<std::size_t>(root)].clear();
+  }
+  FRoots.clear();
+}
+
+void TObjectFinder::LoadAlone(const std::vector<std::int32_t>& aCells) {
+  if (FParent.empty()) FParent.resize(1);
+  if (FLive.empty()) {
+    FLive.resize(1);
+    FNext.resize(1);
+  }
+  FParent[0] = 0;
+  FRoots.assign(1, 0);
+  FLive[0] = aCells;
+  for (const std::int32_t cell : aCells) FOwner[static_cast<std::size_t>(cell)] = 0;
+}
+
+TObjectFinder::TRun TObjectFinder::Classify(const std::vector<std::int32_t>& aCells) {
+  TRun run;
+  LoadAlone(aCells);
+  const std::uint64_t hash = SetHash(aCells);
+  TChartReach reach;
+  for (const std::int32_t cell : aCells) FCharts.Add(reach, cell);
+  TChart shapeChart{TChartKind::Cube, {-1, -1, -1}};
+  std::vector<TChartCell> shape;
+  int shapeTop = 0;
+  std::vector<std::int32_t> sorted;
+  for (int generation = 1; generation <= FLimits.MaxPeriod; ++generation) {
+    StepGroups();
+    if (FRoots.empty()) break;
+    const std::vector<std::int32_t>& live = FLive[0];
+    for (const std::int32_t cell : live) FCharts.Add(reach, cell);
+    if (live.size() != aCells.size()) continue;
+    if (SetHash(live) == hash) {
+      sorted = live;
+      std::sort(sorted.begin(), sorted.end());
+      if (sorted == aCells) {
+        run.Class = generation == 1 ? TObjectClass::Still : TObjectClass::Oscillator;
+        run.Period = generation;
+        break;
+      }
+    }
+    const TChart chart = FCharts.ChartOf(reach);
+    if (!IsFlat(chart)) continue;
+    if (!SameChart(chart, shapeChart)) {
+      shape = Shape(FCharts, chart, aCells, shapeTop);
+      shapeChart = chart;
+    }
+    int top = 0;
+    if (Shape(FCharts, chart, live, top) == shape) {
+      run.Class = TObjectClass::Spaceship;
+      run.Period = generation;
+      run.Crossing = chart.Kind == TChartKind::Edge && top != shapeTop;
+      break;
+    }
+  }
+  ClearOwners();
+  return run;
+}
+
+std::string TObjectFinder::Name(const std::vector<std::int32_t>& aCells, const TRun& aRun) {
+  if (aRun.Class == TObjectClass::Unsettled) return {};
+  std::vector<std::vector<std::int32_t>> phases{aCells};
+  LoadAlone(aCells);
+  for (int generation = 1; generation < aRun.Period; ++generation) {
+    StepGroups();
+    phases.push_back(FLive[0]);
+  }
+  ClearOwners();
+  TChartReach reach;
+  for (const auto& phase : phases)
+    for (const std::int32_t cell : phase) FCharts.Add(reach, cell);
+  const TChart chart = FCharts.ChartOf(reach);
+  TObjectPhases object;
+  object.Chart = chart.Kind;
+  object.Class = aRun.Class;
+  object.Period = aRun.Period;
+  object.Crossing = aRun.Crossing && chart.Kind == TChartKind::Edge;
+  for (const auto& phase : phases) {
+    auto& placed = object.Phases.emplace_back();
+    for (const std::int32_t cell : phase) placed.push_back(FCharts.Place(chart, cell));
+  }
+  return ObjectCode(FSize, object);
+}
+
+TObjectSeparation FindObjects(const TCubeGrid& aGrid, const TCubeRules& aRules, int aHorizon,
+                              const TObjectLimits& aLimits) {
+  TObjectFinder finder(aGrid.Size(), aRules, aLimits);
+  return finder.Find(aGrid, aHorizon);
+}
+
+std::vector<TObjectCount> CountObjects(const TObjectSeparation& aSeparation) {
+  std::map<std::string, std::uint64_t> counts;
+  for (const TLifeObject& object : aSeparation.Objects)
+    if (!object.Code.empty()) ++counts[object.Code];
+  std::vector<TObjectCount> result;
+  result.reserve(counts.size());
+  for (auto& [code, count] : counts) result.push_back({code, count});
+  std::stable_sort(result.begin(), result.end(),
+                   [](const TObjectCount& a, const TObjectCount& b) { return a.Count > b.Count; });
+  return result;
+}
+
+}  // namespace tevix
