@@ -65,7 +65,8 @@ TObjectFinder::TObjectFinder(int aSize, const TCubeRules& aRules, const TObjectL
       FSeparable(!NextValue(FTable, false, 0) && !(aRules.Use1ForMissing && NextValue(FTable, false, 1))),
       FNeighbours(aSize),
       FCharts(aSize) {
-  if (aLimits.MaxPeriod < 1) throw std::invalid_argument("the period bound must be at least 1");
+  if (aLimits.MaxPeriod < 1 || aLimits.Lookahead < 1)
+    throw std::invalid_argument("the period bound and the look-ahead must be at least 1");
   const auto cells = static_cast<std::size_t>(CellCount(aSize));
   FStamp.assign(cells, 0);
   FOwner.assign(cells, -1);
@@ -93,7 +94,9 @@ std::int32_t TObjectFinder::Find(std::int32_t aGroup) {
 void TObjectFinder::Join(std::int32_t aGroup, std::int32_t anOther) {
   const std::int32_t a = Find(aGroup);
   const std::int32_t b = Find(anOther);
-  if (a != b) FParent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+  if (a == b) return;
+  FParent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+  FJoins.push_back({FGeneration, a, b});
 }
 
 TObjectSeparation TObjectFinder::Find(const TCubeGrid& aGrid, int aHorizon) {
@@ -160,10 +163,11 @@ void TObjectFinder::Separate(std::vector<std::int32_t>& aLive, int aLimit, TObje
     FLive[p] = FParts[p];
   }
 
+  FJoins.clear();
   int generation = 0;
   while (generation < aLimit) {
+    FGeneration = ++generation;
     StepGroups();
-    ++generation;
     std::size_t living = 0;
     for (const std::int32_t root : FRoots) living += FLive[static_cast<std::size_t>(root)].size();
     if (living == aLive.size() && StateCameBack()) {
@@ -171,8 +175,20 @@ void TObjectFinder::Separate(std::vector<std::int32_t>& aLive, int aLimit, TObje
       break;
     }
   }
-  aResult.Generations = generation;
   ClearOwners();
+  // A state that does not come back: only what interacts within the
+  // look-ahead is one object.
+  if (!aResult.Cycled && generation > FLimits.Lookahead) {
+    generation = FLimits.Lookahead;
+    for (std::size_t p = 0; p < parts; ++p) FParent[p] = static_cast<std::int32_t>(p);
+    for (const TJoin& join : FJoins)
+      if (join.Generation <= generation) {
+        const std::int32_t a = Find(join.Group);
+        const std::int32_t b = Find(join.Other);
+        FParent[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+      }
+  }
+  aResult.Generations = generation;
 
   // Each group's cells in the state.
   std::vector<std::int32_t> objectOf(parts, -1);

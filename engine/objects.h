@@ -10,10 +10,20 @@
 // groups around it differs from what the groups alone would give it (or
 // two groups alone would both bring it to life), those groups become one
 // group from then on; groups that never meet, or meet without effect (two
-// blinkers a cell apart), stay apart. This goes on until the whole state
-// and its division into groups come back, or for the horizon's
-// generations (by default the period bound): interactions are looked for
-// over one whole cycle, or that far ahead.
+// blinkers a cell apart), stay apart. Only cells that two groups reach are
+// looked at.
+//
+// How far: until the whole state comes back, that is over one whole cycle
+// (a census's periodic state), at most the horizon's generations (the
+// period bound unless given). At its return each group must be back too,
+// as it was or as another was (two gliders that swapped places); a group
+// holding cells of others is one object with them - the parts it brings
+// back, such as a spark that died out alone without effect. A state that
+// does not come back within the horizon is not in its cycle yet: there only
+// the interactions of the next Lookahead generations count (64 by
+// default), so that what has settled is named while the rest is not, and
+// unsettled objects within 3 cells of each other that come back together
+// (a spaceship and its spark) are made one.
 //
 // Classes, each object run alone from the state: a still life (period 1)
 // or an oscillator of period P when it comes back as it was after P
@@ -27,8 +37,7 @@
 // under any other no state falls into objects, and none is found.
 //
 // The finder keeps a cube's worth of scratch and is reused from state to
-// state (one per thread); separating a settled soup at size 16 takes some
-// microseconds.
+// state (one per thread).
 
 #include <cstdint>
 #include <span>
@@ -45,6 +54,9 @@ namespace tevix {
 
 struct TObjectLimits {
   int MaxPeriod = 1000;
+  // A state that does not come back: the generations ahead whose
+  // interactions join parts into objects.
+  int Lookahead = 64;
 };
 
 struct TLifeObject {
@@ -60,10 +72,10 @@ struct TObjectSeparation {
   // False when the rule brings cells to life in empty space; then there
   // are no objects.
   bool Separable = true;
-  // Generations the parts were run side by side, and whether the state and
-  // its groups came back within them.
-  int Generations = 0;
+  // Whether the state came back within the horizon, and the generations
+  // whose interactions made the objects: its period, or the look-ahead.
   bool Cycled = false;
+  int Generations = 0;
   // In the order of their least cells.
   std::vector<TLifeObject> Objects;
 };
@@ -137,6 +149,14 @@ class TObjectFinder {
   std::vector<std::int32_t> FShared;  // cells touched by more than one group
 
   std::vector<std::int32_t> FParent;  // of the groups, by part
+  // Every joining of two groups, with the generation it was found at.
+  struct TJoin {
+    int Generation;
+    std::int32_t Group;
+    std::int32_t Other;
+  };
+  std::vector<TJoin> FJoins;
+  int FGeneration = 0;
   std::vector<std::int32_t> FRoots;   // the groups still living
   std::vector<std::vector<std::int32_t>> FLive;
   std::vector<std::vector<std::int32_t>> FNext;

@@ -125,7 +125,9 @@ TEST(ObjectsTest, WellKnownObjectsHaveTheirPublicCodes) {
   for (const TKnown& known : Known)
     for (const int size : {16, 32}) {
       if (size < known.Size) continue;
-      TObjectFinder finder(size, Life());
+      // Whether or not the whole state comes back within the bound.
+      for (const int bound : {1000, 30}) {
+      TObjectFinder finder(size, Life(), {bound});
       for (int orientation = 0; orientation < 8; ++orientation) {
         const std::vector<TFaceCell> cells = Oriented(known.Picture, orientation);
         const int height = orientation < 4 ? static_cast<int>(known.Picture.size())
@@ -147,6 +149,7 @@ TEST(ObjectsTest, WellKnownObjectsHaveTheirPublicCodes) {
             EXPECT_EQ(static_cast<std::int64_t>(object.Cells.size()), grid.GreenCount()) << where;
           }
         }
+      }
       }
     }
 }
@@ -185,6 +188,8 @@ TEST(ObjectsTest, EdgeAndCornerCodesDoNotDependOnPlaceTurnOrSize) {
       {"block beside an edge", {"OO", "OO"}, 0, 5, "es4_0_33"},
       {"block a cell from an edge", {"OO", "OO"}, 1, 5, "es4_3_33"},
       {"blinker across an edge", {"O", "O", "O"}, -1, 5, "ep2_1_7"},
+      {"glider crossing an edge", {".O.", "..O", "OOO"}, -1, 5, "eq4_x_153"},
+      {"spaceship along an edge", {".O..O", "O....", "O...O", "OOOO."}, -2, 5, "eq4_1_27de6"},
       {"block at a corner", {"OO", "OO"}, -1, 0, "cs4_11_3_"},
       {"beehive at a corner", {".O.", "O.O", "O.O", ".O."}, 0, 0, "cs6_696__"},
   };
@@ -248,7 +253,7 @@ TEST(ObjectsTest, WhatCannotBeNamedIsSaid) {
   EXPECT_EQ(r.Objects[0].Period, 0);
   EXPECT_EQ(r.Objects[0].Code, "");
   EXPECT_FALSE(r.Cycled);
-  EXPECT_EQ(r.Generations, 100);
+  EXPECT_EQ(r.Generations, TObjectLimits{}.Lookahead);
 
   const TObjectSeparation dying = OnFace({"O", ".", "O"});
   EXPECT_EQ(Codes(dying), std::vector<std::string>({"", ""}));
