@@ -97,6 +97,23 @@ TChart TCubeCharts::ChartOf(const TChartReach& aReach) const {
   return chart;
 }
 
+TChart TCubeCharts::Unfolded(unsigned aFaces) const {
+  TChart chart;
+  if (std::popcount(aFaces) == 1) {
+    chart.Kind = TChartKind::Face;
+    chart.Faces[0] = std::countr_zero(aFaces);
+  } else if (std::popcount(aFaces) == 2) {
+    const int first = std::countr_zero(aFaces);
+    const int second = 31 - std::countl_zero(aFaces);
+    if (FPlanes[static_cast<std::size_t>(first)].Axis != FPlanes[static_cast<std::size_t>(second)].Axis) {
+      chart.Kind = TChartKind::Edge;
+      chart.Faces[0] = first;
+      chart.Faces[1] = second;
+    }
+  }
+  return chart;
+}
+
 TChartCell TCubeCharts::Place(const TChart& aChart, std::int32_t aCell) const {
   const int n = FSize;
   const int face = aCell / (n * n);

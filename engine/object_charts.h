@@ -61,6 +61,10 @@ class TCubeCharts {
 
   void Add(TChartReach& aReach, std::int32_t aCell) const;
   [[nodiscard]] TChart ChartOf(const TChartReach& aReach) const;
+  // A flat map of the faces in aFaces (bit f for face f), whatever the
+  // margins: one face, or two that share an edge unfolded; else the cube.
+  // Where a spaceship is seen to have moved.
+  [[nodiscard]] TChart Unfolded(unsigned aFaces) const;
   // Where cell aCell lies in aChart, which holds it.
   [[nodiscard]] TChartCell Place(const TChart& aChart, std::int32_t aCell) const;
 

@@ -77,7 +77,10 @@ std::string PlaneBody(const TObjectPhases& anObject) {
 }
 
 // The 4 symmetries of an edge's plane: turned end for end, faces swapped.
+// A spaceship that moves across the edge has no place against it: its
+// shape over the plane's 8.
 std::string EdgeBody(const TObjectPhases& anObject) {
+  if (anObject.Crossing) return "x_" + PlaneBody(anObject);
   std::string best;
   bool found = false;
   std::vector<TChartCell> cells;
@@ -90,10 +93,9 @@ std::string EdgeBody(const TObjectPhases& anObject) {
         cells.push_back({0, row, (orientation & 2) != 0 ? -cell.Column : cell.Column});
         top = cells.size() == 1 ? row : std::min(top, row);
       }
-      if (!anObject.Crossing && top > 0) continue;
+      if (top > 0) continue;
       ToTopLeft(cells);
-      KeepBest(best, (anObject.Crossing ? std::string("x") : std::to_string(-top)) + "_" + WechslerBody(cells),
-               found);
+      KeepBest(best, std::to_string(-top) + "_" + WechslerBody(cells), found);
     }
   if (!found) throw std::invalid_argument("an object of an edge's chart away from its edge");
   return best;
@@ -119,6 +121,34 @@ std::string CornerBody(const TObjectPhases& anObject) {
   return best;
 }
 
+// How each of the 48 symmetries lays each face onto a face: the image face,
+// and whether rows and columns swap, rows run backwards, columns run
+// backwards. It does not depend on the size: worked out at size 4.
+struct TFaceImage {
+  int Face;
+  bool Swap;
+  bool RowsBack;
+  bool ColumnsBack;
+};
+
+const std::array<std::array<TFaceImage, FaceCountOfCube>, SymmetryCount>& FaceImages() {
+  static const auto images = [] {
+    std::array<std::array<TFaceImage, FaceCountOfCube>, SymmetryCount> all{};
+    for (int s = 0; s < SymmetryCount; ++s)
+      for (int f = 0; f < FaceCountOfCube; ++f) {
+        const TCellAddress origin = SymmetryImage(DefaultCubeSize, s, {f, 0, 0});
+        const TCellAddress down = SymmetryImage(DefaultCubeSize, s, {f, 1, 0});
+        const TCellAddress right = SymmetryImage(DefaultCubeSize, s, {f, 0, 1});
+        const bool swap = right.Row != origin.Row;
+        all[static_cast<std::size_t>(s)][static_cast<std::size_t>(f)] = {
+            origin.Face, swap, (swap ? right.Row : down.Row) < origin.Row,
+            (swap ? down.Column : right.Column) < origin.Column};
+      }
+    return all;
+  }();
+  return images;
+}
+
 // The 48 symmetries of the cube.
 std::string CubeBody(int aSize, const TObjectPhases& anObject) {
   int width = 1;
@@ -129,8 +159,15 @@ std::string CubeBody(int aSize, const TObjectPhases& anObject) {
   for (const auto& phase : anObject.Phases)
     for (int symmetry = 0; symmetry < SymmetryCount; ++symmetry) {
       flat.clear();
-      for (const TChartCell& cell : phase)
-        flat.push_back(FlatIndex(aSize, SymmetryImage(aSize, symmetry, {cell.Sheet, cell.Row, cell.Column})));
+      for (const TChartCell& cell : phase) {
+        const TFaceImage& image =
+            FaceImages()[static_cast<std::size_t>(symmetry)][static_cast<std::size_t>(cell.Sheet)];
+        int row = image.Swap ? cell.Column : cell.Row;
+        int column = image.Swap ? cell.Row : cell.Column;
+        if (image.RowsBack) row = aSize - 1 - row;
+        if (image.ColumnsBack) column = aSize - 1 - column;
+        flat.push_back(FlatIndex(aSize, {image.Face, row, column}));
+      }
       std::sort(flat.begin(), flat.end());
       std::string text(flat.size() * static_cast<std::size_t>(width), '0');
       for (std::size_t i = 0; i < flat.size(); ++i) {

@@ -26,7 +26,9 @@
 //   edge, its first row on the second face (0 when the box starts on the
 //   second face; it may be the box's height, or one more, when the box lies
 //   wholly on the first face). Only orientations with R >= 0 count. A
-//   spaceship that moves across the edge has "x" for R.
+//   spaceship at an edge or a corner that moves across an edge has no place
+//   against it: "x" for R, and BODY its shape over the plane's 8
+//   orientations.
 // - c<tag>_<F0>_<F1>_<F2>: around a corner, each of the three faces a
 //   picture from the corner: rows by distance from the edge it shares with
 //   the next face, columns by distance from the edge it shares with the
@@ -61,10 +63,10 @@ enum class TObjectClass : std::uint8_t { Still, Oscillator, Spaceship, Unsettled
 // True when code aLeft comes before aRight: shorter, or as long and less.
 [[nodiscard]] bool CodeBefore(const std::string& aLeft, const std::string& aRight);
 
-// The object whose phases (the living cells of each generation of its
-// cycle, generation 0 first; one for a still life) aPhases holds, placed
-// in aChart on a cube of size aSize. aCrossing: a spaceship that moves
-// across its edge. aClass is not Unsettled.
+// An object as its code is made from: the living cells of each generation
+// of its cycle (generation 0 first; one for a still life) placed in its
+// chart, and with an edge's chart whether it is a spaceship that moves
+// across the edge (then any flat map will do). Its class is not Unsettled.
 struct TObjectPhases {
   TChartKind Chart = TChartKind::Face;
   TObjectClass Class = TObjectClass::Still;

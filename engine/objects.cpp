@@ -31,8 +31,6 @@ bool SameChart(const TChart& aLeft, const TChart& aRight) {
   return aLeft.Kind == aRight.Kind && aLeft.Faces == aRight.Faces;
 }
 
-bool IsFlat(const TChart& aChart) { return aChart.Kind == TChartKind::Face || aChart.Kind == TChartKind::Edge; }
-
 // The cells placed in aChart, moved to the top left and sorted; the row
 // they were moved by into aTop.
 std::vector<TChartCell> Shape(const TCubeCharts& aCharts, const TChart& aChart, const std::vector<std::int32_t>& aCells,
@@ -53,6 +51,12 @@ std::vector<TChartCell> Shape(const TCubeCharts& aCharts, const TChart& aChart, 
   std::sort(shape.begin(), shape.end());
   aTop = top;
   return shape;
+}
+
+int TopRow(const TCubeCharts& aCharts, const TChart& aChart, const std::vector<std::int32_t>& aCells) {
+  int top = aCharts.Place(aChart, aCells.front()).Row;
+  for (const std::int32_t cell : aCells) top = std::min(top, aCharts.Place(aChart, cell).Row);
+  return top;
 }
 
 }  // namespace
@@ -484,40 +488,47 @@ TObjectFinder::TRun TObjectFinder::Classify(const std::vector<std::int32_t>& aCe
   TRun run;
   LoadAlone(aCells);
   const std::uint64_t hash = SetHash(aCells);
-  TChartReach reach;
-  for (const std::int32_t cell : aCells) FCharts.Add(reach, cell);
+  const std::int32_t faceCells = FSize * FSize;
+  unsigned startFaces = 0;
+  for (const std::int32_t cell : aCells) {
+    FCharts.Add(run.Reach, cell);
+    startFaces |= 1U << (cell / faceCells);
+  }
   TChart shapeChart{TChartKind::Cube, {-1, -1, -1}};
   std::vector<TChartCell> shape;
-  int shapeTop = 0;
   std::vector<std::int32_t> sorted;
+  int top = 0;
   for (int generation = 1; generation <= FLimits.MaxPeriod; ++generation) {
     StepGroups();
     if (FRoots.empty()) break;
     const std::vector<std::int32_t>& live = FLive[0];
-    for (const std::int32_t cell : live) FCharts.Add(reach, cell);
-    if (live.size() != aCells.size()) continue;
-    if (SetHash(live) == hash) {
-      sorted = live;
-      std::sort(sorted.begin(), sorted.end());
-      if (sorted == aCells) {
-        run.Class = generation == 1 ? TObjectClass::Still : TObjectClass::Oscillator;
-        run.Period = generation;
-        break;
+    if (live.size() == aCells.size()) {
+      if (SetHash(live) == hash) {
+        sorted = live;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted == aCells) {
+          run.Class = generation == 1 ? TObjectClass::Still : TObjectClass::Oscillator;
+          run.Period = generation;
+          break;
+        }
+      }
+      // Moved: the same shape on a flat map of where it was and is.
+      unsigned faces = startFaces;
+      for (const std::int32_t cell : live) faces |= 1U << (cell / faceCells);
+      const TChart chart = FCharts.Unfolded(faces);
+      if (chart.Kind != TChartKind::Cube) {
+        if (!SameChart(chart, shapeChart)) {
+          shape = Shape(FCharts, chart, aCells, top);
+          shapeChart = chart;
+        }
+        if (Shape(FCharts, chart, live, top) == shape) {
+          run.Class = TObjectClass::Spaceship;
+          run.Period = generation;
+          break;
+        }
       }
     }
-    const TChart chart = FCharts.ChartOf(reach);
-    if (!IsFlat(chart)) continue;
-    if (!SameChart(chart, shapeChart)) {
-      shape = Shape(FCharts, chart, aCells, shapeTop);
-      shapeChart = chart;
-    }
-    int top = 0;
-    if (Shape(FCharts, chart, live, top) == shape) {
-      run.Class = TObjectClass::Spaceship;
-      run.Period = generation;
-      run.Crossing = chart.Kind == TChartKind::Edge && top != shapeTop;
-      break;
-    }
+    for (const std::int32_t cell : live) FCharts.Add(run.Reach, cell);
   }
   ClearOwners();
   return run;
@@ -525,27 +536,73 @@ TObjectFinder::TRun TObjectFinder::Classify(const std::vector<std::int32_t>& aCe
 
 std::string TObjectFinder::Name(const std::vector<std::int32_t>& aCells, const TRun& aRun) {
   if (aRun.Class == TObjectClass::Unsettled) return {};
+  const TChart chart = FCharts.ChartOf(aRun.Reach);
+  // The key of the code: what decides the object's cycle in its chart.
+  std::string key;
+  if (chart.Kind != TChartKind::Cube) {
+    std::vector<TChartCell> placed;
+    for (const std::int32_t cell : aCells) placed.push_back(FCharts.Place(chart, cell));
+    int top = placed.front().Row;
+    int left = placed.front().Column;
+    for (const TChartCell& cell : placed) {
+      top = std::min(top, cell.Row);
+      left = std::min(left, cell.Column);
+    }
+    for (TChartCell& cell : placed) {
+      if (chart.Kind == TChartKind::Face) cell.Row -= top;
+      if (chart.Kind != TChartKind::Corner) cell.Column -= left;
+    }
+    std::sort(placed.begin(), placed.end());
+    const std::array<int, 3> head{static_cast<int>(chart.Kind), static_cast<int>(aRun.Class), aRun.Period};
+    key.append(reinterpret_cast<const char*>(head.data()), sizeof(head));
+    key.append(reinterpret_cast<const char*>(placed.data()), placed.size() * sizeof(TChartCell));
+    if (const auto known = FCodes.find(key); known != FCodes.end()) return known->second;
+  }
+
+  // Its phases, and for a spaceship where it moves to.
   std::vector<std::vector<std::int32_t>> phases{aCells};
   LoadAlone(aCells);
-  for (int generation = 1; generation < aRun.Period; ++generation) {
+  for (int generation = 1; generation <= aRun.Period; ++generation) {
     StepGroups();
     phases.push_back(FLive[0]);
   }
   ClearOwners();
-  TChartReach reach;
-  for (const auto& phase : phases)
-    for (const std::int32_t cell : phase) FCharts.Add(reach, cell);
-  const TChart chart = FCharts.ChartOf(reach);
+  const std::vector<std::int32_t> moved = std::move(phases.back());
+  phases.pop_back();
+
   TObjectPhases object;
   object.Chart = chart.Kind;
   object.Class = aRun.Class;
   object.Period = aRun.Period;
-  object.Crossing = aRun.Crossing && chart.Kind == TChartKind::Edge;
+  TChart placing = chart;
+  if (aRun.Class == TObjectClass::Spaceship && chart.Kind != TChartKind::Face) {
+    // Across an edge, unless it runs along it.
+    bool crossing = chart.Kind != TChartKind::Edge;
+    if (!crossing) {
+      TChartReach reach;
+      for (const std::int32_t cell : moved) FCharts.Add(reach, cell);
+      const unsigned edgeFaces = (1U << chart.Faces[0]) | (1U << chart.Faces[1]);
+      crossing = (reach.Faces & ~edgeFaces) != 0 || TopRow(FCharts, chart, aCells) != TopRow(FCharts, chart, moved);
+    }
+    unsigned faces = 0;
+    for (const auto& phase : phases)
+      for (const std::int32_t cell : phase) faces |= 1U << (cell / (FSize * FSize));
+    if (crossing && FCharts.Unfolded(faces).Kind != TChartKind::Cube) {
+      object.Chart = TChartKind::Edge;
+      object.Crossing = true;
+      placing = FCharts.Unfolded(faces);
+    }
+  }
   for (const auto& phase : phases) {
     auto& placed = object.Phases.emplace_back();
-    for (const std::int32_t cell : phase) placed.push_back(FCharts.Place(chart, cell));
+    for (const std::int32_t cell : phase) placed.push_back(FCharts.Place(placing, cell));
   }
-  return ObjectCode(FSize, object);
+  std::string code = ObjectCode(FSize, object);
+  if (!key.empty()) {
+    if (FCodes.size() >= 100'000) FCodes.clear();
+    FCodes.emplace(std::move(key), code);
+  }
+  return code;
 }
 
 TObjectSeparation FindObjects(const TCubeGrid& aGrid, const TCubeRules& aRules, int aHorizon,

@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cube_grid.h"
@@ -96,12 +97,12 @@ class TObjectFinder {
   [[nodiscard]] TObjectSeparation FindGreen(std::span<const std::uint64_t> aGreen, int aHorizon = 0);
 
  private:
-  // How an object runs alone: its class and period, and the cells of each
-  // generation of its cycle.
+  // How an object runs alone: its class and period, and where its cycle
+  // reaches.
   struct TRun {
     TObjectClass Class = TObjectClass::Unsettled;
     int Period = 0;
-    bool Crossing = false;
+    TChartReach Reach;  // of the generations of its cycle
   };
 
   void Separate(std::vector<std::int32_t>& aLive, int aLimit, TObjectSeparation& aResult);
@@ -161,6 +162,9 @@ class TObjectFinder {
   std::vector<std::vector<std::int32_t>> FLive;
   std::vector<std::vector<std::int32_t>> FNext;
   std::vector<std::vector<std::int32_t>> FParts;  // the cells of each part in the state
+  // Codes already worked out, by an object's class, period and cells in
+  // its chart (which decide its cycle there); not for the whole cube's.
+  std::unordered_map<std::string, std::string> FCodes;
   std::size_t FPartCount = 0;
 
   // GroupsAround's answer.

@@ -219,6 +219,18 @@ TEST(ObjectsTest, EdgeAndCornerCodesDoNotDependOnPlaceTurnOrSize) {
 }
 
 
+// A pond filling a face of size 6 comes near all four of its edges: no
+// chart holds it.
+TEST(ObjectsTest, ObjectsNoChartHoldsHaveTheWholeCubesCode) {
+  const TCubeGrid grid = OnNet(6, Oriented({".OO.", "O..O", "O..O", ".OO."}, 0), 6 + 1, 6 + 1);
+  TObjectFinder finder(6, Life());
+  const std::string code = finder.Find(grid).Objects.at(0).Code;
+  EXPECT_EQ(code.substr(0, 6), "ws8_6_");
+  EXPECT_EQ(code.size(), 6U + 8 * 2);
+  for (int symmetry = 1; symmetry < SymmetryCount; ++symmetry)
+    EXPECT_EQ(finder.Find(ApplySymmetry(symmetry, grid)).Objects.at(0).Code, code) << "symmetry " << symmetry;
+}
+
 // On a face of size 16 with the picture's top left at row 5, column 5.
 TObjectSeparation OnFace(const TPicture& aPicture, const TCubeRules& aRules = Life(), const TObjectLimits& aLimits = {}) {
   return FindObjects(OnNet(16, Oriented(aPicture, 0), 16 + 5, 16 + 5), aRules, 0, aLimits);
