@@ -16,7 +16,7 @@ TEST_F(CliRunTest, PrintObjectsListsCodesAndWarnsOfWhatHasNone) {
   // Two blocks and a blinker in a row, and 40 rows below an R-pentomino,
   // which does not settle within the period bound.
   const std::string rle = File("objects.rle");
-  std::ofstream(rle) << "x = 43, y = 43, rule = B3/S23\n2o4b2o4b3o$2o4b2o39$41b2o$40b2o$41bo!\n";
+  std::ofstream(rle) << "x = 43, y = 43\n2o4b2o4b3o$2o4b2o39$41b2o$40b2o$41bo!\n";
   struct TCase {
     std::string_view Name;
     std::vector<std::string> Args;
@@ -32,7 +32,7 @@ TEST_F(CliRunTest, PrintObjectsListsCodesAndWarnsOfWhatHasNone) {
       {"a rule under which nothing is an object",
        {"--green", "B03/S23"},
        "",
-       warning + "the green rule brings cells to life in empty space, so its 15 living cells fall into no objects\n"},
+       warning + "the green rule brings cells to life in empty space, so its 16 living cells fall into no objects\n"},
   };
   for (const TCase& c : cases) {
     std::vector<std::string> args{"run", "--cube-size", "64", "--no-red", "--paste", rle, "--at", "2,5,5"};
