@@ -196,7 +196,7 @@ TEST(ObjectsTest, EdgeAndCornerCodesDoNotDependOnPlaceTurnOrSize) {
   for (const TCase& c : cases) {
     std::string first;
     for (const int size : {16, 20, 32}) {
-      TObjectFinder finder(size, Life());
+      TObjectFinder finder(size, Life(), {60});
       const int along = c.Column == 0 ? 1 : size / 2 - 3;
       for (const int shift : {0, 1, c.Column == 0 ? 0 : size / 4}) {
         std::vector<TFaceCell> cells;
