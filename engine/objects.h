@@ -117,6 +117,7 @@ class TObjectFinder {
   // neighbourhood of aCell, aCell included, and how many of its neighbours
   // each has.
   void GroupsAround(std::int32_t aCell);
+  // Whether the groups in FAround interact at aCell.
   [[nodiscard]] bool Interacts(std::int32_t aCell) const;
   [[nodiscard]] std::int32_t Find(std::int32_t aGroup);
   void Join(std::int32_t aGroup, std::int32_t anOther);
@@ -136,6 +137,7 @@ class TObjectFinder {
   TObjectLimits FLimits;
   std::uint32_t FTable;
   bool FSeparable;
+  int FWordsPerRow;
   TGridNeighbours FNeighbours;
   TCubeCharts FCharts;
 
