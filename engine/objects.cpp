@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "grid_step.h"
+
 namespace tevix {
 
 namespace {
@@ -34,6 +36,9 @@ TObjectFinder::TObjectFinder(int aSize, const TCubeRules& aRules, const TObjectL
   FTouch.assign(cells, -1);
   FCount.assign(cells, 0);
   FStartGroup.assign(cells, -1);
+  // Where the sparse walk over an object's cells costs more than the fast
+  // step of the whole cube.
+  FLarge = std::max<std::size_t>(1024, cells / 256);
 }
 
 int TObjectFinder::ExtraCount(std::int32_t aCell) const {
@@ -81,8 +86,33 @@ TObjectSeparation TObjectFinder::FindGreen(std::span<const std::uint64_t> aGreen
     result.Separable = false;
     return result;
   }
-  Separate(live, aHorizon > 0 ? aHorizon : FLimits.MaxPeriod, result);
+  Separate(live, aHorizon > 0 ? aHorizon : Horizon(aGreen), result);
   return result;
+}
+
+TGridStep& TObjectFinder::Dense() {
+  if (!FDense) {
+    FDense = std::make_unique<TGridStep>(FSize, TGridStepOptions{BestLaneKernel(), 1});
+    TCubeRules green = FRules;
+    green.Red = 0;
+    green.UseRedRule = false;
+    FDense->SetRules(green);
+  }
+  return *FDense;
+}
+
+// Whether the whole state comes back is asked of the fast step first: the
+// parts then run side by side over one cycle, or only the look-ahead.
+int TObjectFinder::Horizon(std::span<const std::uint64_t> aGreen) {
+  TGridStep& step = Dense();
+  step.LoadGreen(aGreen);
+  FPlane.resize(aGreen.size());
+  for (int generation = 1; generation <= FLimits.MaxPeriod; ++generation) {
+    step.Step();
+    step.StoreGreen(FPlane);
+    if (std::equal(FPlane.begin(), FPlane.end(), aGreen.begin())) return generation;
+  }
+  return FLimits.Lookahead;
 }
 
 void TObjectFinder::Label(const std::vector<std::int32_t>& aLive) {

@@ -31,15 +31,20 @@
 // moved on a flat chart (a face, or two faces across an edge); unsettled
 // when neither happens within the period bound, MaxPeriod generations
 // (1,000 by default; an object that dies out alone is unsettled too).
+// Objects of 1,024 cells or more (or a 256th of the cube's) run alone on the
+// fast step instead of cell by cell, and only their coming back as they
+// were is looked for: no spaceship is that large.
 //
 // Objects need a rule under which empty space stays empty (no birth at 0
 // living neighbours, nor at 1 for the corner cells with "1 for missing"):
 // under any other no state falls into objects, and none is found.
 //
 // The finder keeps a cube's worth of scratch and is reused from state to
-// state (one per thread).
+// state (one per thread). Whether a state comes back is asked of the fast
+// step (grid_step.h) first, unless the caller gives the horizon.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -48,6 +53,7 @@
 #include "cube_grid.h"
 #include "cube_rules.h"
 #include "grid_neighbours.h"
+#include "grid_step.h"
 #include "object_charts.h"
 #include "object_codes.h"
 
@@ -106,6 +112,10 @@ class TObjectFinder {
   };
 
   void Separate(std::vector<std::int32_t>& aLive, int aLimit, TObjectSeparation& aResult);
+  // The fast step of the whole cube, under the green rule alone.
+  [[nodiscard]] TGridStep& Dense();
+  // The state's period within the bound, else the look-ahead.
+  [[nodiscard]] int Horizon(std::span<const std::uint64_t> aGreen);
   void Label(const std::vector<std::int32_t>& aLive);
   // One generation of every group in FRoots: FLive becomes the next cells;
   // groups that interact are joined.
@@ -126,6 +136,11 @@ class TObjectFinder {
   [[nodiscard]] int ExtraCount(std::int32_t aCell) const;
 
   [[nodiscard]] TRun Classify(const std::vector<std::int32_t>& aCells);
+  // The same for a large object, on the fast step: whether it comes back as
+  // it was (no spaceship is that large).
+  [[nodiscard]] TRun ClassifyLarge(const std::vector<std::int32_t>& aCells);
+  // The places of the cells of its cycle.
+  [[nodiscard]] TChartReach ReachOfCycle(const std::vector<std::int32_t>& aCells, int aPeriod);
   void JoinSparks(std::vector<std::vector<std::int32_t>>& anObjects, std::vector<TRun>& aRuns);
   void NextClock();
   [[nodiscard]] std::string Name(const std::vector<std::int32_t>& aCells, const TRun& aRun);
@@ -140,6 +155,10 @@ class TObjectFinder {
   int FWordsPerRow;
   TGridNeighbours FNeighbours;
   TCubeCharts FCharts;
+  std::unique_ptr<TGridStep> FDense;
+  std::vector<std::uint64_t> FPlane;
+  // Objects of this many cells run alone on the fast step.
+  std::size_t FLarge;
 
   // A cell's scratch: the generation stamp of what is noted of it now.
   std::vector<std::uint32_t> FStamp;

@@ -137,6 +137,7 @@ void TObjectFinder::LoadAlone(const std::vector<std::int32_t>& aCells) {
 }
 
 TObjectFinder::TRun TObjectFinder::Classify(const std::vector<std::int32_t>& aCells) {
+  if (aCells.size() >= FLarge) return ClassifyLarge(aCells);
   TRun run;
   LoadAlone(aCells);
   const std::uint64_t hash = SetHash(aCells);
@@ -183,6 +184,43 @@ TObjectFinder::TRun TObjectFinder::Classify(const std::vector<std::int32_t>& aCe
   }
   ClearOwners();
   return run;
+}
+
+TObjectFinder::TRun TObjectFinder::ClassifyLarge(const std::vector<std::int32_t>& aCells) {
+  TRun run;
+  const auto wordsPerRow = static_cast<std::size_t>(FWordsPerRow);
+  std::vector<std::uint64_t> start(wordsPerRow * static_cast<std::size_t>(FaceCountOfCube * FSize));
+  for (const std::int32_t cell : aCells) {
+    const auto row = static_cast<std::size_t>(cell / FSize);
+    const auto column = static_cast<std::size_t>(cell % FSize);
+    start[row * wordsPerRow + column / 64] |= std::uint64_t{1} << (column % 64);
+  }
+  TGridStep& step = Dense();
+  step.LoadGreen(start);
+  FPlane.resize(start.size());
+  for (int generation = 1; generation <= FLimits.MaxPeriod; ++generation) {
+    step.Step();
+    step.StoreGreen(FPlane);
+    if (std::equal(FPlane.begin(), FPlane.end(), start.begin())) {
+      run.Class = generation == 1 ? TObjectClass::Still : TObjectClass::Oscillator;
+      run.Period = generation;
+      run.Reach = ReachOfCycle(aCells, generation);
+      break;
+    }
+    if (std::all_of(FPlane.begin(), FPlane.end(), [](std::uint64_t aWord) { return aWord == 0; })) break;
+  }
+  return run;
+}
+
+TChartReach TObjectFinder::ReachOfCycle(const std::vector<std::int32_t>& aCells, int aPeriod) {
+  TChartReach reach;
+  LoadAlone(aCells);
+  for (int generation = 0; generation < aPeriod; ++generation) {
+    if (generation > 0) StepGroups();
+    for (const std::int32_t cell : FLive[0]) FCharts.Add(reach, cell);
+  }
+  ClearOwners();
+  return reach;
 }
 
 std::string TObjectFinder::Name(const std::vector<std::int32_t>& aCells, const TRun& aRun) {

@@ -128,7 +128,8 @@ TEST(ObjectsTest, WellKnownObjectsHaveTheirPublicCodes) {
       // Whether or not the whole state comes back within the bound.
       for (const int bound : {1000, 30}) {
       TObjectFinder finder(size, Life(), {bound});
-      for (int orientation = 0; orientation < 8; ++orientation) {
+      // Under the sanitizers two orientations, a mirror image among them.
+      for (int orientation = 0; orientation < 8; orientation += UnderSanitizers ? 5 : 1) {
         const std::vector<TFaceCell> cells = Oriented(known.Picture, orientation);
         const int height = orientation < 4 ? static_cast<int>(known.Picture.size())
                                            : static_cast<int>(known.Picture.front().size());
