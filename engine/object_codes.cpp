@@ -233,6 +233,34 @@ std::string WechslerBody(std::span<const TChartCell> aCells) {
   return text;
 }
 
+std::optional<std::vector<TChartCell>> WechslerCells(std::string_view aBody) {
+  std::vector<TChartCell> cells;
+  int strip = 0;
+  int column = 0;
+  for (std::size_t i = 0; i < aBody.size(); ++i) {
+    const char c = aBody[i];
+    if (c == 'z') {
+      ++strip;
+      column = 0;
+    } else if (c == 'w') {
+      column += 2;
+    } else if (c == 'x') {
+      column += 3;
+    } else if (c == 'y') {
+      const std::size_t run = i + 1 < aBody.size() ? Digits.find(aBody[++i]) : std::string_view::npos;
+      if (run == std::string_view::npos) return std::nullopt;
+      column += 4 + static_cast<int>(run);
+    } else {
+      const std::size_t value = Digits.find(c);
+      if (value == std::string_view::npos || value >= 32) return std::nullopt;
+      for (int row = 0; row < 5; ++row)
+        if ((value >> row & 1U) != 0) cells.push_back({0, 5 * strip + row, column});
+      ++column;
+    }
+  }
+  return cells;
+}
+
 std::string ObjectCode(int aSize, const TObjectPhases& anObject) {
   if (anObject.Phases.empty() || anObject.Phases.front().empty())
     throw std::invalid_argument("an object without cells has no code");

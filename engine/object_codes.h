@@ -42,8 +42,10 @@
 //   (0-9a-v, as many as the largest index of the cube needs).
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "object_charts.h"
@@ -59,6 +61,10 @@ enum class TObjectClass : std::uint8_t { Still, Oscillator, Spaceship, Unsettled
 // column 0 and which reaches the largest row and column of aCells (rows and
 // columns 0 or more; Sheet is not read).
 [[nodiscard]] std::string WechslerBody(std::span<const TChartCell> aCells);
+
+// The cells of an extended Wechsler form, row 0 and column 0 its top left;
+// no value for a text that is not one.
+[[nodiscard]] std::optional<std::vector<TChartCell>> WechslerCells(std::string_view aBody);
 
 // True when code aLeft comes before aRight: shorter, or as long and less.
 [[nodiscard]] bool CodeBefore(const std::string& aLeft, const std::string& aRight);

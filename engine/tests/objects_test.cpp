@@ -169,6 +169,15 @@ TEST(ObjectsTest, ExtendedWechslerForm) {
   EXPECT_EQ(body({"O" + std::string(40, '.') + "O"}), "1yz01");
   EXPECT_EQ(body({"O" + std::string(79, '.') + "O"}), "1yzyz01");
   EXPECT_EQ(body({".O", "..", "..", "..", "..", "..", "..", "..", "..", "..", "..", "O."}), "01zz2");
+
+  // And back, for every well-known object's phases.
+  for (const TKnown& known : Known) {
+    const std::string_view code = known.Code;
+    const auto cells = WechslerCells(code.substr(code.find('_') + 1));
+    ASSERT_TRUE(cells.has_value()) << known.Name;
+    EXPECT_EQ(WechslerBody(*cells), code.substr(code.find('_') + 1)) << known.Name;
+  }
+  for (const std::string_view bad : {"1y", "1_", "w!", "1Z"}) EXPECT_FALSE(WechslerCells(bad).has_value()) << bad;
 }
 
 // An object an edge or a corner changes gets the cube's code, the same
