@@ -10,6 +10,7 @@
 #include "formats/files/file_safety.h"
 #include "engine/cycles/grid_cycles.h"
 #include "formats/patterns/grid_text.h"
+#include "cli/object_list.h"
 #include "cli/start_options.h"
 #include "engine/cycles/symmetry.h"
 
@@ -17,7 +18,7 @@ namespace tevix::cli {
 
 namespace {
 
-enum class TPrintItem { Pattern, State, Dump, Grid, HistoryCount, Population };
+enum class TPrintItem { Pattern, State, Dump, Grid, HistoryCount, Population, Objects };
 
 struct TRunOptions {
   TStartOptions Start;
@@ -35,7 +36,8 @@ TPrintItem PrintItemFrom(std::string_view aName) {
   if (aName == "grid") return TPrintItem::Grid;
   if (aName == "history-count") return TPrintItem::HistoryCount;
   if (aName == "population") return TPrintItem::Population;
-  throw TUsageError("--print takes pattern, state, dump, grid, history-count or population (got \"" +
+  if (aName == "objects") return TPrintItem::Objects;
+  throw TUsageError("--print takes pattern, state, dump, grid, history-count, population or objects (got \"" +
                     std::string(aName) + "\")");
 }
 
@@ -60,10 +62,12 @@ TOptionTable RunTable(TRunOptions& anOptions) {
        {
            {"--print", "WHAT",
             "pattern, state, dump (these three at size 4 only),\n"
-            "grid (the grid text), history-count or population\n"
-            "(green=A red=R); may repeat, printed in the order\n"
-            "given (default pattern at size 4, grid at other\n"
-            "sizes, none with --until-cycle)",
+            "grid (the grid text), history-count, population\n"
+            "(green=A red=R) or objects (the green layer's Life\n"
+            "objects, a line \"CODE COUNT\" each, commonest\n"
+            "first); may repeat, printed in the order given\n"
+            "(default pattern at size 4, grid at other sizes,\n"
+            "none with --until-cycle)",
             [&anOptions](std::string_view aValue) { anOptions.Prints.push_back(PrintItemFrom(aValue)); }},
            FlagOption("--trace",
                       "print after the start and after every generation\n"
@@ -100,7 +104,7 @@ std::vector<TPrintItem> PrintsAt(const TRunOptions& anOptions, int aSize) {
     for (const TPrintItem item : anOptions.Prints)
       if (!TreeText(item).empty())
         throw TUsageError("--print " + std::string(TreeText(item)) + " is a text of the cube of size 4; at size " +
-                          std::to_string(aSize) + " print grid or population");
+                          std::to_string(aSize) + " print grid, population or objects");
   return anOptions.Prints;
 }
 
@@ -125,6 +129,9 @@ void Print(std::ostream& anOut, const TStartCube& aCube, const std::vector<TPrin
       case TPrintItem::Population:
         anOut << "green=" << aCube.GreenCount() << " red=" << aCube.RedCount();
         break;
+      case TPrintItem::Objects:
+        PrintObjects(anOut, aCube.Grid(), aCube.Rules());  // a line each, or none
+        continue;
     }
     anOut << '\n';
   }

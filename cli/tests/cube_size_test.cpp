@@ -65,7 +65,7 @@ TEST_F(CubeSizeTest, SizesAndOptionsThatDoNotFitTheSizeAreBadUsage) {
       {{"run", "--state", emptyState, "--cube-size", "8"},
        "tevix3d-cli run: --state gives cells of the cube of size 4; at size 8 give --grid-file or --random"},
       {{"run", "--cube-size", "6", "--print", "dump"},
-       "tevix3d-cli run: --print dump is a text of the cube of size 4; at size 6 print grid or population"},
+       "tevix3d-cli run: --print dump is a text of the cube of size 4; at size 6 print grid, population or objects"},
       {{"run", "--cube-size", "8", "--save-pattern", File("x.pattern")},
        "tevix3d-cli run: --save-pattern saves the pattern of the cube of size 4; at size 8 print grid"},
       {{"run", "--random", "1.5"}, "tevix3d-cli run: --random needs a density from 0 to 1 (got \"1.5\")"},
