@@ -133,24 +133,25 @@ void Print(std::ostream& anOut, const TStartCube& aCube, const std::vector<TPrin
 }
 
 // The first repeat of the cube's state from here on, exact and up to the
-// cube's symmetries, counting this generation as 0.
+// cube's symmetries, counting this generation as 0. At other sizes than 4
+// one walk gives both, through the finder the window's run to the cycle
+// uses.
 void PrintCycles(std::ostream& anOut, const TStartCube& aCube, int aMaxGenerations) {
   const TCycleLimits limits{static_cast<std::uint64_t>(aMaxGenerations)};
+  TGridCycles cycles;
+  if (aCube.World() == nullptr) {
+    const TCubeSetup setup = SetupOf(aCube.Tree());
+    cycles = {FindCycle(setup, limits), FindSymmetricCycle(setup, limits)};
+  } else {
+    cycles = FindCycles({aCube.Rules(), aCube.Grid()}, limits);
+  }
   const std::string none =
       "no cycle within " + std::to_string(aMaxGenerations) + (aMaxGenerations == 1 ? " generation\n" : " generations\n");
-  const auto find = [&](bool aTurned) {
-    if (aCube.World() == nullptr) {
-      const TCubeSetup setup = SetupOf(aCube.Tree());
-      return aTurned ? FindSymmetricCycle(setup, limits) : FindCycle(setup, limits);
-    }
-    const TGridSetup setup{aCube.Rules(), aCube.Grid()};
-    return aTurned ? FindSymmetricCycle(setup, limits) : FindCycle(setup, limits);
-  };
-  if (const auto cycle = find(false))
+  if (const auto& cycle = cycles.Exact)
     anOut << "cycle start=" << cycle->Start << " period=" << cycle->Period << '\n';
   else
     anOut << none;
-  if (const auto cycle = find(true))
+  if (const auto& cycle = cycles.Symmetric)
     anOut << "symmetric start=" << cycle->Start << " period=" << cycle->Period
           << " symmetry=" << CubeSymmetries()[static_cast<std::size_t>(cycle->Symmetry)].Name << '\n';
   else
