@@ -19,7 +19,7 @@ namespace tevix::cli {
 
 namespace {
 
-enum class TPrintItem { Pattern, State, Dump, Grid, HistoryCount, Population };
+enum class TPrintItem { Pattern, State, Dump, Grid, HistoryCount, Population, Generation };
 
 struct TRunOptions {
   TStartOptions Start;
@@ -37,7 +37,8 @@ TPrintItem PrintItemFrom(std::string_view aName) {
   if (aName == "grid") return TPrintItem::Grid;
   if (aName == "history-count") return TPrintItem::HistoryCount;
   if (aName == "population") return TPrintItem::Population;
-  throw TUsageError("--print takes pattern, state, dump, grid, history-count or population (got \"" +
+  if (aName == "generation") return TPrintItem::Generation;
+  throw TUsageError("--print takes pattern, state, dump, grid, history-count, population or generation (got \"" +
                     std::string(aName) + "\")");
 }
 
@@ -62,10 +63,12 @@ TOptionTable RunTable(TRunOptions& anOptions) {
        {
            {"--print", "WHAT",
             "pattern, state, dump (these three at size 4 only),\n"
-            "grid (the grid text), history-count or population\n"
-            "(green=A red=R); may repeat, printed in the order\n"
-            "given (default pattern at size 4, grid at other\n"
-            "sizes, none with --until-cycle)",
+            "grid (the grid text), history-count, population\n"
+            "(green=A red=R) or generation (generation=G, the\n"
+            "start's 0, on the line of the item after it unless\n"
+            "that is grid or dump); may repeat, printed in the\n"
+            "order given (default pattern at size 4, grid at\n"
+            "other sizes, none with --until-cycle)",
             [&anOptions](std::string_view aValue) { anOptions.Prints.push_back(PrintItemFrom(aValue)); }},
            FlagOption("--trace",
                       "print after the start and after every generation\n"
@@ -106,8 +109,12 @@ std::vector<TPrintItem> PrintsAt(const TRunOptions& anOptions, int aSize) {
   return anOptions.Prints;
 }
 
+// Texts of more than one line, which a generation number does not begin.
+bool TakesLines(TPrintItem anItem) { return anItem == TPrintItem::Grid || anItem == TPrintItem::Dump; }
+
 void Print(std::ostream& anOut, const TStartCube& aCube, const std::vector<TPrintItem>& anItems) {
-  for (const TPrintItem item : anItems) {
+  for (std::size_t i = 0; i < anItems.size(); ++i) {
+    const TPrintItem item = anItems[i];
     switch (item) {
       case TPrintItem::Pattern:
         anOut << aCube.Tree().Pattern();
@@ -126,6 +133,15 @@ void Print(std::ostream& anOut, const TStartCube& aCube, const std::vector<TPrin
         break;
       case TPrintItem::Population:
         anOut << "green=" << aCube.GreenCount() << " red=" << aCube.RedCount();
+        break;
+      case TPrintItem::Generation:
+        // Numbers the line of the item that follows, so each traced line
+        // reads on its own.
+        anOut << "generation=" << aCube.Generation();
+        if (i + 1 < anItems.size() && !TakesLines(anItems[i + 1])) {
+          anOut << ' ';
+          continue;
+        }
         break;
     }
     anOut << '\n';
