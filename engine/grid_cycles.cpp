@@ -114,15 +114,20 @@ TGridCycles FindCycles(const TGridSetup& aSetup, const TCycleLimits& aLimits, co
   std::optional<TGridWalker> atStart;
   cycles.Exact = ExactCycle(aSetup, aLimits, aStep, {}, atStart);
   if (cycles.Exact) {
-    // Starts agree: the least period is the first return of the start's
-    // state, turned or not, within one exact period, where it comes back
-    // as it was at the latest.
+    // Starts agree. The generations after the start whose state is the
+    // start's, turned or not, are closed under sums and repeat with the
+    // exact period, so the least of them divides it: only the divisors need
+    // a look, and at the period itself the state is back as it was.
     const TCycle& exact = *cycles.Exact;
+    cycles.Symmetric = exact;
+    if (exact.Period == 1) return cycles;
     const TGridImages images(atStart->State());
-    for (std::uint64_t period = 1; period <= exact.Period; ++period) {
+    for (std::uint64_t period = 1; period <= exact.Period / 2; ++period) {
       atStart->Step();
+      if (exact.Period % period != 0) continue;
       if (const int symmetry = images.Find(atStart->State()); symmetry >= 0) {
-        cycles.Symmetric = TCycle{exact.Start, period, exact.Empty, symmetry};
+        cycles.Symmetric->Period = period;
+        cycles.Symmetric->Symmetry = symmetry;
         break;
       }
     }
