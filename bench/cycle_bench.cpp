@@ -10,13 +10,25 @@
 // - At size 1024 the runner's search on one thread and on the shared pool,
 //   in wall time, which is what a person waiting for it sees.
 // Process CPU time, so that the pool's threads count.
+//
+// usage: tevix_cycle_bench [benchmark options]
+//        tevix_cycle_bench --soup SIZE [SEED]
+// The second form is a whole run: a Life soup of density 0.3 (soup 0 of
+// SEED, default 1, as "run --random 0.3 --seed SEED" makes it) to its
+// cycle, the window's way and then the runner's, each with its wall and
+// CPU time.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
 
 #include "cube_run.h"
 #include "grid_cycles.h"
+#include "grid_texts.h"
 #include "life_pattern.h"
 #include "ratio_reporter.h"
 #include "rule_number.h"
@@ -27,9 +39,11 @@ namespace {
 
 constexpr std::uint64_t Limit = 1'000'000;
 
+TCubeRules LifeRules() { return {RuleNumberFromBirthSurvival("B3/S23")->Number, 0, false, false, true}; }
+
 TGridSetup TrafficLights(int aSize) {
   TGridSetup setup;
-  setup.Rules = {RuleNumberFromBirthSurvival("B3/S23")->Number, 0, false, false, true};
+  setup.Rules = LifeRules();
   setup.Grid = TCubeGrid(aSize);
   PasteLifePattern(setup.Grid, ParseLifePattern("3o$bo!"), {0, aSize / 2, aSize / 2});
   return setup;
@@ -77,8 +91,42 @@ BENCHMARK(AllThreads1024)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// Runs aSearch, printing its wall and CPU time after aName and what it found.
+template <typename TSearch>
+void Timed(const char* aName, TSearch aSearch) {
+  const auto begin = std::chrono::steady_clock::now();
+  const std::clock_t cpu = std::clock();
+  const std::optional<TCycle> cycle = aSearch();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  const double cpuSeconds = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+  if (cycle)
+    std::printf("%s: start %llu period %llu, %.2f s wall, %.2f s CPU\n", aName,
+                static_cast<unsigned long long>(cycle->Start), static_cast<unsigned long long>(cycle->Period), seconds,
+                cpuSeconds);
+  else
+    std::printf("%s: no cycle, %.2f s wall, %.2f s CPU\n", aName, seconds, cpuSeconds);
+}
+
+int WholeRun(int argc, char** argv) {
+  const int size = std::stoi(argv[2]);
+  const std::uint64_t seed = argc > 3 ? std::stoull(argv[3]) : 1;
+  const TGridSetup setup{LifeRules(), RandomSoup(size, seed, 0, 0.3)};
+  std::printf("a Life soup of density 0.3 at size %d, seed %llu, to its cycle:\n", size,
+              static_cast<unsigned long long>(seed));
+  Timed("the window's run to the cycle", [&] {
+    const std::atomic<bool> cancel = false;
+    std::atomic<std::uint64_t> steps = 0;
+    return RunToCycle(setup, Limit, cancel, steps).Cycle;
+  });
+  Timed("the runner's run --until-cycle", [&] { return FindCycles(setup, TCycleLimits{Limit}).Symmetric; });
+  return 0;
+}
+
 }  // namespace
 
 }  // namespace tevix::bench
 
-int main(int argc, char** argv) { return tevix::bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--soup") return tevix::bench::WholeRun(argc, argv);
+  return tevix::bench::RunBenchmarks(argc, argv);
+}
