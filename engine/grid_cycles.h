@@ -43,8 +43,8 @@ inline constexpr std::size_t GridCycleTableBytes = std::size_t{16} << 20;
 [[nodiscard]] std::optional<TCycle> FindSymmetricCycle(const TGridSetup& aSetup, const TCycleLimits& aLimits = {},
                                                        const TGridStepOptions& aStep = {});
 
-// Both answers, for the price of the exact one and a period more (when the
-// exact cycle is within the limit): FindCycle's and FindSymmetricCycle's.
+// Both answers, FindCycle's and FindSymmetricCycle's, for the price of the
+// exact one and at most half its period more when it is within the limit.
 struct TGridCycles {
   std::optional<TCycle> Exact;
   std::optional<TCycle> Symmetric;
