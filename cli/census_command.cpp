@@ -33,8 +33,8 @@ namespace {
 
 // The start options a census reads: the rules and the options. The pattern,
 // the state and the generations do not apply (the soups are the start).
-constexpr std::string_view CensusStartOptions[] = {"--settings", "--cube-size", "--green", "--red",
-                                                   "--no-red",   "--use1",      "--count8"};
+constexpr std::string_view CensusStartOptions[] = {"--settings", "--cube-size", "--green",  "--red",
+                                                   "--no-red",   "--use1",      "--count8", "--life"};
 
 struct TCensusOptions {
   TStartOptions Start;

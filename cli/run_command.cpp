@@ -18,7 +18,7 @@ namespace tevix::cli {
 
 namespace {
 
-enum class TPrintItem { Pattern, State, Dump, Grid, HistoryCount, Population, Objects };
+enum class TPrintItem { Pattern, State, Dump, Grid, HistoryCount, Population, Generation, Objects };
 
 struct TRunOptions {
   TStartOptions Start;
@@ -36,8 +36,9 @@ TPrintItem PrintItemFrom(std::string_view aName) {
   if (aName == "grid") return TPrintItem::Grid;
   if (aName == "history-count") return TPrintItem::HistoryCount;
   if (aName == "population") return TPrintItem::Population;
+  if (aName == "generation") return TPrintItem::Generation;
   if (aName == "objects") return TPrintItem::Objects;
-  throw TUsageError("--print takes pattern, state, dump, grid, history-count, population or objects (got \"" +
+  throw TUsageError("--print takes pattern, state, dump, grid, history-count, population, generation or objects (got \"" +
                     std::string(aName) + "\")");
 }
 
@@ -63,11 +64,13 @@ TOptionTable RunTable(TRunOptions& anOptions) {
            {"--print", "WHAT",
             "pattern, state, dump (these three at size 4 only),\n"
             "grid (the grid text), history-count, population\n"
-            "(green=A red=R) or objects (the green layer's Life\n"
-            "objects, a line \"CODE COUNT\" each, commonest\n"
-            "first); may repeat, printed in the order given\n"
-            "(default pattern at size 4, grid at other sizes,\n"
-            "none with --until-cycle)",
+            "(green=A red=R), generation (generation=G, the\n"
+            "start's 0, on the line of the item after it unless\n"
+            "that is grid, dump or objects) or objects (the green\n"
+            "layer's Life objects, a line \"CODE COUNT\" each,\n"
+            "commonest first); may repeat, printed in the order\n"
+            "given (default pattern at size 4, grid at other\n"
+            "sizes, none with --until-cycle)",
             [&anOptions](std::string_view aValue) { anOptions.Prints.push_back(PrintItemFrom(aValue)); }},
            FlagOption("--trace",
                       "print after the start and after every generation\n"
@@ -108,8 +111,14 @@ std::vector<TPrintItem> PrintsAt(const TRunOptions& anOptions, int aSize) {
   return anOptions.Prints;
 }
 
+// Texts of more than one line, which a generation number does not begin.
+bool TakesLines(TPrintItem anItem) {
+  return anItem == TPrintItem::Grid || anItem == TPrintItem::Dump || anItem == TPrintItem::Objects;
+}
+
 void Print(std::ostream& anOut, const TStartCube& aCube, const std::vector<TPrintItem>& anItems) {
-  for (const TPrintItem item : anItems) {
+  for (std::size_t i = 0; i < anItems.size(); ++i) {
+    const TPrintItem item = anItems[i];
     switch (item) {
       case TPrintItem::Pattern:
         anOut << aCube.Tree().Pattern();
@@ -129,6 +138,15 @@ void Print(std::ostream& anOut, const TStartCube& aCube, const std::vector<TPrin
       case TPrintItem::Population:
         anOut << "green=" << aCube.GreenCount() << " red=" << aCube.RedCount();
         break;
+      case TPrintItem::Generation:
+        // Numbers the line of the item that follows, so each traced line
+        // reads on its own.
+        anOut << "generation=" << aCube.Generation();
+        if (i + 1 < anItems.size() && !TakesLines(anItems[i + 1])) {
+          anOut << ' ';
+          continue;
+        }
+        break;
       case TPrintItem::Objects:
         PrintObjects(anOut, aCube.Grid(), aCube.Rules());  // a line each, or none
         continue;
@@ -138,24 +156,25 @@ void Print(std::ostream& anOut, const TStartCube& aCube, const std::vector<TPrin
 }
 
 // The first repeat of the cube's state from here on, exact and up to the
-// cube's symmetries, counting this generation as 0.
+// cube's symmetries, counting this generation as 0. At other sizes than 4
+// one walk gives both, through the finder the window's run to the cycle
+// uses.
 void PrintCycles(std::ostream& anOut, const TStartCube& aCube, int aMaxGenerations) {
   const TCycleLimits limits{static_cast<std::uint64_t>(aMaxGenerations)};
+  TGridCycles cycles;
+  if (aCube.World() == nullptr) {
+    const TCubeSetup setup = SetupOf(aCube.Tree());
+    cycles = {FindCycle(setup, limits), FindSymmetricCycle(setup, limits)};
+  } else {
+    cycles = FindCycles({aCube.Rules(), aCube.Grid()}, limits);
+  }
   const std::string none =
       "no cycle within " + std::to_string(aMaxGenerations) + (aMaxGenerations == 1 ? " generation\n" : " generations\n");
-  const auto find = [&](bool aTurned) {
-    if (aCube.World() == nullptr) {
-      const TCubeSetup setup = SetupOf(aCube.Tree());
-      return aTurned ? FindSymmetricCycle(setup, limits) : FindCycle(setup, limits);
-    }
-    const TGridSetup setup{aCube.Rules(), aCube.Grid()};
-    return aTurned ? FindSymmetricCycle(setup, limits) : FindCycle(setup, limits);
-  };
-  if (const auto cycle = find(false))
+  if (const auto& cycle = cycles.Exact)
     anOut << "cycle start=" << cycle->Start << " period=" << cycle->Period << '\n';
   else
     anOut << none;
-  if (const auto cycle = find(true))
+  if (const auto& cycle = cycles.Symmetric)
     anOut << "symmetric start=" << cycle->Start << " period=" << cycle->Period
           << " symmetry=" << CubeSymmetries()[static_cast<std::size_t>(cycle->Symmetry)].Name << '\n';
   else

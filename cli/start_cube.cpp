@@ -8,6 +8,7 @@ TStartCube::TStartCube(std::unique_ptr<TCubeLife> aTree, std::unique_ptr<TCubeWo
     : FTree(std::move(aTree)), FWorld(std::move(aWorld)) {}
 
 void TStartCube::Process() {
+  ++FGeneration;
   if (FWorld)
     FWorld->Process();
   else
@@ -15,6 +16,8 @@ void TStartCube::Process() {
 }
 
 void TStartCube::Unprocess() {
+  // An undo with nothing recorded changes nothing.
+  if (HistoryCount() > 0) --FGeneration;
   if (FWorld)
     FWorld->Unprocess();
   else

@@ -30,6 +30,9 @@ class TStartCube {
   void Process();
   void Unprocess();
   [[nodiscard]] int HistoryCount() const;
+  // Generations run from the start less those undone: the number of the
+  // generation the cube shows, the start's being 0.
+  [[nodiscard]] std::int64_t Generation() const { return FGeneration; }
 
   // Both layers of every cell, and what decides how they step.
   [[nodiscard]] TCubeGrid Grid() const;
@@ -40,6 +43,7 @@ class TStartCube {
  private:
   std::unique_ptr<TCubeLife> FTree;
   std::unique_ptr<TCubeWorld> FWorld;
+  std::int64_t FGeneration = 0;
 };
 
 }  // namespace tevix::cli

@@ -13,6 +13,7 @@
 #include "formats/files/file_safety.h"
 #include "formats/patterns/grid_text.h"
 #include "engine/grid/grid_encoding.h"
+#include "engine/rules/life_mode.h"
 #include "formats/patterns/life_pattern.h"
 #include "cli/messages.h"
 #include "engine/rules/rule_text.h"
@@ -82,6 +83,21 @@ void CheckCellsFitSize(const TStartOptions& anOptions, int aSize) {
     if (anOptions.Given.contains(option))
       throw TUsageError(std::string(option) + " gives cells of the cube of size 4; at size " +
                         std::to_string(aSize) + " give --grid-file or --random");
+}
+
+// Life mode's rules over what the options and a settings file give. An
+// option that gives a rule beside --life would be lost or change nothing,
+// so it is refused; --no-red and --count8 say what Life mode says.
+void ApplyLifeMode(TStartOptions& anOptions) {
+  if (anOptions.Given.contains("--green"))
+    throw TUsageError("--life and --green both give the green rule: give one of them");
+  if (anOptions.Given.contains("--red"))
+    throw TUsageError("--life switches the red rule off, so --red would change nothing: give one of them");
+  const TLifeModeRules& life = LifeModeRules();
+  anOptions.RuleStrGreen = life.RuleStrGreen;
+  anOptions.UseRedRule = life.UseRedRule;
+  anOptions.UseCount8 = life.UseCount8;
+  anOptions.Life = false;
 }
 
 // Each start option notes that it was given: a settings file leaves those alone.
@@ -157,9 +173,12 @@ void PastePatternFile(const TStartOptions& anOptions, const TCubeRules& aRules, 
   if (!pattern.Rule.empty()) {
     const TRuleText rule = ParseRuleText(pattern.Rule, aRules.UseCount8);
     if (!rule.Parses() ||
-        RuleThatRuns(rule.Number, aRules.UseCount8) != RuleThatRuns(aRules.Green, aRules.UseCount8))
-      Warn("--paste " + fileName + ": the pattern's rule " + pattern.Rule +
-           " is not applied; the green rule runs (--green sets it)");
+        RuleThatRuns(rule.Number, aRules.UseCount8) != RuleThatRuns(aRules.Green, aRules.UseCount8)) {
+      const bool life = rule.Parses() && rule.IsBirthSurvival &&
+                        rule.Number == RuleNumberFromBirthSurvival(LifeModeRule)->Number;
+      Warn("--paste " + fileName + ": the pattern's rule " + pattern.Rule + " is not applied; the green rule runs (" +
+           (life ? "--life runs Life" : "--green sets it") + ")");
+    }
   }
 }
 
@@ -191,6 +210,12 @@ TOptionGroup StartOptionGroup(TStartOptions& anOptions, int aMaxGenerations) {
                  "both rules (0,8,1 a birth, 1,8,0 a death); off,\n"
                  "8 living neighbours keep a layer as it is",
                  anOptions.UseCount8),
+      FlagOption("--life",
+                 "run Life: green rule " + std::string(LifeModeRule) +
+                     ", red rule off, count 8 on,\n"
+                     "over a settings file's rules; a green or red\n"
+                     "rule given beside it is refused",
+                 anOptions.Life),
       Checked(TextOption("--pattern", "TEXT",
                          "living cells as f,p,c items joined by \";\"\n(default: the start-up pattern at size 4)",
                          anOptions.Pattern),
@@ -240,6 +265,11 @@ TStartCube MakeStartCube(const TStartOptions& anOptions) {
     TStartOptions options = anOptions;
     ApplySettingsFile(options);
     options.SettingsFile.reset();
+    return MakeStartCube(options);
+  }
+  if (anOptions.Life) {
+    TStartOptions options = anOptions;
+    ApplyLifeMode(options);
     return MakeStartCube(options);
   }
   CheckOneCellSource(anOptions);

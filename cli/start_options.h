@@ -36,6 +36,9 @@ struct TStartOptions {
   bool UseRedRule = true;
   bool Use1ForMissing = false;
   bool UseCount8 = false;
+  // --life: Life mode's rules (life_mode.h) over those of the options and a
+  // settings file; refused beside --green or --red.
+  bool Life = false;
   std::string Pattern{StartUpPattern};
   std::optional<std::string> PatternFile;
   std::optional<std::string> State;
@@ -75,8 +78,8 @@ struct TStartOptions {
 // runner built without Qt.
 void ApplySettingsFile(TStartOptions& anOptions);
 
-// A cube made as the options say, in this order: settings file; size;
-// history size; rules and flags; pattern; pattern file (LoadPattern: a
+// A cube made as the options say, in this order: settings file; Life mode;
+// size; history size; rules and flags; pattern; pattern file (LoadPattern: a
 // missing file changes nothing); state; grid file or random soup; the
 // pasted Life pattern, clipped at its face's edge, with a warning when it
 // is clipped or names a rule other than the green one. Runs no
@@ -85,7 +88,8 @@ void ApplySettingsFile(TStartOptions& anOptions);
 // grid text of the cube, and a pasted file that is no Life pattern throw
 // std::runtime_error naming the file (and the line); options that do not go
 // together (cells of size 4 at another size, two sources of every cell,
-// --at outside the cube or without --paste) throw TUsageError.
+// --at outside the cube or without --paste, --life beside --green or
+// --red) throw TUsageError.
 [[nodiscard]] TStartCube MakeStartCube(const TStartOptions& anOptions);
 
 // Runs anOptions.Generations steps, then anOptions.Undo undos, warning when

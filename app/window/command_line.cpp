@@ -43,6 +43,10 @@ TCommandLine ParseCommandLine(const QStringList& anArgs, const QString& aCurrent
         line.CubeSize = size;
         continue;
       }
+      if (arg == QStringLiteral("--life")) {
+        line.Life = true;
+        continue;
+      }
       if (arg.startsWith(QLatin1Char('-')) && arg != QStringLiteral("-")) {
         line.Action = TCommandLine::TAction::Error;
         line.Error = QStringLiteral("unknown option \"%1\"").arg(arg);
@@ -62,13 +66,15 @@ TCommandLine ParseCommandLine(const QStringList& anArgs, const QString& aCurrent
 
 QString CommandLineUsage() {
   return QStringLiteral(
-      "usage: tevix3d [--cube-size N] [FILE]\n"
+      "usage: tevix3d [--cube-size N] [--life] [FILE]\n"
       "\n"
       "Starts the window with the options of the last run; FILE, a settings file\n"
       "(.cubesettings), is then loaded as the Load button would load it.\n"
       "\n"
       "      --cube-size N  start with a cube of N cells an edge (an even number\n"
       "                     from 4 to 1024); a FILE given as well brings its own\n"
+      "      --life         start in Life mode: green rule B3/S23, red rule off,\n"
+      "                     count 8 on, over the rules of the last run and FILE\n"
       "  -h, --help         show this text\n"
       "      --version      print the program's name and version\n");
 }

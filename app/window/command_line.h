@@ -1,8 +1,9 @@
 #pragma once
-// The window program's command line: "tevix3d [--cube-size N] [FILE]",
-// where N is the size of the cube to start with (taken after the application
-// INI file) and FILE a settings file loaded after that, as Load would load it
-// (file managers open ".cubesettings" files this way), plus --version and
+// The window program's command line: "tevix3d [--cube-size N] [--life]
+// [FILE]", where N is the size of the cube to start with (taken after the
+// application INI file), FILE a settings file loaded after that, as Load
+// would load it (file managers open ".cubesettings" files this way), and
+// --life Life mode chosen last, over the rules of both; plus --version and
 // --help. Qt's own options (-platform, -style ...) are taken out by the
 // application object before the rest is read here.
 
@@ -20,6 +21,7 @@ struct TCommandLine {
   TAction Action = TAction::Run;
   QString SettingsFile;  // absolute; empty when none was given
   int CubeSize = 0;      // 0 when none was given
+  bool Life = false;     // start in Life mode
   QString Error;         // what was wrong, for TAction::Error
 };
 

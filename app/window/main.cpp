@@ -52,5 +52,7 @@ int main(int argc, char* argv[]) {
   const auto load = [&window](const QString& aFile) { window.LoadSettings(aFile); };
   if (!line.SettingsFile.isEmpty() && !tevix::QueueStartFile(window, line.SettingsFile, load))
     Print(stderr, QStringLiteral("tevix3d: no settings file \"%1\"\n").arg(line.SettingsFile));
+  // Last, so that Life mode holds over the rules the file brings.
+  if (line.Life) QTimer::singleShot(0, &window, [&window] { window.ChooseLifeMode(); });
   return tevix::TApplication::exec();
 }

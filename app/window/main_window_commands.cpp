@@ -12,6 +12,7 @@
 #include "app/document/cube_automaton.h"
 #include "engine/cube/cube_state.h"
 #include "app/widgets/cube_status.h"
+#include "engine/rules/life_mode.h"
 #include "app/window/main_window.h"
 #include "app/views/net_view.h"
 #include "app/workbench/pattern_clipboard.h"
@@ -146,6 +147,17 @@ void TForm3DMain::ChangeRuleString(bool aRed, const QString& aText) {
     note += tr("; the %1 rule now runs as %2 (was %3)")
                 .arg(aRed ? tr("green") : tr("red"), QString::fromStdString(after), QString::fromStdString(before));
   FCubeStatus->Tell(note);
+}
+
+void TForm3DMain::ChooseLifeMode() {
+  const TLifeModeRules& life = LifeModeRules();
+  Undoable(tr("Life mode"), [&] {
+    SetRuleStrGreen(QString::fromStdString(life.RuleStrGreen));
+    SetUseRedRule(life.UseRedRule);
+    SetUseCount8(life.UseCount8);
+  });
+  FCubeStatus->Tell(tr("Life mode: green rule %1, red rule off, count 8 on")
+                        .arg(QString::fromUtf8(LifeModeRule.data(), static_cast<qsizetype>(LifeModeRule.size()))));
 }
 
 void TForm3DMain::Undo() {

@@ -77,12 +77,18 @@ TEST_F(PasteOptionTest, WarnsOfCellsLeftOutAndOfAnotherRule) {
   EXPECT_EQ(clipped.Err, "tevix3d-cli run: warning: --paste " + rle +
                              ": 4 living cells of 5 fell beyond the edge of face 1 and were left out\n"
                              "tevix3d-cli run: warning: --paste " + rle +
-                             ": the pattern's rule B3/S23 is not applied; the green rule runs (--green sets it)\n");
+                             ": the pattern's rule B3/S23 is not applied; the green rule runs (--life runs Life)\n");
   EXPECT_EQ(Cli({"run", "--green", "B3/S23", "--paste", rle}).Err, "");
   const std::string row = WriteFile("row.rle", "x = 3, y = 1\n3o!\n");
   EXPECT_EQ(Cli({"run", "--cube-size", "8", "--paste", row, "--at", "1,0,6"}).Err,
             "tevix3d-cli run: warning: --paste " + row +
                 ": 1 living cell of 3 fell beyond the edge of face 1 and was left out\n");
+  EXPECT_EQ(Cli({"run", "--life", "--paste", rle}).Err, "");
+  // Another rule than Life's is named with the option that gives it.
+  const std::string highLife = WriteFile("highlife.rle", "x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n");
+  EXPECT_EQ(Cli({"run", "--paste", highLife}).Err,
+            "tevix3d-cli run: warning: --paste " + highLife +
+                ": the pattern's rule B36/S23 is not applied; the green rule runs (--green sets it)\n");
 }
 
 TEST_F(PasteOptionTest, RefusesBadUsageAndFilesThatAreNoPattern) {

@@ -12,21 +12,23 @@ namespace tevix {
 namespace {
 
 // The first repeat of the states from aStart, in a table of states up to
-// aTableSize of them, then by Brent's algorithm.
+// aTableSize of them, then by Brent's algorithm; anAtStart receives the
+// state that repeats.
 template <typename TStepFunction>
 std::optional<TRepeat> FirstStateRepeat(const TCubeState& aStart, const TStepFunction& aStep, std::uint64_t aLimit,
-                                        std::size_t aTableSize) {
+                                        std::size_t aTableSize, TCubeState* anAtStart = nullptr) {
   TStateTable seen;
-  return FirstRepeat(aStart, aStep, aLimit, seen, std::min(aTableSize, TStateTable::Capacity));
+  const auto stepInPlace = [&aStep](TCubeState& aState) { aState = aStep(aState); };
+  return FirstRepeat(aStart, stepInPlace, aLimit, seen, std::min(aTableSize, TStateTable::Capacity), anAtStart);
 }
 
 }  // namespace
 
 std::optional<TCycle> FindCycle(const TCubeSetup& aSetup, const TCycleLimits& aLimits) {
   const TCubeStep step(aSetup);
-  const auto repeat = FirstStateRepeat(aSetup.State, step, aLimits.MaxGenerations, aLimits.TableSize);
+  TCubeState at;
+  const auto repeat = FirstStateRepeat(aSetup.State, step, aLimits.MaxGenerations, aLimits.TableSize, &at);
   if (!repeat) return std::nullopt;
-  const TCubeState at = step.Advance(aSetup.State, repeat->Start);
   return TCycle{repeat->Start, repeat->Period, at.Empty(), 0};
 }
 

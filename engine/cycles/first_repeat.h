@@ -6,6 +6,11 @@
 // holding two states, and a second walk from x_0 the start. What the cycle
 // finders of cubes of every size share.
 //
+// aStep(x) moves x on one generation in place, so that a large state can
+// be stepped where it lies rather than copied in and out at every
+// generation. States are copied only when the tortoise catches up with
+// the hare and when the second walk begins.
+//
 // TTable holds states with the generation each was added at: Find(x)
 // gives that generation if x is held, Add(x) adds x at the next one,
 // Size() and Clear().
@@ -20,13 +25,18 @@ struct TRepeat {
   std::uint64_t Period;
 };
 
+// anAtStart, when given, receives x_i, the state that repeats: a caller
+// that goes on from the cycle's start need not walk there again.
 template <typename TState, typename TStepFunction, typename TTable>
 std::optional<TRepeat> FirstRepeat(const TState& aStart, const TStepFunction& aStep, std::uint64_t aLimit,
-                                   TTable& aTable, std::size_t aTableSize) {
+                                   TTable& aTable, std::size_t aTableSize, TState* anAtStart = nullptr) {
   TState x = aStart;
   std::uint64_t g = 0;
-  for (; g <= aLimit; ++g, x = aStep(x)) {
-    if (const auto i = aTable.Find(x)) return TRepeat{*i, g - *i};
+  for (; g <= aLimit; ++g, aStep(x)) {
+    if (const auto i = aTable.Find(x)) {
+      if (anAtStart != nullptr) *anAtStart = x;
+      return TRepeat{*i, g - *i};
+    }
     if (aTable.Size() >= aTableSize) break;
     aTable.Add(x);
   }
@@ -42,7 +52,8 @@ std::optional<TRepeat> FirstRepeat(const TState& aStart, const TStepFunction& aS
   std::uint64_t period = 1;
   std::uint64_t tortoiseAt = g;
   TState tortoise = x;
-  TState hare = aStep(x);
+  TState& hare = x;
+  aStep(hare);
   while (!(tortoise == hare)) {
     if (period == power) {
       if (tortoiseAt >= aLimit && power >= aLimit) return std::nullopt;
@@ -51,21 +62,25 @@ std::optional<TRepeat> FirstRepeat(const TState& aStart, const TStepFunction& aS
       power *= 2;
       period = 0;
     }
-    hare = aStep(hare);
+    aStep(hare);
     ++period;
   }
 
   // The start: the first generation that equals the one a period later.
-  TState early = aStart;
-  TState late = aStart;
-  for (std::uint64_t i = 0; i < period; ++i) late = aStep(late);
+  // The two walkers reuse the room of the tortoise and the hare.
+  TState& early = tortoise;
+  TState& late = hare;
+  early = aStart;
+  late = aStart;
+  for (std::uint64_t i = 0; i < period; ++i) aStep(late);
   std::uint64_t start = 0;
   for (; !(early == late); ++start) {
     if (start + period >= aLimit) return std::nullopt;
-    early = aStep(early);
-    late = aStep(late);
+    aStep(early);
+    aStep(late);
   }
   if (start + period > aLimit) return std::nullopt;
+  if (anAtStart != nullptr) *anAtStart = early;
   return TRepeat{start, period};
 }
 

@@ -8,8 +8,11 @@
 // Memory stays within a few states for large cubes: states are kept in a
 // table only while it stays under GridCycleTableBytes and only for cubes
 // small enough to keep a thousand of them (up to size 84); past that
-// Brent's algorithm holds two. The symmetric finder steps canonical images
-// (grid_symmetry.h), since the symmetries commute with the step.
+// Brent's algorithm holds two. The states are stepped where they lie, so a
+// generation costs one step of the grid and no copy. The symmetric finder
+// goes on from the exact cycle's start when there is one; else it steps
+// canonical images (grid_symmetry.h), since the symmetries commute with the
+// step.
 
 #include <functional>
 #include <optional>
@@ -39,5 +42,14 @@ inline constexpr std::size_t GridCycleTableBytes = std::size_t{16} << 20;
 // TCycle::Symmetry indexes CubeSymmetries(), as at size 4.
 [[nodiscard]] std::optional<TCycle> FindSymmetricCycle(const TGridSetup& aSetup, const TCycleLimits& aLimits = {},
                                                        const TGridStepOptions& aStep = {});
+
+// Both answers, FindCycle's and FindSymmetricCycle's, for the price of the
+// exact one and at most half its period more when it is within the limit.
+struct TGridCycles {
+  std::optional<TCycle> Exact;
+  std::optional<TCycle> Symmetric;
+};
+[[nodiscard]] TGridCycles FindCycles(const TGridSetup& aSetup, const TCycleLimits& aLimits = {},
+                                     const TGridStepOptions& aStep = {});
 
 }  // namespace tevix

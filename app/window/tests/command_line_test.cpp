@@ -1,13 +1,16 @@
 // The window program's command line: a settings file to load after the INI
-// file, --version and --help before anything else, and mistakes refused.
+// file, Life mode after that, --version and --help before anything else, and
+// mistakes refused.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include "app/window/command_line.h"
 #include "formats/testing/folder_test.h"
 #include "app/window/main_window.h"
+#include "app/widgets/status_overlay.h"
 #include "app/testing/window_probe.h"
 
 namespace tevix {
@@ -21,6 +24,7 @@ struct TLineCase {
   TAction Action;
   QString SettingsFile;
   int CubeSize = 0;
+  bool Life = false;
 };
 
 class CommandLineTest : public ::testing::TestWithParam<TLineCase> {};
@@ -31,6 +35,7 @@ TEST_P(CommandLineTest, Reads) {
   EXPECT_EQ(line.Action, c.Action) << line.Error.toStdString();
   EXPECT_EQ(line.SettingsFile, c.SettingsFile);
   EXPECT_EQ(line.CubeSize, c.CubeSize);
+  EXPECT_EQ(line.Life, c.Life);
   EXPECT_EQ(line.Error.isEmpty(), c.Action != TAction::Error);
 }
 
@@ -61,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"CubeSizeNotANumber", {"--cube-size", "large"}, TAction::Error, {}},
         TLineCase{"CubeSizeMissing", {"--cube-size"}, TAction::Error, {}},
         TLineCase{"CubeSizeAfterDoubleDashIsAFile", {"--", "--cube-size"}, TAction::Run,
-                  "/home/user/cubes/--cube-size"}),
+                  "/home/user/cubes/--cube-size"},
+        TLineCase{"Life", {"--life"}, TAction::Run, {}, 0, true},
+        TLineCase{"LifeWithASizeAndAFile", {"a.cubesettings", "--life", "--cube-size", "64"}, TAction::Run,
+                  "/home/user/cubes/a.cubesettings", 64, true},
+        TLineCase{"LifeAfterDoubleDashIsAFile", {"--", "--life"}, TAction::Run, "/home/user/cubes/--life"}),
     [](const ::testing::TestParamInfo<TLineCase>& anInfo) { return std::string(anInfo.param.Name); });
 
 class StartFileTest : public TFolderTest {};
@@ -79,6 +88,30 @@ TEST_F(StartFileTest, TheFileOnTheCommandLineWinsOverTheLatestFileOfTheIniFile) 
   QCoreApplication::processEvents();
   EXPECT_EQ(window.LatestFile(), Path("given.cubesettings"));
   EXPECT_EQ(Probe(window).Cube()->Pattern(), "2,2,2");
+}
+
+// --life: chosen after the file, as main queues it, so Life mode holds over
+// the file's rules; one undo step gives them back.
+TEST_F(StartFileTest, LifeModeComesAfterTheFileAsOneUndoStep) {
+  WriteBytes("given.cubesettings", "[settings]\r\nRuleStrGreen=0,2,1\r\nLatestPattern=2,2,2\r\n\r\n");
+  TForm3DMain window(Path("tevix3d"));
+  window.OnReportError = [](const QString& aMessage) { ADD_FAILURE() << aMessage.toStdString(); };
+  window.show();
+  ASSERT_TRUE(QueueStartFile(window, Path("given.cubesettings"),
+                             [&window](const QString& aFile) { window.LoadSettings(aFile); }));
+  QTimer::singleShot(0, &window, [&window] { window.ChooseLifeMode(); });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.RuleStrGreen(), "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0; 1,8,0");
+  EXPECT_FALSE(window.UseRedRule());
+  EXPECT_TRUE(window.UseCount8());
+  EXPECT_EQ(Probe(window).Cube()->Pattern(), "2,2,2");
+  EXPECT_EQ(Probe(window).StatusOverlay().Note(), "Life mode: green rule B3/S23, red rule off, count 8 on");
+  EXPECT_EQ(Probe(window).StatusOverlay().RuleText(), "Green rule B3/S23 \u00B7 red rule off \u00B7 count 8 on");
+
+  Probe(window).Undo();
+  EXPECT_EQ(window.RuleStrGreen(), "0,2,1");
+  EXPECT_TRUE(window.UseRedRule());
+  EXPECT_FALSE(window.UseCount8());
 }
 
 TEST_F(StartFileTest, AMissingFileQueuesNothing) {

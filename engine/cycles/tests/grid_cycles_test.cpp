@@ -1,10 +1,13 @@
 // Cycles of cubes of any size: at size 4 the size-4 finders' answers, at
 // size 6 those of plain stepping that keeps every state it has seen, with
-// the table, with Brent's algorithm alone and at the edge of the limit.
+// the table, with Brent's algorithm alone and at the edge of the limit; at
+// sizes of several words a row, Life patterns that settle across edges.
 
 #include "engine/cycles/grid_cycles.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <map>
 #include <random>
@@ -106,6 +109,46 @@ TEST(GridCyclesTest, AtSizeSixTheyArePlainSteppingsFirstRepeat) {
     }
   }
   EXPECT_GT(cycles, Cases(60) / 2);
+}
+
+// Rows of more than one word (and of a whole number of words at 64, where
+// the padding takes a word of its own), stepped where they lie by Brent's
+// walk: the exact and the turned answer agree with plain stepping.
+TEST(GridCyclesTest, LifePatternsSettleAsPlainSteppingSaysAtSizesOfSeveralWords) {
+  struct TCase {
+    const char* Name;
+    int Size;
+    std::vector<const char*> Rows;  // "o" living, from the top-left cell At
+    TCellAddress At;
+  };
+  const TCase cases[] = {
+      {"a T that becomes traffic lights, at size 64", 64, {"ooo", ".o."}, {0, 30, 30}},
+      {"a T across a corner, at size 130", 130, {"ooo", ".o."}, {0, 0, 0}},
+      {"a pi-heptomino across an edge, at size 130", 130, {"ooo", "o.o", "o.o"}, {2, 60, 126}},
+  };
+  const TCubeRules life{RuleNumberFromBirthSurvival("B3/S23")->Number, 0, false, false, true};
+  for (const TCase& row : cases) {
+    if (UnderSanitizers && row.Size > 64) continue;
+    SCOPED_TRACE(row.Name);
+    TGridSetup setup{life, TCubeGrid(row.Size)};
+    for (std::size_t r = 0; r < row.Rows.size(); ++r)
+      for (std::size_t c = 0; row.Rows[r][c] != '\0'; ++c)
+        if (row.Rows[r][c] == 'o')
+          setup.Grid.SetGreen({row.At.Face, row.At.Row + static_cast<int>(r), row.At.Column + static_cast<int>(c)}, true);
+    const auto exact = PlainCycle(setup, 400, false);
+    const auto turned = PlainCycle(setup, 400, true);
+    ASSERT_TRUE(exact && turned);
+    for (const std::size_t table : {std::size_t{1} << 20, std::size_t{0}}) {
+      const TGridCycles found = FindCycles(setup, Limits(400, table));
+      ASSERT_TRUE(found.Exact && found.Symmetric);
+      for (const auto& [got, want] : {std::pair(*found.Exact, *exact), std::pair(*found.Symmetric, *turned)}) {
+        EXPECT_EQ(got.Start, want.Start);
+        EXPECT_EQ(got.Period, want.Period);
+        EXPECT_EQ(got.Empty, want.Empty);
+        EXPECT_EQ(got.Symmetry, want.Symmetry);
+      }
+    }
+  }
 }
 
 }  // namespace
