@@ -15,6 +15,7 @@
 #include "messages.h"
 #include "options.h"
 #include "start_options.h"
+#include "temporary_files.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
 
   const TCommand& command = **found;
   tevix::cli::SetCommandName(command.Name);
+  // Ctrl+C in a long census or GIF leaves no hidden file of its output.
+  tevix::RemoveTemporaryFilesOnSignals();
   try {
     return command.Run(std::span(args).subspan(1), std::cout);
   } catch (const tevix::cli::THelpRequest&) {
