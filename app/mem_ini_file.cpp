@@ -33,6 +33,14 @@ bool SameName(QAnyStringView aLeft, QAnyStringView aRight) {
 
 QUtf8StringView Utf8(QByteArrayView aText) { return {aText.data(), aText.size()}; }
 
+// Every character of a value, a leading U+FEFF too (QString::fromUtf8 would
+// drop it as a byte-order mark).
+QString Decoded(QByteArrayView aText) {
+  QStringDecoder decoder(QStringConverter::Utf8,
+                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+  return decoder.decode(aText);
+}
+
 // A file is read in pieces of this size.
 constexpr qsizetype PieceSize = 64 << 10;
 
@@ -231,12 +239,15 @@ void TMemIniFile::Read() {
   // allocation, whose pages past what is kept are never touched.
   FText.reserve(std::min(file.size(), static_cast<qint64>(MaxReadFileSize)));
   TParser parser(*this);
-  QByteArray piece(PieceSize, Qt::Uninitialized);
+  // A small file is read in one piece of its size and one byte more (room
+  // for a byte-order mark at least).
+  const qsizetype pieceSize = std::clamp<qint64>(file.size() + 1, 4, PieceSize);
+  QByteArray piece(pieceSize, Qt::Uninitialized);
   std::optional<QStringDecoder> utf16;
   QString heldSurrogate;  // the first half of a pair split between pieces
   qint64 total = 0;
   for (;;) {
-    const qint64 got = file.read(piece.data(), PieceSize);
+    const qint64 got = file.read(piece.data(), pieceSize);
     if (got < 0) fail(file.errorString());
     if (got == 0) break;
     // A file that grew after its check is read no further than the limit.
@@ -310,7 +321,7 @@ QString TMemIniFile::ReadString(const QString& aSection, const QString& aKey,
                                 const QString& aDefault) const {
   const TLine* line = FindPair(aSection, aKey);
   if (line == nullptr) return aDefault;
-  const QString value = QString::fromUtf8(Text(line->Value));
+  const QString value = Decoded(Text(line->Value));
   return Unquoted(value).value_or(value);
 }
 
@@ -329,7 +340,7 @@ double TMemIniFile::ReadFloat(const QString& aSection, const QString& aKey,
                               double aDefault) const {
   const TLine* line = FindPair(aSection, aKey);
   if (line == nullptr) return aDefault;
-  return TextToFloat(QString::fromUtf8(Text(line->Value)), FDecimalSeparator).value_or(aDefault);
+  return TextToFloat(Decoded(Text(line->Value)), FDecimalSeparator).value_or(aDefault);
 }
 
 void TMemIniFile::WriteString(const QString& aSection, const QString& aKey,

@@ -356,6 +356,7 @@ TEST_F(MemIniFileTest, AnyTextValueReadsBackAndTheFileStaysWellFormed) {
       {"tab, NUL and escape", QStringLiteral("a\tb") + QChar(0) + QChar(27), "k=\"a\\tb\\x00\\x1b\""},
       {"blanks at the ends", " padded ", "k=\" padded \""},
       {"quoted with a backslash", "\"C:\\x\"", "k=\"\\\"C:\\\\x\\\"\""},
+      {"a leading byte-order mark", QChar(0xFEFF) + QStringLiteral("x"), "k=\xEF\xBB\xBFx"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
