@@ -160,7 +160,12 @@ TOutputFile::TOutputFile(const std::string& aFileName, std::string_view aWhat)
     FFile = std::fopen(FTarget.c_str(), "wb");
   } else {
     FFile = OpenTemporary(target.Path, FTemporary);
-    if (FFile != nullptr) FSlot = RegisterTemporaryFile(FTemporary);
+    if (FFile != nullptr) {
+      // Absolute, so that a change of folder cannot send the removal elsewhere.
+      std::error_code error;
+      const fs::path absolute = fs::absolute(FTemporary, error);
+      FSlot = RegisterTemporaryFile(error ? FTemporary : absolute.string());
+    }
   }
   if (FFile == nullptr) {
     FTemporary.clear();  // nothing of ours to remove
