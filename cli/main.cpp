@@ -17,6 +17,7 @@
 #include "cli/options.h"
 #include "cli/standard_output.h"
 #include "cli/start_options.h"
+#include "formats/files/temporary_files.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ int RunCommandLine(const std::vector<std::string_view>& anArgs, std::string_view
   const TCommand& command = **found;
   aName = command.Name;
   tevix::cli::SetCommandName(command.Name);
+  // Ctrl+C in a long census or GIF leaves no hidden file of its output.
+  tevix::RemoveTemporaryFilesOnSignals();
   try {
     return command.Run(std::span(anArgs).subspan(1), std::cout);
   } catch (const tevix::cli::THelpRequest&) {

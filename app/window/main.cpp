@@ -7,6 +7,7 @@
 #include "app/window/command_line.h"
 #include "app/window/identity.h"
 #include "app/window/main_window.h"
+#include "formats/files/temporary_files.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ int main(int argc, char* argv[]) {
     return 0;
   }
 
+  // A GIF being recorded is not left half written by a kill or a closed terminal.
+  tevix::RemoveTemporaryFilesOnSignals();
   tevix::TApplication application(argc, argv);
   tevix::ApplyIdentity();
   // The application object has taken out its own options by now.

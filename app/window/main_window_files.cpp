@@ -196,6 +196,7 @@ void TForm3DMain::LoadSettings(const QString& aFileName) {
     SetUseCount8(settings.UseCount8);
     FAutomaton->SetGrid(*settings.Grid);
     PaintCube();
+    ReportWarnings(settings.Warnings);
     return;
   }
   if (!FAutomaton->IsTree()) FAutomaton->SetGrid(TCubeGrid(DefaultCubeSize));

@@ -152,8 +152,19 @@ void TForm3DMain::SaveSession() { WriteSessionFile(SessionFileName(), FModel.Sna
 
 void TForm3DMain::OfferSession() {
   const QString name = SessionFileName();
-  if (!TMemIniFile::IsReadable(name)) return;
-  const TCubeSnapshot session = ReadSessionFile(name);
+  TCubeSnapshot session;
+  try {
+    if (!TMemIniFile::IsReadable(name)) return;
+    session = ReadSessionFile(name);
+  } catch (const EFileError& error) {
+    // Told once, not at every start: the file goes aside and the quit
+    // writes a new one.
+    const QString aside = SetBadSessionAside(name);
+    const QString reason = QString::fromStdString(error.what());
+    FCubeStatus->Tell(aside.isEmpty() ? tr("The last session is lost: %1").arg(reason)
+                                      : tr("The last session is lost: %1; the file is kept as %2").arg(reason, aside));
+    return;
+  }
   if (session == FModel.Snapshot()) return;
   FCubeStatus->Tell(tr("Ctrl+Shift+T brings back the session you left at generation %1").arg(session.Generations));
 }

@@ -33,6 +33,9 @@ TPatternClipboard::TPatternClipboard(const TCubeModel& aModel, QObject* aParent)
     : QObject(aParent), FModel(aModel) {}
 
 TPastePlan TPatternClipboard::Plan(const QString& aText) const {
+  if (aText.size() > MaxTextSize)
+    return {std::nullopt, tr("Nothing pasted: the clipboard holds more than %1 MB of text, too much for a pattern")
+                              .arg(MaxTextSize >> 20)};
   if (aText.trimmed().isEmpty()) return {std::nullopt, tr("Nothing pasted: the clipboard holds no text")};
   if (!FPointer || !IsInCube(FModel.Size(), *FPointer))
     return {std::nullopt, tr("Nothing pasted: point at the cell for the pattern's top-left corner, then paste")};

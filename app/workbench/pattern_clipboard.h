@@ -30,6 +30,11 @@ class TPatternClipboard : public QObject {
   Q_OBJECT
 
  public:
+  // Clipboard text longer than this (in characters) is refused unread: no
+  // pattern a face can take comes near it (one of 1024 rows of 1024 cells
+  // in plaintext is 1 MB), and parsing far more would hold the window.
+  static constexpr qsizetype MaxTextSize = 4 << 20;
+
   // aModel must outlive this piece.
   explicit TPatternClipboard(const TCubeModel& aModel, QObject* aParent = nullptr);
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <random>
 
+#include "formats/files/temporary_files.h"
+
 namespace tevix {
 
 namespace {
@@ -158,6 +160,12 @@ TOutputFile::TOutputFile(const std::string& aFileName, std::string_view aWhat)
     FFile = std::fopen(FTarget.c_str(), "wb");
   } else {
     FFile = OpenTemporary(target.Path, FTemporary);
+    if (FFile != nullptr) {
+      // Absolute, so that a change of folder cannot send the removal elsewhere.
+      std::error_code error;
+      const fs::path absolute = fs::absolute(FTemporary, error);
+      FSlot = RegisterTemporaryFile(error ? FTemporary : absolute.string());
+    }
   }
   if (FFile == nullptr) {
     FTemporary.clear();  // nothing of ours to remove
@@ -168,6 +176,7 @@ TOutputFile::TOutputFile(const std::string& aFileName, std::string_view aWhat)
 TOutputFile::~TOutputFile() {
   if (FFile != nullptr) std::fclose(FFile);
   if (!FTemporary.empty()) std::remove(FTemporary.c_str());
+  ForgetTemporaryFile(FSlot);
 }
 
 void TOutputFile::Fail(const char* anAction, int anErrno) {
@@ -175,6 +184,8 @@ void TOutputFile::Fail(const char* anAction, int anErrno) {
   FFile = nullptr;
   if (!FTemporary.empty()) std::remove(FTemporary.c_str());
   FTemporary.clear();
+  ForgetTemporaryFile(FSlot);
+  FSlot = -1;
   Throw(anAction, FWhat, FFileName, FromErrno(anErrno));
 }
 
@@ -200,6 +211,8 @@ void TOutputFile::Commit() {
   fs::rename(FTemporary, FTarget, error);
   if (error) Fail("Cannot write", error.value());
   FTemporary.clear();
+  ForgetTemporaryFile(FSlot);
+  FSlot = -1;
 }
 
 void WriteFileAtomically(const std::string& aFileName, std::string_view aBytes, std::string_view aWhat) {

@@ -13,9 +13,11 @@
 // - a pipe or a device is written in place (renaming over it would replace
 //   the pipe or the device itself), and a failed write there is reported;
 // - anything else (a folder, a socket) is refused.
-// Nothing but a plain file is ever replaced by a file of ours. Written with
-// the standard library alone because the engine may use nothing else; the
-// window and the runner share it.
+// Nothing but a plain file is ever replaced by a file of ours. A temporary
+// file is removed as well when SIGINT, SIGTERM or SIGHUP ends the process,
+// once the program has called RemoveTemporaryFilesOnSignals
+// (temporary_files.h). Written with the standard library alone because the
+// engine may use nothing else; the window and the runner share it.
 
 #include <cstdint>
 #include <cstdio>
@@ -73,6 +75,7 @@ class TOutputFile {
   std::string FWhat;
   std::string FTarget;     // the final target of any links
   std::string FTemporary;  // empty when written in place
+  int FSlot = -1;          // of FTemporary among the files removed on a signal
   std::FILE* FFile = nullptr;
 };
 

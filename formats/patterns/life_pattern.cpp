@@ -20,26 +20,37 @@ std::string Shown(char aChar) {
   return std::string("\"") + aChar + '"';
 }
 
-// The lines of a text, each with its number and without its line end.
+// The lines of a text one at a time, each with its number and without its
+// line end: a text of millions of lines costs nothing beyond itself.
 struct TLine {
-  int Number;
+  int Number = 0;
   std::string_view Text;
 };
 
-std::vector<TLine> LinesOf(std::string_view aText) {
-  if (aText.starts_with("\xEF\xBB\xBF")) aText.remove_prefix(3);
-  std::vector<TLine> lines;
-  std::size_t at = 0;
-  int number = 0;
-  while (at < aText.size()) {
-    const std::size_t end = std::min(aText.find('\n', at), aText.size());
-    std::string_view line = aText.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back({++number, line});
-    at = end + 1;
+class TLineReader {
+ public:
+  explicit TLineReader(std::string_view aText) : FText(aText) {
+    if (FText.starts_with("\xEF\xBB\xBF")) FText.remove_prefix(3);
   }
-  return lines;
-}
+
+  bool Next(TLine& aLine) {
+    if (FAt >= FText.size()) return false;
+    const std::size_t end = std::min(FText.find('\n', FAt), FText.size());
+    std::string_view line = FText.substr(FAt, end - FAt);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    aLine = {++FNumber, line};
+    FAt = end + 1;
+    return true;
+  }
+
+  // Of the line given last; 0 before the first.
+  [[nodiscard]] int Number() const { return FNumber; }
+
+ private:
+  std::string_view FText;
+  std::size_t FAt = 0;
+  int FNumber = 0;
+};
 
 // Collects live cells, keeping those a face can hold.
 class TCellSink {
@@ -70,14 +81,15 @@ bool IsRleHeader(std::string_view aLine) {
   return Trim(aLine.substr(1)).starts_with('=');
 }
 
-TLifePattern ParsePlaintext(const std::vector<TLine>& aLines) {
+TLifePattern ParsePlaintext(std::string_view aText) {
   TLifePattern pattern;
   pattern.Format = TLifePatternFormat::Plaintext;
   TCellSink sink(pattern);
   std::int64_t row = 0;
   std::int64_t rows = 0;  // up to the last line with a cell
   bool anyRow = false;
-  for (const TLine& line : aLines) {
+  TLineReader lines(aText);
+  for (TLine line; lines.Next(line);) {
     if (line.Text.starts_with('!')) continue;
     const std::string_view text = Trim(line.Text);
     if (!text.empty()) {
@@ -125,7 +137,7 @@ void ParseRleHeader(const TLine& aLine, TLifePattern& aPattern) {
   }
 }
 
-TLifePattern ParseRle(const std::vector<TLine>& aLines) {
+TLifePattern ParseRle(std::string_view aText) {
   TLifePattern pattern;
   pattern.Format = TLifePatternFormat::Rle;
   TCellSink sink(pattern);
@@ -135,7 +147,8 @@ TLifePattern ParseRle(const std::vector<TLine>& aLines) {
   int countLine = 0;  // of a count being read; 0 for none
   bool header = false;
   bool cells = false;  // any run read
-  for (const TLine& line : aLines) {
+  TLineReader lines(aText);
+  for (TLine line; lines.Next(line);) {
     if (line.Text.starts_with('#')) {
       if (pattern.Rule.empty() && (line.Text.starts_with("#r ") || line.Text.starts_with("#r\t")))
         pattern.Rule = Trim(line.Text.substr(2));
@@ -182,7 +195,7 @@ TLifePattern ParseRle(const std::vector<TLine>& aLines) {
     }
   }
   if (countLine != 0) throw TLifePatternError(countLine, "a count with no cell after it");
-  if (!cells && !header) throw TLifePatternError(aLines.empty() ? 1 : aLines.back().Number, "no pattern");
+  if (!cells && !header) throw TLifePatternError(std::max(1, lines.Number()), "no pattern");
   pattern.Height = std::max(pattern.Height, row + (column > 0 ? 1 : 0));
   return pattern;
 }
@@ -193,14 +206,14 @@ TLifePatternError::TLifePatternError(int aLine, const std::string& aReason)
     : std::runtime_error("line " + std::to_string(aLine) + ": " + aReason), FLine(aLine) {}
 
 TLifePattern ParseLifePattern(std::string_view aText) {
-  const std::vector<TLine> lines = LinesOf(aText);
-  for (const TLine& line : lines) {
+  TLineReader lines(aText);
+  for (TLine line; lines.Next(line);) {
     const std::string_view text = Trim(line.Text);
     if (text.empty()) continue;
-    if (line.Text.starts_with('!') || IsPlaintextRow(text)) return ParsePlaintext(lines);
-    return ParseRle(lines);
+    if (line.Text.starts_with('!') || IsPlaintextRow(text)) return ParsePlaintext(aText);
+    return ParseRle(aText);
   }
-  throw TLifePatternError(std::max<int>(1, static_cast<int>(lines.size())), "no pattern: the text is empty");
+  throw TLifePatternError(std::max(1, lines.Number()), "no pattern: the text is empty");
 }
 
 TPasteOutcome PasteLifePattern(TCubeGrid& aGrid, const TLifePattern& aPattern, const TCellAddress& aTopLeft) {

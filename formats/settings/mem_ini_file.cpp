@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 #include <cmath>
@@ -21,17 +20,29 @@ namespace tevix {
 
 namespace {
 
-QString Trimmed(const QString& aText) {
-  qsizetype first = 0;
-  qsizetype last = aText.size();
-  while (first < last && aText[first].unicode() <= 32) ++first;
-  while (last > first && aText[last - 1].unicode() <= 32) --last;
-  return aText.mid(first, last - first);
+// Bytes of code 32 or less are blanks and controls in UTF-8 as in ASCII.
+QByteArrayView Trimmed(QByteArrayView aText) {
+  while (!aText.isEmpty() && static_cast<unsigned char>(aText.front()) <= 32) aText = aText.sliced(1);
+  while (!aText.isEmpty() && static_cast<unsigned char>(aText.back()) <= 32) aText.chop(1);
+  return aText;
 }
 
-bool SameName(const QString& aLeft, const QString& aRight) {
-  return aLeft.compare(aRight, Qt::CaseInsensitive) == 0;
+bool SameName(QAnyStringView aLeft, QAnyStringView aRight) {
+  return QAnyStringView::compare(aLeft, aRight, Qt::CaseInsensitive) == 0;
 }
+
+QUtf8StringView Utf8(QByteArrayView aText) { return {aText.data(), aText.size()}; }
+
+// Every character of a value, a leading U+FEFF too (QString::fromUtf8 would
+// drop it as a byte-order mark).
+QString Decoded(QByteArrayView aText) {
+  QStringDecoder decoder(QStringConverter::Utf8,
+                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+  return decoder.decode(aText);
+}
+
+// A file is read in pieces of this size.
+constexpr qsizetype PieceSize = 64 << 10;
 
 std::optional<double> TextToFloat(QString aText, const QString& aDecimalSeparator) {
   if (SameName(aText, QStringLiteral("NAN"))) return std::nan("");
@@ -136,38 +147,139 @@ std::optional<QString> Unquoted(const QString& aText) {
 
 EFileError::EFileError(const QString& aMessage) : std::runtime_error(aMessage.toStdString()) {}
 
-TMemIniFile::TMemIniFile(const QString& aFileName, const QString& aDecimalSeparator)
-    : FFileName(aFileName), FDecimalSeparator(aDecimalSeparator) {
-  if (!IsReadable(FFileName)) return;
+// Splits the file's text (UTF-8, given piece by piece) into lines at CR LF,
+// CR or LF. Each line's bytes go straight to the end of the file's FText and
+// stay there only when the line is kept, so that no line is held twice.
+class TMemIniFile::TParser {
+ public:
+  explicit TParser(TMemIniFile& anIni) : FIni(anIni), FLineStart(anIni.FText.size()) {}
 
-  QFile file(FFileName);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EFileError(QStringLiteral("Cannot read \"%1\": %2").arg(FFileName, file.errorString()));
-  // A file that grows after its check is read no further than its checked
-  // size (capped at the limit) and one byte; past the limit it is refused.
-  // Asking for the limit itself would make Qt reserve 16 MB for every read.
-  const qint64 checkedSize = std::min(file.size(), static_cast<qint64>(MaxReadFileSize));
-  const QByteArray bytes = file.read(checkedSize + 1);
-  if (file.error() != QFileDevice::NoError)
-    throw EFileError(QStringLiteral("Cannot read \"%1\": %2").arg(FFileName, file.errorString()));
-  if (static_cast<std::uintmax_t>(bytes.size()) > MaxReadFileSize)
-    throw EFileError(QStringLiteral("Cannot read \"%1\": %2")
-                         .arg(FFileName, QString::fromStdString(FileTooLarge().message())));
-
-  qsizetype bomSize = 0;
-  if (bytes.startsWith("\xEF\xBB\xBF")) {
-    FEncoding = QStringConverter::Utf8;
-    bomSize = 3;
-  } else if (bytes.startsWith("\xFF\xFE")) {
-    FEncoding = QStringConverter::Utf16LE;
-    bomSize = 2;
-  } else if (bytes.startsWith("\xFE\xFF")) {
-    FEncoding = QStringConverter::Utf16BE;
-    bomSize = 2;
+  void Feed(QByteArrayView aBytes) {
+    const char* at = aBytes.data();
+    const char* const end = at + aBytes.size();
+    // The LF of a CR LF split between two pieces.
+    if (FAfterCr && at != end && *at == '\n') ++at;
+    FAfterCr = false;
+    while (at != end) {
+      const char* const stop = std::find_if(at, end, [](char aChar) { return aChar == '\n' || aChar == '\r'; });
+      FIni.FText.append(at, stop - at);
+      if (stop == end) return;
+      EndLine();
+      at = stop + 1;
+      if (*stop == '\r') {
+        if (at == end)
+          FAfterCr = true;
+        else if (*at == '\n')
+          ++at;
+      }
+    }
   }
-  FWithBom = bomSize > 0;
-  QStringDecoder decoder(FEncoding);
-  Parse(decoder.decode(QByteArrayView(bytes).sliced(bomSize)));
+
+  // The last line, when the file does not end with a line end.
+  void Finish() {
+    if (FIni.FText.size() > FLineStart) EndLine();
+  }
+
+ private:
+  void EndLine() {
+    ++FLineNumber;
+    const QByteArrayView line = Trimmed(QByteArrayView(FIni.FText).sliced(FLineStart));
+    bool kept = false;
+    if (!line.isEmpty() && line.front() != ';') {
+      if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        if (FIni.FSections.size() == static_cast<std::size_t>(MaxSections))
+          Refuse(QStringLiteral("more than %1 sections").arg(MaxSections));
+        FIni.FSections.push_back(TSection{Span(Trimmed(line.sliced(1, line.size() - 2))), {}});
+        kept = true;
+      } else if (!FIni.FSections.empty()) {
+        if (++FLines > MaxLines) Refuse(QStringLiteral("more than %1 keys and other lines in sections").arg(MaxLines));
+        const qsizetype equals = line.indexOf('=');
+        FIni.FSections.back().Lines.push_back(
+            equals < 0 ? TLine{Span(line), {}, false}
+                       : TLine{Span(Trimmed(line.first(equals))), Span(Trimmed(line.sliced(equals + 1))), true});
+        kept = true;
+      }
+    }
+    if (!kept) FIni.FText.truncate(FLineStart);
+    FLineStart = FIni.FText.size();
+  }
+
+  [[nodiscard]] TSpan Span(QByteArrayView aText) const { return {aText.data() - FIni.FText.constData(), aText.size()}; }
+
+  [[noreturn]] void Refuse(const QString& aReason) const {
+    throw EFileError(QStringLiteral("Cannot read \"%1\": %2 (line %3)").arg(FIni.FFileName, aReason).arg(FLineNumber));
+  }
+
+  TMemIniFile& FIni;
+  qsizetype FLineStart;  // in FText, of the line being read
+  qint64 FLineNumber = 0;
+  int FLines = 0;
+  bool FAfterCr = false;
+};
+
+TMemIniFile::TMemIniFile(const QString& aFileName, const QString& aDecimalSeparator)
+    : TMemIniFile(aFileName, aDecimalSeparator, true) {}
+
+TMemIniFile::TMemIniFile(const QString& aFileName, const QString& aDecimalSeparator, bool aRead)
+    : FFileName(aFileName), FDecimalSeparator(aDecimalSeparator) {
+  if (aRead && IsReadable(FFileName)) Read();
+}
+
+TMemIniFile TMemIniFile::Blank(const QString& aFileName, const QString& aDecimalSeparator) {
+  return TMemIniFile(aFileName, aDecimalSeparator, false);
+}
+
+void TMemIniFile::Read() {
+  QFile file(FFileName);
+  const auto fail = [&](const QString& aReason) {
+    throw EFileError(QStringLiteral("Cannot read \"%1\": %2").arg(FFileName, aReason));
+  };
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) fail(file.errorString());
+  // The kept text of a UTF-8 file is never longer than the file: one
+  // allocation, whose pages past what is kept are never touched.
+  FText.reserve(std::min(file.size(), static_cast<qint64>(MaxReadFileSize)));
+  TParser parser(*this);
+  // A small file is read in one piece of its size and one byte more (room
+  // for a byte-order mark at least).
+  const qsizetype pieceSize = std::clamp<qint64>(file.size() + 1, 4, PieceSize);
+  QByteArray piece(pieceSize, Qt::Uninitialized);
+  std::optional<QStringDecoder> utf16;
+  QString heldSurrogate;  // the first half of a pair split between pieces
+  qint64 total = 0;
+  for (;;) {
+    const qint64 got = file.read(piece.data(), pieceSize);
+    if (got < 0) fail(file.errorString());
+    if (got == 0) break;
+    // A file that grew after its check is read no further than the limit.
+    total += got;
+    if (static_cast<std::uintmax_t>(total) > MaxReadFileSize) fail(QString::fromStdString(FileTooLarge().message()));
+    QByteArrayView bytes(piece.constData(), got);
+    if (total == got) {
+      if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes = bytes.sliced(3);
+      } else if (bytes.startsWith("\xFF\xFE")) {
+        utf16.emplace(QStringConverter::Utf16LE);
+      } else if (bytes.startsWith("\xFE\xFF")) {
+        utf16.emplace(QStringConverter::Utf16BE);
+      }
+      FWithBom = bytes.size() < got || utf16.has_value();
+      if (utf16) bytes = bytes.sliced(2);
+    }
+    if (!utf16) {
+      parser.Feed(bytes);
+      continue;
+    }
+    QString text = heldSurrogate + utf16->decode(bytes);
+    heldSurrogate.clear();
+    if (!text.isEmpty() && text.back().isHighSurrogate()) {
+      heldSurrogate = text.back();
+      text.chop(1);
+    }
+    parser.Feed(text.toUtf8());
+  }
+  if (!heldSurrogate.isEmpty()) parser.Feed(heldSurrogate.toUtf8());
+  parser.Finish();
+  FText.squeeze();
 }
 
 bool TMemIniFile::IsReadable(const QString& aFileName) {
@@ -183,33 +295,25 @@ QString TMemIniFile::SystemDecimalSeparator() {
   return separator;
 }
 
-void TMemIniFile::Parse(const QString& aText) {
-  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-  TSection* section = nullptr;
-  for (const QString& rawLine : aText.split(lineEnd)) {
-    const QString line = Trimmed(rawLine);
-    if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
-    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-      section = &FSections.emplace_back(TSection{Trimmed(line.mid(1, line.size() - 2)), {}});
-      continue;
-    }
-    if (section == nullptr) continue;
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    if (equals < 0)
-      section->Lines.push_back(TLine{line, QString(), false});
-    else
-      section->Lines.push_back(TLine{Trimmed(line.left(equals)), Trimmed(line.mid(equals + 1))});
-  }
+TMemIniFile::TSpan TMemIniFile::Append(QByteArrayView aText) {
+  const TSpan span{FText.size(), aText.size()};
+  FText.append(aText);
+  return span;
 }
 
-const TMemIniFile::TLine* TMemIniFile::FindPair(const QString& aSection,
-                                                const QString& aKey) const {
+const TMemIniFile::TLine* TMemIniFile::FindPair(const QString& aSection, const QString& aKey) const {
   for (const TSection& section : FSections) {
-    if (!SameName(section.Name, aSection)) continue;
+    if (!SameName(Utf8(Text(section.Name)), aSection)) continue;
     for (const TLine& line : section.Lines)
-      if (line.IsPair && SameName(line.Key, aKey)) return &line;
+      if (line.IsPair && SameName(Utf8(Text(line.Key)), aKey)) return &line;
     return nullptr;
   }
+  return nullptr;
+}
+
+TMemIniFile::TSection* TMemIniFile::FindSection(const QString& aSection) {
+  for (TSection& section : FSections)
+    if (SameName(Utf8(Text(section.Name)), aSection)) return &section;
   return nullptr;
 }
 
@@ -217,12 +321,15 @@ QString TMemIniFile::ReadString(const QString& aSection, const QString& aKey,
                                 const QString& aDefault) const {
   const TLine* line = FindPair(aSection, aKey);
   if (line == nullptr) return aDefault;
-  return Unquoted(line->Value).value_or(line->Value);
+  const QString value = Decoded(Text(line->Value));
+  return Unquoted(value).value_or(value);
 }
 
 int TMemIniFile::ReadInteger(const QString& aSection, const QString& aKey, int aDefault) const {
   const TLine* line = FindPair(aSection, aKey);
-  return line != nullptr ? StrToIntDef(line->Value.toStdString(), aDefault) : aDefault;
+  if (line == nullptr) return aDefault;
+  const QByteArrayView value = Text(line->Value);
+  return StrToIntDef(std::string_view(value.data(), static_cast<std::size_t>(value.size())), aDefault);
 }
 
 bool TMemIniFile::ReadBool(const QString& aSection, const QString& aKey, bool aDefault) const {
@@ -233,35 +340,28 @@ double TMemIniFile::ReadFloat(const QString& aSection, const QString& aKey,
                               double aDefault) const {
   const TLine* line = FindPair(aSection, aKey);
   if (line == nullptr) return aDefault;
-  return TextToFloat(line->Value, FDecimalSeparator).value_or(aDefault);
+  return TextToFloat(Decoded(Text(line->Value)), FDecimalSeparator).value_or(aDefault);
 }
 
 void TMemIniFile::WriteString(const QString& aSection, const QString& aKey,
                               const QString& aValue) {
-  const QString stored = NeedsQuotes(aValue) ? Quoted(aValue) : aValue;
-  TSection* section = nullptr;
-  for (TSection& candidate : FSections) {
-    if (SameName(candidate.Name, aSection)) {
-      section = &candidate;
-      break;
-    }
-  }
-  if (section == nullptr) section = &FSections.emplace_back(TSection{aSection, {}});
+  const QByteArray stored = (NeedsQuotes(aValue) ? Quoted(aValue) : aValue).toUtf8();
+  TSection* section = FindSection(aSection);
+  if (section == nullptr) section = &FSections.emplace_back(TSection{Append(aSection.toUtf8()), {}});
   for (TLine& line : section->Lines) {
-    if (line.IsPair && SameName(line.Key, aKey)) {
-      line = TLine{aKey, stored};
+    if (line.IsPair && SameName(Utf8(Text(line.Key)), aKey)) {
+      line = TLine{Append(aKey.toUtf8()), Append(stored), true};
       return;
     }
   }
-  section->Lines.push_back(TLine{aKey, stored});
+  section->Lines.push_back(TLine{Append(aKey.toUtf8()), Append(stored), true});
 }
 
 void TMemIniFile::DeleteKey(const QString& aSection, const QString& aKey) {
-  for (TSection& section : FSections) {
-    if (!SameName(section.Name, aSection)) continue;
-    std::erase_if(section.Lines, [&aKey](const TLine& aLine) { return aLine.IsPair && SameName(aLine.Key, aKey); });
-    return;
-  }
+  TSection* section = FindSection(aSection);
+  if (section == nullptr) return;
+  std::erase_if(section->Lines,
+                [&](const TLine& aLine) { return aLine.IsPair && SameName(Utf8(Text(aLine.Key)), aKey); });
 }
 
 void TMemIniFile::WriteInteger(const QString& aSection, const QString& aKey, int aValue) {
@@ -308,24 +408,38 @@ QString TMemIniFile::FloatToText(double aValue, const QString& aDecimalSeparator
   return negative ? QLatin1Char('-') + text : text;
 }
 
-void TMemIniFile::UpdateFile() const {
-  QString text;
-  const QString crlf = QStringLiteral("\r\n");
+void TMemIniFile::UpdateFile(std::string_view aWhat) const {
+  static constexpr QByteArrayView Bom = "\xEF\xBB\xBF";
+  static constexpr QByteArrayView LineEnd = "\r\n";
+  qsizetype size = Bom.size();
   for (const TSection& section : FSections) {
-    text += QLatin1Char('[') + section.Name + QLatin1Char(']') + crlf;
-    for (const TLine& line : section.Lines)
-      text += line.IsPair ? line.Key + QLatin1Char('=') + line.Value + crlf : line.Key + crlf;
-    text += crlf;
+    size += section.Name.Size + 2 * LineEnd.size() + 2;
+    for (const TLine& line : section.Lines) size += line.Key.Size + line.Value.Size + LineEnd.size() + 1;
   }
-  QStringEncoder encoder(FEncoding, FWithBom ? QStringConverter::Flag::WriteBom
-                                             : QStringConverter::Flag::Default);
-  const QByteArray bytes = encoder.encode(text);
+  QByteArray bytes;
+  bytes.reserve(size);
+  if (FWithBom) bytes += Bom;
+  for (const TSection& section : FSections) {
+    bytes += '[';
+    bytes += Text(section.Name);
+    bytes += ']';
+    bytes += LineEnd;
+    for (const TLine& line : section.Lines) {
+      bytes += Text(line.Key);
+      if (line.IsPair) {
+        bytes += '=';
+        bytes += Text(line.Value);
+      }
+      bytes += LineEnd;
+    }
+    bytes += LineEnd;
+  }
 
   // A file in the user's configuration folder may be the first one there.
   QDir().mkpath(QFileInfo(FFileName).absolutePath());
   try {
     WriteFileAtomically(QFile::encodeName(FFileName).toStdString(),
-                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "file");
+                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), aWhat);
   } catch (const std::system_error& error) {
     throw EFileError(QString::fromLocal8Bit(error.what()));
   }

@@ -9,17 +9,28 @@
 // value is everything after the first "=". Writing a key replaces its line in
 // place or appends it to its section; a new section goes to the end.
 //
+// The file is read in one pass over its bytes, a piece at a time, keeping
+// only the text of the lines it keeps (as UTF-8, whatever the file's
+// encoding): a file of the largest size the readers take costs about its own
+// size in memory. The number of sections and of lines kept is bounded, far
+// above what a file of the program holds, so that a hostile file is refused
+// with the line past the bound rather than read for seconds.
+//
 // A text value that the line form cannot carry as it is (a line break or
 // another control character, blanks at either end, quotes around it) is
 // written in quotes with C escapes ("\n", "\\", "\"", "\x01"), and read
 // back as it was: a file name with a line break cannot split the file.
 // UpdateFile writes "[name]", "key=value" lines and an empty line after each
-// section, every line ended by CR LF.
+// section, every line ended by CR LF, in UTF-8 (with its byte-order mark when
+// the file read had one of any encoding), so that every value written reads
+// back; a text that is no Unicode (an unpaired surrogate) is kept with U+FFFD
+// in the place of what does not encode.
 
+#include <QByteArray>
 #include <QString>
-#include <QStringConverter>
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace tevix {
@@ -38,6 +49,17 @@ class TMemIniFile {
   // is at that path but cannot be read as a file (see IsReadable).
   explicit TMemIniFile(const QString& aFileName,
                        const QString& aDecimalSeparator = SystemDecimalSeparator());
+
+  // A file with no keys, whatever is at aFileName: writing it replaces that,
+  // for files that are the program's own alone (the session).
+  [[nodiscard]] static TMemIniFile Blank(const QString& aFileName,
+                                         const QString& aDecimalSeparator = SystemDecimalSeparator());
+
+  // No file of the program comes near these: a settings file has one
+  // section of a few keys, the application INI file a few dozen.
+  static constexpr int MaxSections = 10'000;
+  // Keys and stray lines inside sections, all sections together.
+  static constexpr int MaxLines = 200'000;
 
   // False when nothing is at aFileName; true for a plain file that may be
   // read. Throws EFileError, naming the path and the reason, for anything
@@ -77,9 +99,10 @@ class TMemIniFile {
   void DeleteKey(const QString& aSection, const QString& aKey);
 
   // Writes the whole file through the one writer (file_safety.h), making the
-  // file's folder when it is missing. Throws EFileError naming the file and
-  // the reason; the old file stays.
-  void UpdateFile() const;
+  // file's folder when it is missing. Throws EFileError naming the file (as
+  // aWhat, "Cannot create session file ...") and the reason; the old file
+  // stays.
+  void UpdateFile(std::string_view aWhat = "file") const;
 
   // 15 significant digits, trailing zeros dropped; exponent form ("1.5E-7",
   // "1E15") only when the decimal exponent is below -5 or at least 15, so
@@ -88,25 +111,37 @@ class TMemIniFile {
   [[nodiscard]] static QString FloatToText(double aValue, const QString& aDecimalSeparator);
 
  private:
+  // Where a text lies in FText.
+  struct TSpan {
+    qsizetype At = 0;
+    qsizetype Size = 0;
+  };
   // One line of a section: a "key=value" pair, or a stray line without "="
   // kept as it is (in Key).
   struct TLine {
-    QString Key;
-    QString Value;
+    TSpan Key;
+    TSpan Value;
     bool IsPair = true;
   };
   struct TSection {
-    QString Name;
+    TSpan Name;
     std::vector<TLine> Lines;
   };
+  class TParser;
 
-  void Parse(const QString& aText);
+  TMemIniFile(const QString& aFileName, const QString& aDecimalSeparator, bool aRead);
+  void Read();
+  [[nodiscard]] QByteArrayView Text(const TSpan& aSpan) const { return QByteArrayView(FText).sliced(aSpan.At, aSpan.Size); }
+  [[nodiscard]] TSpan Append(QByteArrayView aText);
   [[nodiscard]] const TLine* FindPair(const QString& aSection, const QString& aKey) const;
+  [[nodiscard]] TSection* FindSection(const QString& aSection);
 
   QString FFileName;
   QString FDecimalSeparator;
-  QStringConverter::Encoding FEncoding = QStringConverter::System;
   bool FWithBom = false;
+  // The names, keys, values and stray lines, in UTF-8, one after another.
+  // Spans point into it; a value written anew is appended.
+  QByteArray FText;
   std::vector<TSection> FSections;
 };
 

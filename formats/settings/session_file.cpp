@@ -1,6 +1,7 @@
 #include "formats/settings/session_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "engine/cube/cube_life.h"
@@ -39,12 +40,11 @@ void WriteSessionFile(const QString& aFileName, const TCubeSnapshot& aSnapshot) 
   } else {
     settings.Grid = aSnapshot.Grid;
   }
-  // Every key is written again, so nothing of an older session stays.
-  TMemIniFile ini(aFileName);
+  TMemIniFile ini = TMemIniFile::Blank(aFileName);
   WriteSettings(ini, settings);
   ini.WriteString(Section, GenerationsKey, QString::number(aSnapshot.Generations));
   ini.WriteBool(Section, UseRedRuleKey, aSnapshot.UseRedRule);
-  ini.UpdateFile();
+  ini.UpdateFile("session file");
 }
 
 TCubeSnapshot ReadSessionFile(const QString& aFileName) {
@@ -52,7 +52,7 @@ TCubeSnapshot ReadSessionFile(const QString& aFileName) {
   bool ok = false;
   const std::uint64_t generations = ini.ReadString(Section, GenerationsKey, QString()).toULongLong(&ok);
   if (!ok) throw EFileError(QStringLiteral("Cannot read the session \"%1\": no generation count").arg(aFileName));
-  const TCubeSettings settings = ReadSettingsFile(aFileName, {});
+  const TCubeSettings settings = ReadSettings(ini, {});
   TCubeSnapshot snapshot;
   if (settings.Grid) {
     snapshot.Grid = *settings.Grid;
@@ -69,6 +69,13 @@ TCubeSnapshot ReadSessionFile(const QString& aFileName) {
   snapshot.Use1ForMissing = settings.Use1ForMissing;
   snapshot.UseCount8 = settings.UseCount8;
   return snapshot;
+}
+
+QString SetBadSessionAside(const QString& aFileName) {
+  if (!QFileInfo(aFileName).isFile()) return {};
+  const QString aside = aFileName + QStringLiteral(".bad");
+  QFile::remove(aside);
+  return QFile::rename(aFileName, aside) ? aside : QString();
 }
 
 }  // namespace tevix

@@ -134,46 +134,50 @@ TCubeGrid GridOf(const TMemIniFile& anIni, const QString& aKey, const QString& a
 }  // namespace
 
 TCubeSettings ReadSettingsFile(const QString& aFileName, const TCubeSettings& aCurrent) {
-  const TMemIniFile ini(aFileName);
+  return ReadSettings(TMemIniFile(aFileName), aCurrent);
+}
+
+TCubeSettings ReadSettings(const TMemIniFile& anIni, const TCubeSettings& aCurrent) {
+  const QString& fileName = anIni.FileName();
   // A file with none of the keys is no settings file: loading it would only
   // empty the cube. One with some of them loads, the rest keeping their values.
   QStringList names;
   for (const TKey& key : Keys) names << QString::fromLatin1(key.Name);
-  if (std::none_of(names.begin(), names.end(), [&ini](const QString& aKey) { return ini.ValueExists(Section, aKey); }))
+  if (std::none_of(names.begin(), names.end(), [&anIni](const QString& aKey) { return anIni.ValueExists(Section, aKey); }))
     throw EFileError(QStringLiteral("Cannot load \"%1\": not a settings file (none of the keys %2 in [%3])")
-                         .arg(aFileName, names.join(QStringLiteral(", ")), Section));
+                         .arg(fileName, names.join(QStringLiteral(", ")), Section));
 
   TCubeSettings settings = aCurrent;
   settings.Warnings.clear();
-  settings.CubeSize = SizeOf(ini, aFileName);
+  settings.CubeSize = SizeOf(anIni, fileName);
   settings.Grid.reset();
   const auto warn = [&](const QString& aKey, const TProblem& aProblem) {
     settings.Warnings << QStringLiteral("%1 in \"%2\" is malformed (%3): %4 was used instead")
-                             .arg(aKey, aFileName, aProblem.Reason, aProblem.Instead);
+                             .arg(aKey, fileName, aProblem.Reason, aProblem.Instead);
   };
   for (const TKey& key : Keys) {
     const QString name = QString::fromLatin1(key.Name);
     if (!BelongsTo(key, settings.CubeSize) || key.Kind == TKeyKind::Size) continue;
     if (key.Kind == TKeyKind::Grid) {
-      settings.Grid = ini.ValueExists(Section, name) ? GridOf(ini, name, aFileName, settings.CubeSize)
+      settings.Grid = anIni.ValueExists(Section, name) ? GridOf(anIni, name, fileName, settings.CubeSize)
                                                      : TCubeGrid(settings.CubeSize);
       continue;
     }
-    if (!ini.ValueExists(Section, name)) {
+    if (!anIni.ValueExists(Section, name)) {
       if (key.OnlyWhenOn) settings.*key.Flag = false;
       continue;
     }
     if (key.Flag != nullptr) {
       // A value that is no integer reads as either default.
-      const bool value = ini.ReadBool(Section, name, false);
-      if (value != ini.ReadBool(Section, name, true))
-        warn(name, {QStringLiteral("not a number: %1").arg(Shown(ini.ReadString(Section, name, QString()))),
+      const bool value = anIni.ReadBool(Section, name, false);
+      if (value != anIni.ReadBool(Section, name, true))
+        warn(name, {QStringLiteral("not a number: %1").arg(Shown(anIni.ReadString(Section, name, QString()))),
                     QStringLiteral("the current value (%1)").arg(aCurrent.*key.Flag ? 1 : 0)});
       else
         settings.*key.Flag = value;
       continue;
     }
-    const QString value = ini.ReadString(Section, name, QString());
+    const QString value = anIni.ReadString(Section, name, QString());
     const std::optional<TProblem> problem = key.Check != nullptr ? key.Check(value) : std::nullopt;
     if (problem) warn(name, *problem);
     if (!problem || !problem->Dropped) settings.*key.Text = value;

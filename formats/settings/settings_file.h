@@ -60,13 +60,17 @@ struct TCubeSettings {
 // file's cells are never half loaded.
 [[nodiscard]] TCubeSettings ReadSettingsFile(const QString& aFileName, const TCubeSettings& aCurrent);
 
+class TMemIniFile;
+// The same from a file already read, which carries more (the session file),
+// so that it is read once.
+[[nodiscard]] TCubeSettings ReadSettings(const TMemIniFile& anIni, const TCubeSettings& aCurrent);
+
 // Writes the keys into aFileName, keeping what else it holds. Throws
 // EFileError when the file cannot be read or written; the old file stays.
 // Throws std::invalid_argument for a size that is no cube size or a grid
 // of another size, writing nothing.
 void WriteSettingsFile(const QString& aFileName, const TCubeSettings& aSettings);
 
-class TMemIniFile;
 // The keys as WriteSettingsFile writes them, into a file held in memory
 // that carries more (the session file), which its owner then writes.
 void WriteSettings(TMemIniFile& anIni, const TCubeSettings& aSettings);

@@ -266,7 +266,9 @@ TEST_F(MemIniFileTest, FloatsAreWrittenWith15SignificantDigits) {
   }
 }
 
-TEST_F(MemIniFileTest, ByteOrderMarkIsKeptOnWriting) {
+// Whatever the file's encoding, it is written back as UTF-8, keeping a mark
+// when it had one, so that what the program writes always reads back.
+TEST_F(MemIniFileTest, FilesOfEveryEncodingAreWrittenBackAsUtf8) {
   struct Case {
     const char* Name;
     QStringConverter::Encoding Encoding;
@@ -274,10 +276,15 @@ TEST_F(MemIniFileTest, ByteOrderMarkIsKeptOnWriting) {
   };
   const Case cases[] = {
       {"UTF-8", QStringConverter::Utf8, "\xEF\xBB\xBF"},
+      {"UTF-8 without a mark", QStringConverter::Utf8, ""},
       {"UTF-16 LE", QStringConverter::Utf16LE, "\xFF\xFE"},
       {"UTF-16 BE", QStringConverter::Utf16BE, "\xFE\xFF"},
   };
-  const QString text = QString::fromUtf8("[settings]\r\nLatestFile=/home/zo\u00eb/\u5f62.cubesettings\r\n");
+  // Long enough that a character outside the 16-bit plane lies across every
+  // boundary of the pieces the file is read in.
+  const QString longValue = QString::fromUtf8("\U0001F600x").repeated(50'000);
+  const QString text = QString::fromUtf8("[settings]\r\nLatestFile=/home/zo\u00eb/\u5f62.cubesettings\r\nLong=") +
+                       longValue + QStringLiteral("\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     QStringEncoder encoder(c.Encoding);
@@ -287,9 +294,47 @@ TEST_F(MemIniFileTest, ByteOrderMarkIsKeptOnWriting) {
     TMemIniFile ini(Path(name), ".");
     EXPECT_EQ(ini.ReadString(kSettings, "LatestFile", ""),
               QString::fromUtf8("/home/zo\u00eb/\u5f62.cubesettings"));
+    EXPECT_EQ(ini.ReadString(kSettings, "Long", ""), longValue);
     ini.WriteBool(kSettings, "Running", true);
     ini.UpdateFile();
-    EXPECT_EQ(ReadBytes(name), c.Mark + encoder.encode(text + "Running=1\r\n\r\n"));
+    EXPECT_EQ(ReadBytes(name), (c.Mark.isEmpty() ? "" : "\xEF\xBB\xBF") + (text + "Running=1\r\n\r\n").toUtf8());
+  }
+}
+
+// The reader keeps no more than a file of the program could hold, so that a
+// hostile file cannot fill memory or take seconds: the error names the limit
+// and the line past it. Blank lines and comments cost nothing and are not
+// counted.
+TEST_F(MemIniFileTest, FilesWithTooManySectionsOrKeysAreRefusedNamingTheLine) {
+  const auto repeated = [](const QByteArray& aLine, int aCount) { return aLine.repeated(aCount); };
+  struct Case {
+    const char* Name;
+    QByteArray Bytes;
+    const char* Error;  // null: the file reads
+  };
+  const Case cases[] = {
+      {"sections at the limit", repeated("[s]\n", TMemIniFile::MaxSections), nullptr},
+      {"one section too many", repeated("[s]\n", TMemIniFile::MaxSections + 1),
+       "more than 10000 sections (line 10001)"},
+      {"key lines at the limit", "[s]\n" + repeated("k=v\n", TMemIniFile::MaxLines - 1) + "stray\n", nullptr},
+      {"one key line too many", "\n\n[s]\r\n" + repeated("k=v\r\n", TMemIniFile::MaxLines) + "stray\r\n",
+       "more than 200000 keys and other lines in sections (line 200004)"},
+      {"blank lines and comments", "[s]\n" + repeated("\n \r\n;c\n", 1'000'000) + "k=v\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes("many.ini", c.Bytes);
+    if (c.Error == nullptr) {
+      EXPECT_NO_THROW(TMemIniFile(Path("many.ini"), "."));
+      continue;
+    }
+    try {
+      const TMemIniFile ini(Path("many.ini"), ".");
+      ADD_FAILURE() << "no error";
+    } catch (const EFileError& error) {
+      EXPECT_EQ(QString::fromUtf8(error.what()),
+                QStringLiteral("Cannot read \"%1\": ").arg(Path("many.ini")) + QString::fromLatin1(c.Error));
+    }
   }
 }
 
@@ -311,6 +356,7 @@ TEST_F(MemIniFileTest, AnyTextValueReadsBackAndTheFileStaysWellFormed) {
       {"tab, NUL and escape", QStringLiteral("a\tb") + QChar(0) + QChar(27), "k=\"a\\tb\\x00\\x1b\""},
       {"blanks at the ends", " padded ", "k=\" padded \""},
       {"quoted with a backslash", "\"C:\\x\"", "k=\"\\\"C:\\\\x\\\"\""},
+      {"a leading byte-order mark", QChar(0xFEFF) + QStringLiteral("x"), "k=\xEF\xBB\xBFx"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -22,6 +23,8 @@
 
 #include "engine/cube/cube_life.h"
 #include "formats/files/file_safety.h"
+#include "formats/settings/session_file.h"
+#include "formats/settings/settings_file.h"
 
 namespace tevix {
 namespace {
@@ -144,6 +147,56 @@ TEST_F(BadSettingsTest, BadFilesLoadWhatTheyCanAndSavingMakesThemUsable) {
     EXPECT_EQ(FCube.Pattern(), kStartPattern);
     EXPECT_EQ(FCube.RuleStrGreen(), c.RuleStrGreen.value_or(kStartGreen));
     EXPECT_TRUE(FCube.Use1ForMissing());
+  }
+}
+
+// Files in UTF-16 with unpaired surrogates (the first is a fuzzer's find):
+// whichever writer updates such a file, what it writes reads back.
+TEST_F(BadSettingsTest, WhatEachWriterWritesOverAFileOfAnyEncodingReadsBack) {
+  const QByteArray inSectionName = QByteArray("\xFE\xFF\x00[\x00\x00\x00\x00", 8) + QByteArray(98, '\xDA') +
+                                   QByteArray("\x00\x00\x00]\x00\x00\x00\x00\n", 9);
+  const QByteArray inValue = "\xFF\xFE" + Encoded(QStringLiteral("[settings]\r\nRuleStrGreen=x"), QStringConverter::Utf16LE) +
+                             QByteArray("\x00\xDC\x00\xD8", 4) + Encoded(QStringLiteral("\r\n"), QStringConverter::Utf16LE);
+  TCubeSnapshot session;
+  session.Grid = TCubeGrid(8);
+  session.Grid.SetGreen(TCellAddress{1, 2, 3}, true);
+  session.Generations = 12;
+  session.RuleStrGreen = QStringLiteral("0,3,1; 1,2,0");
+  session.RuleStrRed = QStringLiteral("0,2,1");
+  const struct {
+    const char* Name;
+    std::function<void(const QString&)> Write;
+    std::function<bool(const QString&)> ReadsBack;
+  } writers[] = {
+      {"INI file",
+       [&](const QString& aName) {
+         TMemIniFile ini(aName, QStringLiteral("."));
+         ini.WriteString(kSettings, "RuleStrGreen", session.RuleStrGreen);
+         ini.UpdateFile();
+       },
+       [&](const QString& aName) {
+         return TMemIniFile(aName, QStringLiteral(".")).ReadString(kSettings, "RuleStrGreen", {}) ==
+                session.RuleStrGreen;
+       }},
+      {"settings file",
+       [&](const QString& aName) {
+         WriteSettingsFile(aName, {session.RuleStrGreen, session.RuleStrRed, QStringLiteral("1,2,3"), {}, true});
+       },
+       [&](const QString& aName) {
+         const TCubeSettings read = ReadSettingsFile(aName, {});
+         return read.RuleStrGreen == session.RuleStrGreen && read.Pattern == QStringLiteral("1,2,3") &&
+                read.Use1ForMissing;
+       }},
+      {"session file", [&](const QString& aName) { WriteSessionFile(aName, session); },
+       [&](const QString& aName) { return ReadSessionFile(aName) == session; }},
+  };
+  for (const QByteArray& bytes : {inSectionName, inValue}) {
+    for (const auto& writer : writers) {
+      SCOPED_TRACE(std::string(writer.Name) + (bytes == inValue ? " over a value" : " over a section's name"));
+      WriteBytes(QStringLiteral("utf16.ini"), bytes);
+      writer.Write(Path(QStringLiteral("utf16.ini")));
+      EXPECT_TRUE(writer.ReadsBack(Path(QStringLiteral("utf16.ini"))));
+    }
   }
 }
 

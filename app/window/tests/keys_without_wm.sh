@@ -38,9 +38,17 @@ for _ in $(seq 50); do
 done
 [ "$focus" = "$window" ] || fail "the keyboard is with window ${focus:-none}, not the program's $window"
 
+# Each step waits a little for the one before on a busy machine: X events
+# are queued, but the window handles them only as fast as it is scheduled.
 xdotool mousemove --window "$window" 300 18 click 1  # the green rule's field
-xdotool key ctrl+a type 'B3/S238'
-xdotool key Return 8 ctrl+q
+sleep 0.5
+xdotool key --delay 50 ctrl+a
+xdotool type --delay 50 'B3/S238'
+xdotool key Return
+sleep 0.5
+xdotool key 8
+sleep 0.5
+xdotool key ctrl+q
 timeout 30 tail --pid "$app" -f /dev/null || fail "the window did not close"
 wait "$app" || fail "exit status $?"
 app=

@@ -243,12 +243,22 @@ TEST_F(SettingsFileTest, AReaderOfTheFourKeysReadsANewFile) {
 }
 
 // What a file held that could not be used is shown in the window, however
-// the file was loaded: by name, by Reset or as the latest file at start-up.
+// the file was loaded (by name, by Reset or as the latest file at start-up)
+// and whatever the cube's size.
 TEST_F(SettingsFileTest, TheWindowShowsWhatItCouldNotUse) {
-  const QString file = Path(QStringLiteral("five-faces.cubesettings"));
-  WriteBytes(QStringLiteral("five-faces.cubesettings"),
-             "[settings]\r\nLatestPattern=0,0,0\r\nLatestState=0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0:"
-             "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0\r\nRuleStrRed=0,x,1\r\n");
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    QStringList Warned;  // the starts of the warnings
+  } files[] = {
+      {"five-faces.cubesettings",
+       "[settings]\r\nLatestPattern=0,0,0\r\nLatestState=0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0:"
+       "0,0,0,0;0,0,0,0;0,0,0,0;0,0,0,0\r\nRuleStrRed=0,x,1\r\n",
+       {QStringLiteral("LatestState in \"%1\" is malformed"), QStringLiteral("the pattern was used instead"),
+        QStringLiteral("RuleStrRed in \"%1\"")}},
+      {"size-8.cubesettings", "[settings]\r\nCubeSize=8\r\nRuleStrRed=0,x,1\r\nUse1ForMissing=yes\r\n",
+       {QStringLiteral("RuleStrRed in \"%1\" is malformed"), QStringLiteral("Use1ForMissing in \"%1\"")}},
+  };
   const QString clean = Path(QStringLiteral("clean.cubesettings"));
   FWindow->SaveSettings(clean);
   const auto shown = [this]() -> QMessageBox* {
@@ -259,38 +269,41 @@ TEST_F(SettingsFileTest, TheWindowShowsWhatItCouldNotUse) {
     if (QMessageBox* box = shown()) box->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   };
-  const struct {
-    const char* Name;
-    std::function<void(TForm3DMain&)> Load;
-  } ways[] = {
-      {"load", [&](TForm3DMain& w) { w.LoadSettings(file); }},
-      {"reset", [&](TForm3DMain& w) {
-         w.LoadSettings(file);
-         closeShown();
-         Probe(w).ButtonReset()->click();
-       }},
-      {"start-up", [&](TForm3DMain& w) {
-         w.LoadSettings(file);
-         w.SaveIni();
-         closeShown();
-         FWindow = std::make_unique<TForm3DMain>(Path(QStringLiteral("tevix3d")));
-         FWindow->LoadIni();
-       }},
-  };
-  for (const auto& way : ways) {
-    SCOPED_TRACE(way.Name);
-    way.Load(*FWindow);
-    QMessageBox* box = shown();
-    ASSERT_NE(box, nullptr);
-    const QString text = box->informativeText();
-    EXPECT_TRUE(text.contains(QStringLiteral("LatestState in \"%1\" is malformed").arg(file))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("the pattern was used instead"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("RuleStrRed in \"%1\"").arg(file))) << text.toStdString();
-    EXPECT_FALSE(box->isModal());
-    closeShown();
-    // A file that reads cleanly shows nothing.
-    FWindow->LoadSettings(clean);
-    EXPECT_EQ(shown(), nullptr);
+  for (const auto& f : files) {
+    const QString file = Path(QString::fromLatin1(f.Name));
+    WriteBytes(file, f.Bytes);
+    const struct {
+      const char* Name;
+      std::function<void(TForm3DMain&)> Load;
+    } ways[] = {
+        {"load", [&](TForm3DMain& w) { w.LoadSettings(file); }},
+        {"reset", [&](TForm3DMain& w) {
+           w.LoadSettings(file);
+           closeShown();
+           Probe(w).ButtonReset()->click();
+         }},
+        {"start-up", [&](TForm3DMain& w) {
+           w.LoadSettings(file);
+           w.SaveIni();
+           closeShown();
+           FWindow = std::make_unique<TForm3DMain>(Path(QStringLiteral("tevix3d")));
+           FWindow->LoadIni();
+         }},
+    };
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(f.Name) + ", " + way.Name);
+      way.Load(*FWindow);
+      QMessageBox* box = shown();
+      ASSERT_NE(box, nullptr);
+      const QString text = box->informativeText();
+      for (const QString& warned : f.Warned)
+        EXPECT_TRUE(text.contains(QString(warned).replace(QStringLiteral("%1"), file))) << text.toStdString();
+      EXPECT_FALSE(box->isModal());
+      closeShown();
+      // A file that reads cleanly shows nothing.
+      FWindow->LoadSettings(clean);
+      EXPECT_EQ(shown(), nullptr);
+    }
   }
 }
 

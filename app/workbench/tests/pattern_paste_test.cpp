@@ -8,6 +8,7 @@
 #include <QClipboard>
 
 #include "formats/patterns/grid_text.h"
+#include "app/workbench/pattern_clipboard.h"
 #include "app/views/net_view.h"
 #include "app/widgets/status_overlay.h"
 #include "app/workbench/undo_history.h"
@@ -83,6 +84,8 @@ TEST_F(PatternPasteTest, WhatIsRefusedChangesNothing) {
       {"no cell under the pointer", GliderRle, std::nullopt,
        QStringLiteral("Nothing pasted: point at the cell for the pattern's top-left corner, then paste")},
       {"no text", QString(), TCellAddress{1, 0, 0}, QStringLiteral("Nothing pasted: the clipboard holds no text")},
+      {"text over the limit", GliderRle + QString(TPatternClipboard::MaxTextSize - GliderRle.size() + 1, u'\n'),
+       TCellAddress{1, 0, 0}, QStringLiteral("Nothing pasted: the clipboard holds more than 4 MB of text, too much for a pattern")},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -93,6 +96,9 @@ TEST_F(PatternPasteTest, WhatIsRefusedChangesNothing) {
     EXPECT_EQ(P().UndoHistory().Count(), steps);
     EXPECT_EQ(Note(), c.Note);
   }
+  // At the limit the text is still read.
+  Paste(GliderRle + QString(TPatternClipboard::MaxTextSize - GliderRle.size(), u'\n'), TCellAddress{1, 0, 0});
+  EXPECT_TRUE(Note().startsWith(QStringLiteral("Pasted 5 cells"))) << Note().toStdString();
 }
 
 TEST_F(PatternPasteTest, CopiesTheCellsAsGridText) {

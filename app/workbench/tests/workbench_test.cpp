@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 #include <random>
 #include <set>
 
@@ -20,6 +21,7 @@
 #include "engine/grid/cube_world.h"
 #include "engine/cycles/cycle_finder.h"
 #include "engine/cycles/cycle_watch.h"
+#include "formats/files/file_safety.h"
 #include "formats/testing/folder_test.h"
 #include "engine/cycles/grid_cycles.h"
 #include "app/window/main_window.h"
@@ -144,6 +146,32 @@ TEST(SessionFileTest, RoundTripsEveryCellRulesOptionsAndCountAtSizes4And16) {
   file.write("[settings]\r\nRuleStrGreen=1,1,1\r\n");
   file.close();
   EXPECT_THROW((void)ReadSessionFile(name), EFileError);
+}
+
+// The session file is the program's own: written whole each time, so lines
+// another hand added do not pile up and line ends do not change.
+TEST(SessionFileTest, IsWrittenFromScratchEachTime) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("tevix3d.session"));
+  TCubeSnapshot snapshot;
+  snapshot.Grid = TCubeGrid(4);
+  snapshot.Generations = 3;
+  WriteSessionFile(name, snapshot);
+  QFile file(name);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray fresh = file.readAll();
+  file.close();
+
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("[other]\nforeign=1\n[session]\nstray line\n" + QByteArray(fresh).replace("\r\n", "\n"));
+  file.close();
+  for (int i = 0; i < 2; ++i) {
+    WriteSessionFile(name, snapshot);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), fresh);
+    file.close();
+  }
 }
 
 // ---- the window ---------------------------------------------------------------------
@@ -356,6 +384,55 @@ TEST_F(WorkbenchWindowTest, AQuitKeepsTheSessionAndCtrlShiftTBringsItBack) {
   ASSERT_TRUE(W().close());
   Start();
   EXPECT_EQ(Probe(W()).StatusOverlay().Note(), QString());
+}
+
+// A session file that does not read is told at start, in the status line,
+// with what went wrong, and set aside beside it as "<name>.bad"; the quit
+// then writes the session anew, so the next start offers it. A path that no
+// file can take says at quit that the write failed.
+TEST_F(WorkbenchWindowTest, ADamagedSessionIsToldInTheStatusLineAndReplacedAtQuit) {
+  const QString name = Probe(W()).SessionFileName();
+  const QString bad = name + QStringLiteral(".bad");
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    const char* Reason;
+  } cases[] = {
+      {"cut short", "[settings]\r\nRuleStrGreen=1,1,1\r\n", "no generation count"},
+      {"no settings", "[session]\r\nGenerations=5\r\n", "not a settings file"},
+      {"too large", "[session]\r\nGenerations=5\r\n", "is larger than 16 MB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_TRUE(W().close());
+    WriteBytes(name, c.Bytes);
+    if (QByteArray(c.Name) == "too large")
+      std::filesystem::resize_file(QFile::encodeName(name).toStdString(), MaxReadFileSize + 1);
+    const QByteArray written = ReadBytes(name);
+    Start();
+    const QString note = Probe(W()).StatusOverlay().Note();
+    EXPECT_TRUE(note.contains(QString::fromLatin1(c.Reason))) << note.toStdString();
+    EXPECT_TRUE(note.contains(bad)) << note.toStdString();
+    EXPECT_EQ(ReadBytes(bad), written);
+
+    Probe(W()).StepGeneration();
+    ASSERT_TRUE(W().close());
+    Start();
+    EXPECT_EQ(Probe(W()).StatusOverlay().Note(),
+              QStringLiteral("Ctrl+Shift+T brings back the session you left at generation 1"));
+  }
+
+  ASSERT_TRUE(W().close());
+  ASSERT_TRUE(QFile::remove(name));
+  ASSERT_TRUE(QDir().mkdir(name));
+  Start();
+  const QString note = Probe(W()).StatusOverlay().Note();
+  EXPECT_TRUE(note.contains(QStringLiteral("Is a directory"))) << note.toStdString();
+  EXPECT_FALSE(note.contains(bad)) << "a folder stays where it is";
+  ASSERT_TRUE(W().close());
+  ASSERT_EQ(FErrors.size(), 1);
+  EXPECT_EQ(FErrors.front(), QStringLiteral("Cannot create session file \"%1\": Is a directory").arg(name));
+  FErrors.clear();
 }
 
 }  // namespace
