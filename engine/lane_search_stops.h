@@ -1,0 +1,65 @@
+#pragma once
+// When a lane searching for its first repeat by Brent's algorithm has
+// something to do: what the many-cubes cycle finders (lane_cycles.h,
+// soup_cycles.h) share. A repeat counts only within the limit G: start +
+// period <= G.
+//
+// The lane's stored state (the tortoise) is taken at generations 0, 1, 3,
+// 7, ... below the limit and then at the limit itself. A second stored
+// state, taken halfway to the limit and kept, sees every cycle that starts
+// by then within the limit and a half; the tortoise at the limit sees those
+// that start later by the same time. A search that has found nothing by
+// then gives up. The first time the state meets a stored one, their
+// distance is the period.
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+#include <queue>
+#include <vector>
+
+namespace tevix {
+
+class TSearchStops {
+ public:
+  explicit TSearchStops(int aLimit)
+      : FLimit(std::max(1, aLimit)), FHalf(FLimit / 2), FEnd(static_cast<long long>(FLimit) + FHalf) {}
+
+  [[nodiscard]] int Limit() const { return FLimit; }
+  // The halfway stop.
+  [[nodiscard]] int Half() const { return FHalf; }
+  // A search not done by then finds no cycle within the limit.
+  [[nodiscard]] long long End() const { return FEnd; }
+
+  // The next generation after aGeneration at which a searching lane has
+  // something to do: a tortoise stop, the halfway stop, or the end.
+  [[nodiscard]] long long NextStop(long long aGeneration) const {
+    long long next = FEnd;
+    const auto doubling =
+        static_cast<long long>(std::bit_ceil(static_cast<unsigned long long>(aGeneration) + 2)) - 1;
+    if (aGeneration < FLimit) next = std::min<long long>(doubling, FLimit);
+    if (aGeneration < FHalf) next = std::min<long long>(next, FHalf);
+    return next;
+  }
+  [[nodiscard]] bool IsTortoiseStop(long long aGeneration) const {
+    return aGeneration == FLimit ||
+           (aGeneration < FLimit && std::has_single_bit(static_cast<unsigned long long>(aGeneration) + 1));
+  }
+
+ private:
+  int FLimit;
+  int FHalf;
+  long long FEnd;
+};
+
+// Something a lane has to do at step Step of its block; Epoch tells whether
+// the lane still runs the search that asked for it.
+struct TLaneEvent {
+  long long Step;
+  int Lane;
+  unsigned Epoch;
+  friend bool operator>(const TLaneEvent& a, const TLaneEvent& b) { return a.Step > b.Step; }
+};
+using TLaneEventQueue = std::priority_queue<TLaneEvent, std::vector<TLaneEvent>, std::greater<>>;
+
+}  // namespace tevix

@@ -1,0 +1,67 @@
+#pragma once
+// The next value of a layer for many cells at once, each bit of a vector its
+// own cell (or cube): a tree of bitwise selections on the bits of the living
+// neighbour count, its leaves the rules' next-value tables (cube_rules.h) as
+// whole-word masks. The bit-parallel steps share it; each includes it in the
+// file that compiles its kernels for every instruction set.
+
+#include <cstdint>
+
+#include "cube_rules.h"
+
+namespace tevix {
+
+// The rules as whole-word masks: the next value of a layer that is off
+// (Off) or on (On) with n living neighbours is all ones or all zeros in
+// entry n, 0 to 8.
+struct TGridLeaves {
+  std::uint64_t GreenOff[9];
+  std::uint64_t GreenOn[9];
+  std::uint64_t RedOff[9];
+  std::uint64_t RedOn[9];
+};
+
+[[nodiscard]] constexpr TGridLeaves GridLeavesOf(const TCubeRules& aRules) {
+  TGridLeaves leaves{};
+  const std::uint32_t green = NextValueTable(aRules.Green, aRules.UseCount8);
+  const std::uint32_t red = NextValueTable(aRules.Red, aRules.UseCount8);
+  const auto mask = [](bool aValue) { return aValue ? ~std::uint64_t{0} : std::uint64_t{0}; };
+  for (int n = 0; n <= 8; ++n) {
+    leaves.GreenOff[n] = mask(NextValue(green, false, n));
+    leaves.GreenOn[n] = mask(NextValue(green, true, n));
+    leaves.RedOff[n] = mask(NextValue(red, false, n));
+    leaves.RedOn[n] = mask(NextValue(red, true, n));
+  }
+  return leaves;
+}
+
+// Vectors by value: always inlined into one kernel, so no value crosses a
+// call of another target.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Bit by bit: aSelect ? aOne : aZero (one instruction with AVX-512).
+template <typename V>
+[[gnu::always_inline]] inline V Pick(const V& aSelect, const V& aOne, const V& aZero) {
+  return (aSelect & aOne) | (~aSelect & aZero);
+}
+
+// The next value of a layer with value aValue and the count in bits b0-b3
+// (0 to 8: b3 only for 8, when b0-b2 are clear).
+template <typename V>
+[[gnu::always_inline]] inline V NextByTree(const V& aValue, const V& b0, const V& b1, const V& b2, const V& b3,
+                                           const V (&anOff)[9], const V (&anOn)[9]) {
+  V leaf[9];
+  for (int n = 0; n < 9; ++n) leaf[n] = Pick(aValue, anOn[n], anOff[n]);
+  const V n01 = Pick(b0, leaf[1], leaf[0]);
+  const V n23 = Pick(b0, leaf[3], leaf[2]);
+  const V n45 = Pick(b0, leaf[5], leaf[4]);
+  const V n67 = Pick(b0, leaf[7], leaf[6]);
+  const V n03 = Pick(b1, n23, n01);
+  const V n47 = Pick(b1, n67, n45);
+  return Pick(b3, leaf[8], Pick(b2, n47, n03));
+}
+
+#pragma GCC diagnostic pop
+
+}  // namespace tevix

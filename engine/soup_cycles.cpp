@@ -1,0 +1,544 @@
+#include "soup_cycles.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "grid_step.h"
+#include "lane_search_stops.h"
+#include "soup_lanes.h"
+
+namespace tevix {
+
+namespace {
+
+// The periods every lane is watched for generation by generation, and the
+// ring of blocks that holds its last states for that.
+constexpr int RingDelays = 2;
+constexpr int RingSlots = RingDelays + 1;
+// Blocks of different rules a thread runs at a time.
+constexpr std::size_t MostBatches = 3;
+
+void SetLaneBit(TLaneMask& aMask, int aLane, bool aValue) {
+  const std::uint64_t bit = std::uint64_t{1} << (aLane & 63);
+  auto& word = aMask[static_cast<std::size_t>(aLane >> 6)];
+  word = aValue ? word | bit : word & ~bit;
+}
+
+TLaneMask And(const TLaneMask& a, const TLaneMask& b) {
+  TLaneMask r{};
+  for (std::size_t w = 0; w < r.size(); ++w) r[w] = a[w] & b[w];
+  return r;
+}
+
+TLaneMask AndNot(const TLaneMask& a, const TLaneMask& aNot) {
+  TLaneMask r{};
+  for (std::size_t w = 0; w < r.size(); ++w) r[w] = a[w] & ~aNot[w];
+  return r;
+}
+
+bool Any(const TLaneMask& aMask) {
+  return std::any_of(aMask.begin(), aMask.end(), [](std::uint64_t aWord) { return aWord != 0; });
+}
+
+// Calls aVisit for each lane of aMask as it is now.
+template <typename Visit>
+void ForEachLane(const TLaneMask aMask, Visit aVisit) {
+  for (std::size_t w = 0; w < aMask.size(); ++w)
+    for (std::uint64_t bits = aMask[w]; bits != 0; bits &= bits - 1)
+      aVisit(static_cast<int>(w * 64) + std::countr_zero(bits));
+}
+
+using TReport = std::function<void(std::uint64_t aSoup, TSoupCycle&& aCycle)>;
+
+// The lanes of one set of rules: the search blocks (a ring of the last
+// states, the tortoise and the halfway state) and the meeting blocks.
+class TBatch {
+ public:
+  TBatch(const TSoupLayout& aLayout, const TSearchStops& aStops, const TCubeRules& aRules, const TReport& aReport)
+      : FLayout(aLayout), FStops(aStops), FReport(aReport) {
+    Reset(aRules);
+  }
+
+  // Another set of rules, every lane free; the blocks are kept when their
+  // layers and corners suit.
+  void Reset(const TCubeRules& aRules) {
+    const bool blocksFit = !FRing.empty() && aRules.UseRedRule == FRules.UseRedRule &&
+                           aRules.Use1ForMissing == FRules.Use1ForMissing;
+    FRules = aRules;
+    FLeaves = GridLeavesOf(aRules);
+    if (!blocksFit) {
+      FRing.clear();
+      for (int i = 0; i < RingSlots; ++i) FRing.push_back(MakeBlock());
+      FTortoise = MakeBlock();
+      FHalfway = MakeBlock();
+      FMeet.clear();
+    }
+    FOneStep.reset();
+    FSearch.assign(static_cast<std::size_t>(FLayout.Lanes()), TSearchLane());
+    FMeetLanes.assign(static_cast<std::size_t>(FLayout.Lanes()), TMeetLane());
+    FFreeSearch.clear();
+    FFreeMeet.clear();
+    for (int lane = FLayout.Lanes() - 1; lane >= 0; --lane) {
+      FFreeSearch.push_back(lane);
+      FFreeMeet.push_back(lane);
+    }
+    FSearching = FHalfwaySet = FMeeting = TLaneMask{};
+    FResident = {};
+    FSearchEvents = {};
+    FMeetEvents = {};
+    FPending.clear();
+  }
+
+  [[nodiscard]] const TCubeRules& Rules() const { return FRules; }
+  [[nodiscard]] bool HasFreeLane() const { return !FFreeSearch.empty(); }
+  [[nodiscard]] bool Idle() const {
+    return FFreeSearch.size() == FSearch.size() && FFreeMeet.size() == FMeetLanes.size() && FPending.empty();
+  }
+
+  void Fill(std::uint64_t aSoup, TCubeGrid&& aStart) {
+    const int index = FFreeSearch.back();
+    FFreeSearch.pop_back();
+    TSearchLane& lane = FSearch[static_cast<std::size_t>(index)];
+    lane.Soup = aSoup;
+    lane.Origin = std::move(aStart);
+    lane.OriginGeneration = 0;
+    if (!FRules.UseRedRule && lane.Origin.RedCount() != 0) {
+      // The red rule off clears every red cell at once, so the start never
+      // comes back: the lane starts at generation 1, and its blocks need
+      // no red plane.
+      if (!FOneStep) {
+        FOneStep = std::make_unique<TGridStep>(FLayout.Size(), TGridStepOptions{FLayout.Kernel(), 1});
+        FOneStep->SetRules(FRules);
+      }
+      FOneStep->Load(lane.Origin);
+      FOneStep->Step();
+      lane.Origin = FOneStep->State();
+      lane.OriginGeneration = 1;
+    }
+    const int origin = lane.OriginGeneration;
+    if (origin >= FStops.End()) {
+      Finish(lane.Soup, std::nullopt);
+      FreeSearchLane(index);
+      return;
+    }
+    FRing[FCurrent]->SetLane(index, lane.Origin);
+    FPadDue = true;
+    FTortoise->SetLane(index, lane.Origin);
+    lane.TortoiseAt = origin;
+    const bool halfway = FStops.Half() == origin;
+    if (halfway) FHalfway->SetLane(index, lane.Origin);
+    SetLaneBit(FHalfwaySet, index, halfway);
+    lane.Mode = TMode::Search;
+    lane.Begin = FStep - origin;
+    ++lane.Epoch;
+    SetLaneBit(FSearching, index, true);
+    for (TLaneMask& resident : FResident) SetLaneBit(resident, index, false);
+    FSearchEvents.push({lane.Begin + FStops.NextStop(origin), index, lane.Epoch});
+  }
+
+  // A generation of the search, and of the meeting blocks when they are
+  // worth it; aClosed: no more soups come to this batch.
+  void Step(bool aClosed) {
+    FillMeet();
+    if (FFreeSearch.size() < FSearch.size()) StepSearch();
+    const std::size_t meeting = FMeetLanes.size() - FFreeMeet.size();
+    if (meeting > 0 && (meeting >= FMeetLanes.size() / 4 || aClosed)) StepMeet();
+  }
+
+ private:
+  enum class TMode : std::uint8_t { Search, Seed };
+  struct TSearchLane {
+    std::uint64_t Soup = 0;
+    TCubeGrid Origin;  // the state the lane started from
+    int OriginGeneration = 0;
+    TMode Mode = TMode::Search;
+    long long Begin = 0;  // the step at which the lane was at generation 0
+    int TortoiseAt = 0;
+    int Period = 0;
+    unsigned Epoch = 0;
+  };
+  // A period found, waiting for its start: the state that many generations
+  // after the origin.
+  struct TMeetJob {
+    std::uint64_t Soup;
+    int Period;
+    TCubeGrid Ahead;
+    TCubeGrid Origin;
+    int OriginGeneration;
+  };
+  struct TMeetLane {
+    std::uint64_t Soup = 0;
+    int Period = 0;
+    int OriginGeneration = 0;
+    long long Begin = 0;
+    unsigned Epoch = 0;
+  };
+
+  [[nodiscard]] std::unique_ptr<TSoupBlock> MakeBlock() const {
+    return std::make_unique<TSoupBlock>(FLayout, FRules.UseRedRule, FRules.Use1ForMissing);
+  }
+
+  void Finish(std::uint64_t aSoup, std::optional<TSoupCycle> aCycle) {
+    FReport(aSoup, aCycle ? std::move(*aCycle) : TSoupCycle());
+  }
+
+  void FinishCycle(std::uint64_t aSoup, long long aStart, int aPeriod, TCubeGrid&& aState) {
+    if (aStart + aPeriod > FStops.Limit()) {
+      Finish(aSoup, std::nullopt);
+      return;
+    }
+    Finish(aSoup, TSoupCycle{true, static_cast<std::uint64_t>(aStart), static_cast<std::uint64_t>(aPeriod),
+                             std::move(aState)});
+  }
+
+  void FreeSearchLane(int anIndex) {
+    TSearchLane& lane = FSearch[static_cast<std::size_t>(anIndex)];
+    lane.Mode = TMode::Search;
+    lane.Origin = TCubeGrid(FLayout.Size());
+    ++lane.Epoch;
+    SetLaneBit(FSearching, anIndex, false);
+    FFreeSearch.push_back(anIndex);
+  }
+
+  void StepSearch() {
+    if (FPadDue) FRing[FCurrent]->Pad();
+    FPadDue = false;
+    const std::size_t next = (FCurrent + 1) % RingSlots;
+    // The new state against the last two, the tortoise and (once some lane
+    // is past it) the halfway state.
+    std::array<TLaneMask, RingDelays + 2> differs{};
+    std::array<TSoupComparison, RingDelays + 2> comparisons{};
+    for (std::size_t d = 1; d <= RingDelays; ++d)
+      comparisons[d - 1] = {FRing[(FCurrent + RingSlots + 1 - d) % RingSlots].get(), &differs[d - 1]};
+    comparisons[RingDelays] = {FTortoise.get(), &differs[RingDelays]};
+    comparisons[RingDelays + 1] = {FHalfway.get(), &differs[RingDelays + 1]};
+    const bool halfway = Any(FHalfwaySet);
+    StepSoupLanes(FLeaves, FRules.UseRedRule, *FRing[FCurrent], *FRing[next],
+                  std::span(comparisons).first(halfway ? RingDelays + 2 : RingDelays + 1));
+    FCurrent = next;
+    ++FStep;
+    // Lanes stepped at least d times since they were filled.
+    for (int d = RingDelays - 1; d >= 1; --d)
+      FResident[static_cast<std::size_t>(d)] = FResident[static_cast<std::size_t>(d - 1)];
+    FResident[0] = FSearching;
+
+    for (int d = 1; d <= RingDelays; ++d)
+      ForEachLane(And(AndNot(FSearching, differs[static_cast<std::size_t>(d - 1)]),
+                      FResident[static_cast<std::size_t>(d - 1)]),
+                  [&](int aLane) { RepeatFound(aLane, d); });
+    ForEachLane(AndNot(FSearching, differs[RingDelays]),
+                [&](int aLane) { PeriodFound(aLane, FSearch[static_cast<std::size_t>(aLane)].TortoiseAt); });
+    if (halfway)
+      ForEachLane(And(AndNot(FSearching, differs[RingDelays + 1]), FHalfwaySet),
+                  [&](int aLane) { PeriodFound(aLane, FStops.Half()); });
+    while (!FSearchEvents.empty() && FSearchEvents.top().Step == FStep) {
+      const TLaneEvent event = FSearchEvents.top();
+      FSearchEvents.pop();
+      if (FSearch[static_cast<std::size_t>(event.Lane)].Epoch == event.Epoch) SearchStop(event.Lane);
+    }
+  }
+
+  [[nodiscard]] long long Generation(const TSearchLane& aLane) const { return FStep - aLane.Begin; }
+
+  // The lane's state equals the one aDelay generations before: the first
+  // repeat, a period of aDelay.
+  void RepeatFound(int anIndex, int aDelay) {
+    TSearchLane& lane = FSearch[static_cast<std::size_t>(anIndex)];
+    const std::size_t slot = (FCurrent + RingSlots - static_cast<std::size_t>(aDelay)) % RingSlots;
+    FinishCycle(lane.Soup, Generation(lane) - aDelay, aDelay, FRing[slot]->Lane(anIndex));
+    FreeSearchLane(anIndex);
+  }
+
+  // The lane's state equals the one it had at generation aSeen, which is
+  // therefore on the cycle, and this is the first time since then.
+  void PeriodFound(int anIndex, int aSeen) {
+    TSearchLane& lane = FSearch[static_cast<std::size_t>(anIndex)];
+    const long long period = Generation(lane) - aSeen;
+    if (period > FStops.Limit()) {
+      Finish(lane.Soup, std::nullopt);
+      FreeSearchLane(anIndex);
+    } else if (aSeen == lane.OriginGeneration) {
+      FinishCycle(lane.Soup, aSeen, static_cast<int>(period), std::move(lane.Origin));
+      FreeSearchLane(anIndex);
+    } else {
+      // Run the origin again for one period, then let it meet itself.
+      FRing[FCurrent]->SetLane(anIndex, lane.Origin);
+      FPadDue = true;
+      SetLaneBit(FSearching, anIndex, false);
+      lane.Mode = TMode::Seed;
+      lane.Period = static_cast<int>(period);
+      lane.Begin = FStep;
+      ++lane.Epoch;
+      FSearchEvents.push({FStep + period, anIndex, lane.Epoch});
+    }
+  }
+
+  void SearchStop(int anIndex) {
+    TSearchLane& lane = FSearch[static_cast<std::size_t>(anIndex)];
+    if (lane.Mode == TMode::Seed) {
+      TCubeGrid ahead = FRing[FCurrent]->Lane(anIndex);
+      if (ahead == lane.Origin)
+        FinishCycle(lane.Soup, lane.OriginGeneration, lane.Period, std::move(lane.Origin));
+      else
+        FPending.push_back({lane.Soup, lane.Period, std::move(ahead), std::move(lane.Origin), lane.OriginGeneration});
+      FreeSearchLane(anIndex);
+      return;
+    }
+    const long long generation = Generation(lane);
+    if (generation >= FStops.End()) {
+      Finish(lane.Soup, std::nullopt);
+      FreeSearchLane(anIndex);
+      return;
+    }
+    if (generation == FStops.Half()) {
+      FHalfway->CopyLane(*FRing[FCurrent], anIndex);
+      SetLaneBit(FHalfwaySet, anIndex, true);
+    }
+    if (FStops.IsTortoiseStop(generation)) {
+      FTortoise->CopyLane(*FRing[FCurrent], anIndex);
+      lane.TortoiseAt = static_cast<int>(generation);
+    }
+    FSearchEvents.push({lane.Begin + FStops.NextStop(generation), anIndex, lane.Epoch});
+  }
+
+  void FreeMeetLane(int anIndex) {
+    ++FMeetLanes[static_cast<std::size_t>(anIndex)].Epoch;
+    SetLaneBit(FMeeting, anIndex, false);
+    FFreeMeet.push_back(anIndex);
+  }
+
+  void FillMeet() {
+    while (!FPending.empty() && !FFreeMeet.empty()) {
+      TMeetJob job = std::move(FPending.back());
+      FPending.pop_back();
+      // The start lies after the origin, and a start past the limit less
+      // the period is no cycle within it.
+      const long long deadline = static_cast<long long>(FStops.Limit()) - job.Period - job.OriginGeneration + 1;
+      if (deadline <= 0) {
+        Finish(job.Soup, std::nullopt);
+        continue;
+      }
+      if (FMeet.empty())
+        for (int i = 0; i < 4; ++i) FMeet.push_back(MakeBlock());
+      const int index = FFreeMeet.back();
+      FFreeMeet.pop_back();
+      FMeet[0]->SetLane(index, job.Ahead);
+      FMeet[2]->SetLane(index, job.Origin);
+      FMeetPadDue = true;
+      TMeetLane& lane = FMeetLanes[static_cast<std::size_t>(index)];
+      lane.Soup = job.Soup;
+      lane.Period = job.Period;
+      lane.OriginGeneration = job.OriginGeneration;
+      lane.Begin = FMeetStep;
+      ++lane.Epoch;
+      SetLaneBit(FMeeting, index, true);
+      FMeetEvents.push({lane.Begin + deadline, index, lane.Epoch});
+    }
+  }
+
+  // FMeet: the ahead state now and next, the behind state now and next.
+  void StepMeet() {
+    if (FMeetPadDue) {
+      FMeet[0]->Pad();
+      FMeet[2]->Pad();
+    }
+    FMeetPadDue = false;
+    StepSoupLanes(FLeaves, FRules.UseRedRule, *FMeet[0], *FMeet[1]);
+    TLaneMask differs{};
+    const TSoupComparison comparison[] = {{FMeet[1].get(), &differs}};
+    StepSoupLanes(FLeaves, FRules.UseRedRule, *FMeet[2], *FMeet[3], comparison);
+    std::swap(FMeet[0], FMeet[1]);
+    std::swap(FMeet[2], FMeet[3]);
+    ++FMeetStep;
+    ForEachLane(AndNot(FMeeting, differs), [&](int anIndex) {
+      const TMeetLane& lane = FMeetLanes[static_cast<std::size_t>(anIndex)];
+      FinishCycle(lane.Soup, lane.OriginGeneration + FMeetStep - lane.Begin, lane.Period, FMeet[2]->Lane(anIndex));
+      FreeMeetLane(anIndex);
+    });
+    while (!FMeetEvents.empty() && FMeetEvents.top().Step == FMeetStep) {
+      const TLaneEvent event = FMeetEvents.top();
+      FMeetEvents.pop();
+      const TMeetLane& lane = FMeetLanes[static_cast<std::size_t>(event.Lane)];
+      if (lane.Epoch != event.Epoch) continue;
+      Finish(lane.Soup, std::nullopt);
+      FreeMeetLane(event.Lane);
+    }
+  }
+
+  const TSoupLayout& FLayout;
+  const TSearchStops& FStops;
+  const TReport& FReport;
+  TCubeRules FRules;
+  TGridLeaves FLeaves{};
+  std::unique_ptr<TGridStep> FOneStep;  // the first generation of a start with red cells
+
+  std::vector<std::unique_ptr<TSoupBlock>> FRing;
+  std::size_t FCurrent = 0;  // the ring's block of the current generation
+  bool FPadDue = false;
+  std::unique_ptr<TSoupBlock> FTortoise, FHalfway;
+  std::vector<TSearchLane> FSearch;
+  std::vector<int> FFreeSearch;
+  TLaneMask FSearching{};
+  TLaneMask FHalfwaySet{};  // lanes past the halfway stop
+  std::array<TLaneMask, RingDelays> FResident{};
+  TLaneEventQueue FSearchEvents;
+  long long FStep = 0;
+
+  std::vector<std::unique_ptr<TSoupBlock>> FMeet;
+  bool FMeetPadDue = false;
+  std::vector<TMeetLane> FMeetLanes;
+  std::vector<int> FFreeMeet;
+  TLaneMask FMeeting{};
+  std::vector<TMeetJob> FPending;
+  TLaneEventQueue FMeetEvents;
+  long long FMeetStep = 0;
+};
+
+// What the threads share.
+struct TShared {
+  const TSoupWork& Work;
+  const TSoupCycleOptions& Options;
+  TSoupLayout Layout;
+  TSearchStops Stops;
+  std::atomic<std::uint64_t> Next{0};
+  std::atomic<std::uint64_t> Done{0};
+  std::atomic<bool> Stop{false};
+};
+
+class TWorker {
+ public:
+  TWorker(TShared& aShared, int anIndex)
+      : FShared(aShared), FReport([this, anIndex](std::uint64_t aSoup, TSoupCycle&& aCycle) {
+          FShared.Work.Finished(anIndex, aSoup, std::move(aCycle));
+          FShared.Done.fetch_add(1, std::memory_order_relaxed);
+        }) {}
+
+  void Run() {
+    const std::atomic<bool>* cancel = FShared.Options.Cancel;
+    while (!FShared.Stop.load(std::memory_order_relaxed) &&
+           (cancel == nullptr || !cancel->load(std::memory_order_relaxed))) {
+      Fill();
+      if (FBatches.empty()) return;
+      for (std::size_t b = 0; b < FBatches.size(); ++b) FBatches[b]->Step(Closed(b));
+      for (std::size_t b = 0; b < FBatches.size();)
+        if (Closed(b) && FBatches[b]->Idle()) {
+          FSpare.push_back(std::move(FBatches[b]));
+          FBatches.erase(FBatches.begin() + static_cast<std::ptrdiff_t>(b));
+        } else {
+          ++b;
+        }
+    }
+  }
+
+ private:
+  struct THeld {
+    std::uint64_t Soup;
+    TCubeRules Rules;
+  };
+
+  // No more soups come to batch aBatch: it is not the newest, or the list
+  // is done, or the next soup has other rules.
+  [[nodiscard]] bool Closed(std::size_t aBatch) const {
+    return aBatch + 1 < FBatches.size() || FListDone || (FHeld && !(FHeld->Rules == FBatches[aBatch]->Rules()));
+  }
+
+  void Fill() {
+    const TSoupWork& work = FShared.Work;
+    while (true) {
+      if (!FHeld) {
+        const std::uint64_t soup = FListDone ? work.Count : FShared.Next.fetch_add(1, std::memory_order_relaxed);
+        if (soup >= work.Count) {
+          FListDone = true;
+          return;
+        }
+        FHeld = THeld{soup, work.Rules(soup)};
+      }
+      TBatch* open = FBatches.empty() ? nullptr : FBatches.back().get();
+      if (open != nullptr && open->Rules() == FHeld->Rules) {
+        if (!open->HasFreeLane()) return;
+        open->Fill(FHeld->Soup, work.Start(FHeld->Soup));
+        FHeld.reset();
+        continue;
+      }
+      if (FBatches.size() >= MostBatches) return;
+      if (FSpare.empty()) {
+        FBatches.push_back(std::make_unique<TBatch>(FShared.Layout, FShared.Stops, FHeld->Rules, FReport));
+      } else {
+        FBatches.push_back(std::move(FSpare.back()));
+        FSpare.pop_back();
+        FBatches.back()->Reset(FHeld->Rules);
+      }
+    }
+  }
+
+  TShared& FShared;
+  TReport FReport;
+  std::vector<std::unique_ptr<TBatch>> FBatches;  // the newest last
+  std::vector<std::unique_ptr<TBatch>> FSpare;
+  std::optional<THeld> FHeld;  // taken from the list, not yet in a lane
+  bool FListDone = false;
+};
+
+}  // namespace
+
+bool FindSoupCycles(const TSoupWork& aWork, const TSoupCycleOptions& anOptions) {
+  TShared shared{aWork, anOptions, TSoupLayout(anOptions.Size, anOptions.Kernel),
+                 TSearchStops(anOptions.MaxGenerations)};
+  const auto perThread = static_cast<std::uint64_t>(shared.Layout.Lanes() / 2);
+  const int threads = static_cast<int>(
+      std::clamp<std::uint64_t>((aWork.Count + perThread - 1) / perThread, 1,
+                                static_cast<std::uint64_t>(std::max(1, anOptions.Threads))));
+
+  std::mutex mutex;
+  std::condition_variable finished;
+  int running = threads;
+  std::exception_ptr failure;
+  const auto fail = [&](std::exception_ptr anError) {
+    const std::lock_guard lock(mutex);
+    if (!failure) failure = std::move(anError);
+    shared.Stop = true;
+  };
+  std::vector<std::thread> workers;
+  workers.reserve(static_cast<std::size_t>(threads));
+  for (int t = 0; t < threads; ++t)
+    workers.emplace_back([&, t] {
+      try {
+        TWorker(shared, t).Run();
+      } catch (...) {
+        fail(std::current_exception());
+      }
+      const std::lock_guard lock(mutex);
+      --running;
+      finished.notify_all();
+    });
+  {
+    std::unique_lock lock(mutex);
+    while (!finished.wait_for(lock, std::chrono::milliseconds(200), [&] { return running == 0; })) {
+      lock.unlock();
+      try {
+        if (anOptions.Progress && !shared.Stop) anOptions.Progress(shared.Done.load());
+      } catch (...) {
+        fail(std::current_exception());
+      }
+      lock.lock();
+    }
+  }
+  for (std::thread& worker : workers) worker.join();
+  if (failure) std::rethrow_exception(failure);
+  if (anOptions.Cancel != nullptr && anOptions.Cancel->load()) return false;
+  if (anOptions.Progress) anOptions.Progress(shared.Done.load());
+  return true;
+}
+
+}  // namespace tevix
