@@ -26,16 +26,11 @@ template <typename V, bool UseRed>
 [[gnu::always_inline]] inline void StepWords(const TGridKernelArgs& anArgs, std::size_t aBegin, std::size_t anEnd,
                                              std::size_t aMaskPhase) {
   constexpr std::size_t Words = sizeof(V) / sizeof(std::uint64_t);
-  V greenOff[9], greenOn[9], redOff[9], redOn[9];
-  for (int n = 0; n < 9; ++n) {
-    greenOff[n] = Splat<V>(anArgs.Leaves->GreenOff[n]);
-    greenOn[n] = Splat<V>(anArgs.Leaves->GreenOn[n]);
-    redOff[n] = Splat<V>(anArgs.Leaves->RedOff[n]);
-    redOn[n] = Splat<V>(anArgs.Leaves->RedOn[n]);
-  }
+  const TTreeLeaves<V> green = TreeLeaves<V>(anArgs.Leaves->GreenOff, anArgs.Leaves->GreenOn);
+  const TTreeLeaves<V> red = TreeLeaves<V>(anArgs.Leaves->RedOff, anArgs.Leaves->RedOn);
   // Locals, so that the stores are not taken to change the arguments.
-  const std::uint64_t* const green = anArgs.Green;
-  const std::uint64_t* const red = anArgs.Red;
+  const std::uint64_t* const greenPlane = anArgs.Green;
+  const std::uint64_t* const redPlane = anArgs.Red;
   std::uint64_t* const nextGreen = anArgs.NextGreen;
   std::uint64_t* const nextRed = anArgs.NextRed;
   const std::uint64_t* const masks = anArgs.Masks;
@@ -43,7 +38,7 @@ template <typename V, bool UseRed>
   const std::size_t stride = anArgs.Stride;
   std::size_t phase = aMaskPhase;
   for (std::size_t i = aBegin; i < anEnd; i += Words) {
-    const std::uint64_t* mid = green + i;
+    const std::uint64_t* mid = greenPlane + i;
     V u, uL, uR, m, mL, mR, d, dL, dR;
     Sides(mid - stride, u, uL, uR);
     Sides(mid, m, mL, mR);
@@ -59,9 +54,9 @@ template <typename V, bool UseRed>
     const V b1 = q ^ c, k2 = q & c, b2 = k ^ k2, b3 = k & k2;
 
     const V mask = Load<V>(masks + phase);
-    Store(nextGreen + i, NextByTree(m, b0, b1, b2, b3, greenOff, greenOn) & mask);
+    Store(nextGreen + i, NextByTree(m, b0, b1, b2, b3, green.Off, green.Flip) & mask);
     if constexpr (UseRed)
-      Store(nextRed + i, NextByTree(Load<V>(red + i), b0, b1, b2, b3, redOff, redOn) & mask);
+      Store(nextRed + i, NextByTree(Load<V>(redPlane + i), b0, b1, b2, b3, red.Off, red.Flip) & mask);
     else
       Store(nextRed + i, V{});
     phase += Words;

@@ -5,7 +5,8 @@
 // period <= G.
 //
 // The lane's stored state (the tortoise) is taken at generations 0, 1, 3,
-// 7, ... below the limit and then at the limit itself. A second stored
+// 7, ... below the limit (or from a later one of them on) and then at the
+// limit itself. A second stored
 // state, taken halfway to the limit and kept, sees every cycle that starts
 // by then within the limit and a half; the tortoise at the limit sees those
 // that start later by the same time. A search that has found nothing by
@@ -22,8 +23,15 @@ namespace tevix {
 
 class TSearchStops {
  public:
-  explicit TSearchStops(int aLimit)
-      : FLimit(std::max(1, aLimit)), FHalf(FLimit / 2), FEnd(static_cast<long long>(FLimit) + FHalf) {}
+  // aFirstStop, one less than a power of two: the first tortoise stop
+  // after generation 0. Only the halfway stop and the limit are needed to
+  // find every cycle; the earlier ones find short cycles sooner, but each
+  // costs a copy of the state.
+  explicit TSearchStops(int aLimit, long long aFirstStop = 1)
+      : FLimit(std::max(1, aLimit)),
+        FHalf(FLimit / 2),
+        FEnd(static_cast<long long>(FLimit) + FHalf),
+        FFirstStop(aFirstStop) {}
 
   [[nodiscard]] int Limit() const { return FLimit; }
   // The halfway stop.
@@ -35,21 +43,22 @@ class TSearchStops {
   // something to do: a tortoise stop, the halfway stop, or the end.
   [[nodiscard]] long long NextStop(long long aGeneration) const {
     long long next = FEnd;
-    const auto doubling =
-        static_cast<long long>(std::bit_ceil(static_cast<unsigned long long>(aGeneration) + 2)) - 1;
+    const auto doubling = std::max(
+        FFirstStop, static_cast<long long>(std::bit_ceil(static_cast<unsigned long long>(aGeneration) + 2)) - 1);
     if (aGeneration < FLimit) next = std::min<long long>(doubling, FLimit);
     if (aGeneration < FHalf) next = std::min<long long>(next, FHalf);
     return next;
   }
   [[nodiscard]] bool IsTortoiseStop(long long aGeneration) const {
-    return aGeneration == FLimit ||
-           (aGeneration < FLimit && std::has_single_bit(static_cast<unsigned long long>(aGeneration) + 1));
+    return aGeneration == FLimit || (aGeneration < FLimit && aGeneration >= FFirstStop &&
+                                     std::has_single_bit(static_cast<unsigned long long>(aGeneration) + 1));
   }
 
  private:
   int FLimit;
   int FHalf;
   long long FEnd;
+  long long FFirstStop;
 };
 
 // Something a lane has to do at step Step of its block; Epoch tells whether

@@ -21,6 +21,24 @@ struct TGridLeaves {
   std::uint64_t RedOn[9];
 };
 
+// A layer's leaves as NextByTree takes them, each a vector's words alike.
+template <typename V>
+struct TTreeLeaves {
+  V Off[9];
+  V Flip[9];
+};
+
+template <typename V>
+[[gnu::always_inline]] inline TTreeLeaves<V> TreeLeaves(const std::uint64_t (&anOff)[9],
+                                                        const std::uint64_t (&anOn)[9]) {
+  TTreeLeaves<V> leaves;
+  for (int n = 0; n < 9; ++n) {
+    leaves.Off[n] = V{} + anOff[n];
+    leaves.Flip[n] = V{} + (anOn[n] ^ anOff[n]);
+  }
+  return leaves;
+}
+
 [[nodiscard]] constexpr TGridLeaves GridLeavesOf(const TCubeRules& aRules) {
   TGridLeaves leaves{};
   const std::uint32_t green = NextValueTable(aRules.Green, aRules.UseCount8);
@@ -47,19 +65,25 @@ template <typename V>
 }
 
 // The next value of a layer with value aValue and the count in bits b0-b3
-// (0 to 8: b3 only for 8, when b0-b2 are clear).
+// (0 to 8: b3 only for 8, when b0-b2 are clear). anOff[n] is the leaf of
+// count n for an off layer, aFlip[n] where an on layer's leaf differs from
+// it (On ^ Off): each leaf then takes two operations, and the nine are
+// written out, so that no compiler keeps them in memory.
 template <typename V>
 [[gnu::always_inline]] inline V NextByTree(const V& aValue, const V& b0, const V& b1, const V& b2, const V& b3,
-                                           const V (&anOff)[9], const V (&anOn)[9]) {
-  V leaf[9];
-  for (int n = 0; n < 9; ++n) leaf[n] = Pick(aValue, anOn[n], anOff[n]);
-  const V n01 = Pick(b0, leaf[1], leaf[0]);
-  const V n23 = Pick(b0, leaf[3], leaf[2]);
-  const V n45 = Pick(b0, leaf[5], leaf[4]);
-  const V n67 = Pick(b0, leaf[7], leaf[6]);
+                                           const V (&anOff)[9], const V (&aFlip)[9]) {
+  const V l0 = anOff[0] ^ (aValue & aFlip[0]), l1 = anOff[1] ^ (aValue & aFlip[1]);
+  const V l2 = anOff[2] ^ (aValue & aFlip[2]), l3 = anOff[3] ^ (aValue & aFlip[3]);
+  const V l4 = anOff[4] ^ (aValue & aFlip[4]), l5 = anOff[5] ^ (aValue & aFlip[5]);
+  const V l6 = anOff[6] ^ (aValue & aFlip[6]), l7 = anOff[7] ^ (aValue & aFlip[7]);
+  const V l8 = anOff[8] ^ (aValue & aFlip[8]);
+  const V n01 = Pick(b0, l1, l0);
+  const V n23 = Pick(b0, l3, l2);
+  const V n45 = Pick(b0, l5, l4);
+  const V n67 = Pick(b0, l7, l6);
   const V n03 = Pick(b1, n23, n01);
   const V n47 = Pick(b1, n67, n45);
-  return Pick(b3, leaf[8], Pick(b2, n47, n03));
+  return Pick(b3, l8, Pick(b2, n47, n03));
 }
 
 #pragma GCC diagnostic pop

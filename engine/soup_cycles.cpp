@@ -22,10 +22,13 @@ namespace tevix {
 
 namespace {
 
-// The periods every lane is watched for generation by generation, and the
-// ring of blocks that holds its last states for that.
-constexpr int RingDelays = 2;
-constexpr int RingSlots = RingDelays + 1;
+// Every lane's new state is compared with the one two generations before,
+// which a period of 1 or 2 repeats; the ring holds the last three states.
+constexpr int RingDelay = 2;
+constexpr int RingSlots = RingDelay + 1;
+// The tortoise's stops start late: periods of 1 and 2 show in the ring, and
+// the longer ones are few, while each stop copies a lane.
+constexpr long long FirstTortoiseStop = 63;
 // Blocks of different rules a thread runs at a time.
 constexpr std::size_t MostBatches = 3;
 
@@ -93,7 +96,7 @@ class TBatch {
       FFreeSearch.push_back(lane);
       FFreeMeet.push_back(lane);
     }
-    FSearching = FHalfwaySet = FMeeting = TLaneMask{};
+    FSearching = FTortoiseSet = FHalfwaySet = FMeeting = TLaneMask{};
     FResident = {};
     FSearchEvents = {};
     FMeetEvents = {};
@@ -134,8 +137,7 @@ class TBatch {
     }
     FRing[FCurrent]->SetLane(index, lane.Origin);
     FPadDue = true;
-    FTortoise->SetLane(index, lane.Origin);
-    lane.TortoiseAt = origin;
+    SetLaneBit(FTortoiseSet, index, false);
     const bool halfway = FStops.Half() == origin;
     if (halfway) FHalfway->SetLane(index, lane.Origin);
     SetLaneBit(FHalfwaySet, index, halfway);
@@ -208,6 +210,7 @@ class TBatch {
     lane.Origin = TCubeGrid(FLayout.Size());
     ++lane.Epoch;
     SetLaneBit(FSearching, anIndex, false);
+    SetLaneBit(FTortoiseSet, anIndex, false);
     FFreeSearch.push_back(anIndex);
   }
 
@@ -215,32 +218,34 @@ class TBatch {
     if (FPadDue) FRing[FCurrent]->Pad();
     FPadDue = false;
     const std::size_t next = (FCurrent + 1) % RingSlots;
-    // The new state against the last two, the tortoise and (once some lane
-    // is past it) the halfway state.
-    std::array<TLaneMask, RingDelays + 2> differs{};
-    std::array<TSoupComparison, RingDelays + 2> comparisons{};
-    for (std::size_t d = 1; d <= RingDelays; ++d)
-      comparisons[d - 1] = {FRing[(FCurrent + RingSlots + 1 - d) % RingSlots].get(), &differs[d - 1]};
-    comparisons[RingDelays] = {FTortoise.get(), &differs[RingDelays]};
-    comparisons[RingDelays + 1] = {FHalfway.get(), &differs[RingDelays + 1]};
+    // The new state against the one two generations before, the tortoise
+    // and (once some lane is past it) the halfway state.
+    std::array<TLaneMask, 3> differs{};
+    const std::array<TSoupComparison, 3> comparisons{{{FRing[(FCurrent + RingSlots + 1 - RingDelay) % RingSlots].get(),
+                                                        &differs[0]},
+                                                       {FTortoise.get(), &differs[1]},
+                                                       {FHalfway.get(), &differs[2]}}};
     const bool halfway = Any(FHalfwaySet);
     StepSoupLanes(FLeaves, FRules.UseRedRule, *FRing[FCurrent], *FRing[next],
-                  std::span(comparisons).first(halfway ? RingDelays + 2 : RingDelays + 1));
+                  std::span(comparisons).first(halfway ? 3 : 2));
+    const std::size_t previous = FCurrent;
     FCurrent = next;
     ++FStep;
-    // Lanes stepped at least d times since they were filled.
-    for (int d = RingDelays - 1; d >= 1; --d)
-      FResident[static_cast<std::size_t>(d)] = FResident[static_cast<std::size_t>(d - 1)];
+    // Lanes stepped at least once and twice since they were filled.
+    FResident[1] = FResident[0];
     FResident[0] = FSearching;
 
-    for (int d = 1; d <= RingDelays; ++d)
-      ForEachLane(And(AndNot(FSearching, differs[static_cast<std::size_t>(d - 1)]),
-                      FResident[static_cast<std::size_t>(d - 1)]),
-                  [&](int aLane) { RepeatFound(aLane, d); });
-    ForEachLane(AndNot(FSearching, differs[RingDelays]),
+    if (const TLaneMask repeated = And(AndNot(FSearching, differs[0]), FResident[1]); Any(repeated)) {
+      // A period of 1 or 2: 1 where the state is the one before.
+      const TLaneMask moved = FRing[FCurrent]->DifferingLanes(*FRing[previous]);
+      ForEachLane(repeated, [&](int aLane) {
+        RepeatFound(aLane, ((moved[static_cast<std::size_t>(aLane >> 6)] >> (aLane & 63)) & 1U) != 0 ? 2 : 1);
+      });
+    }
+    ForEachLane(And(AndNot(FSearching, differs[1]), FTortoiseSet),
                 [&](int aLane) { PeriodFound(aLane, FSearch[static_cast<std::size_t>(aLane)].TortoiseAt); });
     if (halfway)
-      ForEachLane(And(AndNot(FSearching, differs[RingDelays + 1]), FHalfwaySet),
+      ForEachLane(And(AndNot(FSearching, differs[2]), FHalfwaySet),
                   [&](int aLane) { PeriodFound(aLane, FStops.Half()); });
     while (!FSearchEvents.empty() && FSearchEvents.top().Step == FStep) {
       const TLaneEvent event = FSearchEvents.top();
@@ -251,12 +256,12 @@ class TBatch {
 
   [[nodiscard]] long long Generation(const TSearchLane& aLane) const { return FStep - aLane.Begin; }
 
-  // The lane's state equals the one aDelay generations before: the first
-  // repeat, a period of aDelay.
-  void RepeatFound(int anIndex, int aDelay) {
+  // The lane's state equals the one two generations before, for the first
+  // time: a period of aPeriod, 1 or 2, which started then.
+  void RepeatFound(int anIndex, int aPeriod) {
     TSearchLane& lane = FSearch[static_cast<std::size_t>(anIndex)];
-    const std::size_t slot = (FCurrent + RingSlots - static_cast<std::size_t>(aDelay)) % RingSlots;
-    FinishCycle(lane.Soup, Generation(lane) - aDelay, aDelay, FRing[slot]->Lane(anIndex));
+    const std::size_t slot = (FCurrent + RingSlots - RingDelay) % RingSlots;
+    FinishCycle(lane.Soup, Generation(lane) - RingDelay, aPeriod, FRing[slot]->Lane(anIndex));
     FreeSearchLane(anIndex);
   }
 
@@ -307,6 +312,7 @@ class TBatch {
     }
     if (FStops.IsTortoiseStop(generation)) {
       FTortoise->CopyLane(*FRing[FCurrent], anIndex);
+      SetLaneBit(FTortoiseSet, anIndex, true);
       lane.TortoiseAt = static_cast<int>(generation);
     }
     FSearchEvents.push({lane.Begin + FStops.NextStop(generation), anIndex, lane.Epoch});
@@ -390,8 +396,9 @@ class TBatch {
   std::vector<TSearchLane> FSearch;
   std::vector<int> FFreeSearch;
   TLaneMask FSearching{};
-  TLaneMask FHalfwaySet{};  // lanes past the halfway stop
-  std::array<TLaneMask, RingDelays> FResident{};
+  TLaneMask FTortoiseSet{};  // lanes past their first tortoise stop
+  TLaneMask FHalfwaySet{};   // lanes past the halfway stop
+  std::array<TLaneMask, 2> FResident{};
   TLaneEventQueue FSearchEvents;
   long long FStep = 0;
 
@@ -494,7 +501,7 @@ class TWorker {
 
 bool FindSoupCycles(const TSoupWork& aWork, const TSoupCycleOptions& anOptions) {
   TShared shared{aWork, anOptions, TSoupLayout(anOptions.Size, anOptions.Kernel),
-                 TSearchStops(anOptions.MaxGenerations)};
+                 TSearchStops(anOptions.MaxGenerations, FirstTortoiseStop)};
   const auto perThread = static_cast<std::uint64_t>(shared.Layout.Lanes() / 2);
   const int threads = static_cast<int>(
       std::clamp<std::uint64_t>((aWork.Count + perThread - 1) / perThread, 1,

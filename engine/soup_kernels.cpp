@@ -20,15 +20,8 @@ namespace {
 template <typename V, bool UseRed, std::size_t Compares>
 [[gnu::always_inline]] inline void StepSoups(const TSoupKernelArgs& anArgs) {
   constexpr std::size_t Words = sizeof(V) / sizeof(std::uint64_t);
-  V greenOff[9], greenOn[9], redOff[9], redOn[9];
-  for (int n = 0; n < 9; ++n) {
-    greenOff[n] = Splat<V>(anArgs.Leaves->GreenOff[n]);
-    greenOn[n] = Splat<V>(anArgs.Leaves->GreenOn[n]);
-    if constexpr (UseRed) {
-      redOff[n] = Splat<V>(anArgs.Leaves->RedOff[n]);
-      redOn[n] = Splat<V>(anArgs.Leaves->RedOn[n]);
-    }
-  }
+  const TTreeLeaves<V> greenLeaves = TreeLeaves<V>(anArgs.Leaves->GreenOff, anArgs.Leaves->GreenOn);
+  const TTreeLeaves<V> redLeaves = TreeLeaves<V>(anArgs.Leaves->RedOff, anArgs.Leaves->RedOn);
   // Locals, so that the stores are not taken to change the arguments.
   const std::uint64_t* const green = anArgs.Green;
   const std::uint64_t* const red = anArgs.Red;
@@ -74,11 +67,11 @@ template <typename V, bool UseRed, std::size_t Compares>
         const V b2 = fours ^ e, b3 = fours & e;
 
         const std::size_t cell = row + (column + 1) * Words;
-        const V nextG = NextByTree(m, b0, b1, b2, b3, greenOff, greenOn);
+        const V nextG = NextByTree(m, b0, b1, b2, b3, greenLeaves.Off, greenLeaves.Flip);
         Store(nextGreen + cell, nextG);
         V nextR{};
         if constexpr (UseRed) {
-          nextR = NextByTree(Load<V>(red + cell), b0, b1, b2, b3, redOff, redOn);
+          nextR = NextByTree(Load<V>(red + cell), b0, b1, b2, b3, redLeaves.Off, redLeaves.Flip);
           Store(nextRed + cell, nextR);
         }
         for (std::size_t i = 0; i < Compares; ++i) {

@@ -120,6 +120,22 @@ void TSoupBlock::CopyLane(const TSoupBlock& aFrom, int aLane) {
   }
 }
 
+TLaneMask TSoupBlock::DifferingLanes(const TSoupBlock& anOther) const {
+  const TSoupLayout& layout = *FLayout;
+  const int n = layout.Size();
+  const auto words = static_cast<std::size_t>(layout.LaneWords());
+  TLaneMask differs{};
+  for (int layer = 0; layer < (HasRed() ? 2 : 1); ++layer) {
+    const std::uint64_t* a = layer == 0 ? Green() : Red();
+    const std::uint64_t* b = layer == 0 ? anOther.Green() : anOther.Red();
+    for (int f = 0; f < FaceCountOfCube; ++f)
+      for (int r = 0; r < n; ++r)
+        for (std::size_t at = layout.Place(f, r, 0), end = layout.Place(f, r, n); at < end; at += words)
+          for (std::size_t w = 0; w < words; ++w) differs[w] |= a[at + w] ^ b[at + w];
+  }
+  return differs;
+}
+
 void TSoupBlock::Pad() {
   // Only the green layer is counted: the red plane needs no padding.
   std::uint64_t* green = Green();

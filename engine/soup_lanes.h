@@ -101,6 +101,9 @@ class TSoupBlock {
   [[nodiscard]] bool LaneEquals(int aLane, const TCubeGrid& aGrid) const;
   // Lane aLane's cells from aFrom (of the same layout and layers).
   void CopyLane(const TSoupBlock& aFrom, int aLane);
+  // The lanes whose cells differ from anOther's (of the same layout and
+  // layers).
+  [[nodiscard]] TLaneMask DifferingLanes(const TSoupBlock& anOther) const;
   // The padding of every lane from the cells along the faces' edges.
   void Pad();
 
