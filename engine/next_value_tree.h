@@ -86,6 +86,42 @@ template <typename V>
   return Pick(b3, l8, Pick(b2, n47, n03));
 }
 
+// The same tree with its leaves known when compiled, for steps whose cells
+// all run one rule: aTable's bit k (k = 0 to 2^Bits - 1) is the value at a
+// count of k, and a branch whose leaves agree, or are constant, folds away.
+// For Conway's births (count 3 alone) it is ~b2 & b1 & b0.
+template <typename V, unsigned Table, int Bits>
+[[gnu::always_inline]] inline V TableTree(const V* aBits) {
+  constexpr unsigned Entries = 1U << Bits;
+  constexpr unsigned All = Entries == 32 ? ~0U : (1U << Entries) - 1;
+  if constexpr ((Table & All) == 0) {
+    return V{};
+  } else if constexpr ((Table & All) == All) {
+    return ~V{};
+  } else {
+    constexpr unsigned HalfAll = (1U << (Entries / 2)) - 1;
+    constexpr unsigned Low = Table & HalfAll;
+    constexpr unsigned High = (Table >> (Entries / 2)) & HalfAll;
+    const V& bit = aBits[Bits - 1];
+    if constexpr (Low == High) {
+      return TableTree<V, Low, Bits - 1>(aBits);
+    } else if constexpr (Low == 0) {
+      return bit & TableTree<V, High, Bits - 1>(aBits);
+    } else if constexpr (High == 0) {
+      return ~bit & TableTree<V, Low, Bits - 1>(aBits);
+    } else if constexpr (Low == HalfAll) {
+      return ~bit | TableTree<V, High, Bits - 1>(aBits);
+    } else if constexpr (High == HalfAll) {
+      return bit | TableTree<V, Low, Bits - 1>(aBits);
+    } else if constexpr (High == (~Low & HalfAll)) {
+      return bit ^ TableTree<V, Low, Bits - 1>(aBits);
+    } else {
+      const V low = TableTree<V, Low, Bits - 1>(aBits);
+      return low ^ (bit & (low ^ TableTree<V, High, Bits - 1>(aBits)));
+    }
+  }
+}
+
 #pragma GCC diagnostic pop
 
 }  // namespace tevix

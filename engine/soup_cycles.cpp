@@ -22,11 +22,13 @@ namespace tevix {
 
 namespace {
 
-// Every lane's new state is compared with the one two generations before,
-// which a period of 1 or 2 repeats; the ring holds the last three states.
-constexpr int RingDelay = 2;
+// Every lane's new state is compared with the one six generations before,
+// which a period of 1, 2, 3 or 6 repeats (Life's commonest by far); the ring
+// holds the last seven states.
+constexpr int RingDelay = 6;
 constexpr int RingSlots = RingDelay + 1;
-// The tortoise's stops start late: periods of 1 and 2 show in the ring, and
+constexpr int RingPeriods[] = {1, 2, 3};  // below RingDelay, dividing it
+// The tortoise's stops start late: the short periods show in the ring, and
 // the longer ones are few, while each stop copies a lane.
 constexpr long long FirstTortoiseStop = 63;
 // Blocks of different rules a thread runs at a time.
@@ -88,6 +90,8 @@ class TBatch {
       FMeet.clear();
     }
     FOneStep.reset();
+    FAloneBehind.reset();
+    FAloneAhead.reset();
     FSearch.assign(static_cast<std::size_t>(FLayout.Lanes()), TSearchLane());
     FMeetLanes.assign(static_cast<std::size_t>(FLayout.Lanes()), TMeetLane());
     FFreeSearch.clear();
@@ -137,10 +141,15 @@ class TBatch {
     }
     FRing[FCurrent]->SetLane(index, lane.Origin);
     FPadDue = true;
-    SetLaneBit(FTortoiseSet, index, false);
+    // The tortoise holds the halfway state (lane_search_stops.h), which
+    // may be the origin itself.
     const bool halfway = FStops.Half() == origin;
-    if (halfway) FHalfway->SetLane(index, lane.Origin);
-    SetLaneBit(FHalfwaySet, index, halfway);
+    if (halfway) {
+      FTortoise->SetLane(index, lane.Origin);
+      lane.TortoiseAt = origin;
+    }
+    SetLaneBit(FTortoiseSet, index, halfway);
+    SetLaneBit(FHalfwaySet, index, false);
     lane.Mode = TMode::Search;
     lane.Begin = FStep - origin;
     ++lane.Epoch;
@@ -152,10 +161,18 @@ class TBatch {
   // A generation of the search, and of the meeting blocks when they are
   // worth it; aClosed: no more soups come to this batch.
   void Step(bool aClosed) {
-    FillMeet();
+    // Meetings start many at a time, and the last few of a batch finish one
+    // by one on the any-size step, whose generation costs a small part of a
+    // block's.
+    const std::size_t lanes = FMeetLanes.size();
+    const std::size_t waiting = lanes - FFreeMeet.size() + FPending.size();
+    if (aClosed && waiting <= lanes / 32)
+      MeetAlone();
+    else if (aClosed || FFreeMeet.size() < lanes || FPending.size() >= lanes / 4)
+      FillMeet();
     if (FFreeSearch.size() < FSearch.size()) StepSearch();
-    const std::size_t meeting = FMeetLanes.size() - FFreeMeet.size();
-    if (meeting > 0 && (meeting >= FMeetLanes.size() / 4 || aClosed)) StepMeet();
+    const std::size_t meeting = lanes - FFreeMeet.size();
+    if (meeting > 0 && (meeting >= lanes / 8 || aClosed)) StepMeet();
   }
 
  private:
@@ -167,6 +184,7 @@ class TBatch {
     TMode Mode = TMode::Search;
     long long Begin = 0;  // the step at which the lane was at generation 0
     int TortoiseAt = 0;
+    int HalfwayAt = 0;
     int Period = 0;
     unsigned Epoch = 0;
   };
@@ -218,8 +236,8 @@ class TBatch {
     if (FPadDue) FRing[FCurrent]->Pad();
     FPadDue = false;
     const std::size_t next = (FCurrent + 1) % RingSlots;
-    // The new state against the one two generations before, the tortoise
-    // and (once some lane is past it) the halfway state.
+    // The new state against the one RingDelay generations before, the
+    // tortoise and (once some lane is past the limit) the halfway state.
     std::array<TLaneMask, 3> differs{};
     const std::array<TSoupComparison, 3> comparisons{{{FRing[(FCurrent + RingSlots + 1 - RingDelay) % RingSlots].get(),
                                                         &differs[0]},
@@ -228,25 +246,27 @@ class TBatch {
     const bool halfway = Any(FHalfwaySet);
     StepSoupLanes(FLeaves, FRules.UseRedRule, *FRing[FCurrent], *FRing[next],
                   std::span(comparisons).first(halfway ? 3 : 2));
-    const std::size_t previous = FCurrent;
     FCurrent = next;
     ++FStep;
-    // Lanes stepped at least once and twice since they were filled.
-    FResident[1] = FResident[0];
+    // Lanes stepped at least 1, 2, ... RingDelay times since they were filled.
+    for (std::size_t d = RingDelay - 1; d > 0; --d) FResident[d] = FResident[d - 1];
     FResident[0] = FSearching;
 
-    if (const TLaneMask repeated = And(AndNot(FSearching, differs[0]), FResident[1]); Any(repeated)) {
-      // A period of 1 or 2: 1 where the state is the one before.
-      const TLaneMask moved = FRing[FCurrent]->DifferingLanes(*FRing[previous]);
-      ForEachLane(repeated, [&](int aLane) {
-        RepeatFound(aLane, ((moved[static_cast<std::size_t>(aLane >> 6)] >> (aLane & 63)) & 1U) != 0 ? 2 : 1);
-      });
+    if (TLaneMask repeated = And(AndNot(FSearching, differs[0]), FResident[RingDelay - 1]); Any(repeated)) {
+      // The period: the least that brings the state back.
+      for (const int period : RingPeriods) {
+        const TSoupBlock& before = *FRing[(FCurrent + RingSlots - static_cast<std::size_t>(period)) % RingSlots];
+        const TLaneMask back = AndNot(repeated, FRing[FCurrent]->DifferingLanes(before));
+        ForEachLane(back, [&](int aLane) { RepeatFound(aLane, period); });
+        repeated = AndNot(repeated, back);
+      }
+      ForEachLane(repeated, [&](int aLane) { RepeatFound(aLane, RingDelay); });
     }
     ForEachLane(And(AndNot(FSearching, differs[1]), FTortoiseSet),
                 [&](int aLane) { PeriodFound(aLane, FSearch[static_cast<std::size_t>(aLane)].TortoiseAt); });
     if (halfway)
       ForEachLane(And(AndNot(FSearching, differs[2]), FHalfwaySet),
-                  [&](int aLane) { PeriodFound(aLane, FStops.Half()); });
+                  [&](int aLane) { PeriodFound(aLane, FSearch[static_cast<std::size_t>(aLane)].HalfwayAt); });
     while (!FSearchEvents.empty() && FSearchEvents.top().Step == FStep) {
       const TLaneEvent event = FSearchEvents.top();
       FSearchEvents.pop();
@@ -256,8 +276,9 @@ class TBatch {
 
   [[nodiscard]] long long Generation(const TSearchLane& aLane) const { return FStep - aLane.Begin; }
 
-  // The lane's state equals the one two generations before, for the first
-  // time: a period of aPeriod, 1 or 2, which started then.
+  // The lane's state equals the one RingDelay generations before, for the
+  // first time: a period of aPeriod, which divides the delay, and the cycle
+  // started then.
   void RepeatFound(int anIndex, int aPeriod) {
     TSearchLane& lane = FSearch[static_cast<std::size_t>(anIndex)];
     const std::size_t slot = (FCurrent + RingSlots - RingDelay) % RingSlots;
@@ -306,9 +327,11 @@ class TBatch {
       FreeSearchLane(anIndex);
       return;
     }
-    if (generation == FStops.Half()) {
-      FHalfway->CopyLane(*FRing[FCurrent], anIndex);
+    if (generation == FStops.SecondStop() && ((FTortoiseSet[static_cast<std::size_t>(anIndex >> 6)] >> (anIndex & 63)) & 1U) != 0) {
+      // The tortoise's halfway state is kept from here on.
+      FHalfway->CopyLane(*FTortoise, anIndex);
       SetLaneBit(FHalfwaySet, anIndex, true);
+      lane.HalfwayAt = lane.TortoiseAt;
     }
     if (FStops.IsTortoiseStop(generation)) {
       FTortoise->CopyLane(*FRing[FCurrent], anIndex);
@@ -353,6 +376,40 @@ class TBatch {
     }
   }
 
+  // The meetings in lanes and those waiting, each on the any-size step.
+  void MeetAlone() {
+    ForEachLane(FMeeting, [&](int anIndex) {
+      const TMeetLane& lane = FMeetLanes[static_cast<std::size_t>(anIndex)];
+      MeetAlone(lane.Soup, lane.Period, lane.OriginGeneration + FMeetStep - lane.Begin, FMeet[2]->Lane(anIndex),
+                FMeet[0]->Lane(anIndex));
+      FreeMeetLane(anIndex);
+    });
+    for (TMeetJob& job : FPending)
+      MeetAlone(job.Soup, job.Period, job.OriginGeneration, std::move(job.Origin), std::move(job.Ahead));
+    FPending.clear();
+  }
+
+  // aBehind at generation aGeneration, and aPeriod generations on, aAhead,
+  // which differs from it.
+  void MeetAlone(std::uint64_t aSoup, int aPeriod, long long aGeneration, TCubeGrid&& aBehind, TCubeGrid&& anAhead) {
+    for (std::unique_ptr<TGridStep>* step : {&FAloneBehind, &FAloneAhead})
+      if (!*step) {
+        *step = std::make_unique<TGridStep>(FLayout.Size(), TGridStepOptions{FLayout.Kernel(), 1});
+        (*step)->SetRules(FRules);
+      }
+    FAloneBehind->Load(aBehind);
+    FAloneAhead->Load(anAhead);
+    for (long long start = aGeneration + 1; start + aPeriod <= FStops.Limit(); ++start) {
+      FAloneBehind->Step();
+      FAloneAhead->Step();
+      if (FAloneBehind->SameState(*FAloneAhead)) {
+        FinishCycle(aSoup, start, aPeriod, FAloneBehind->State());
+        return;
+      }
+    }
+    Finish(aSoup, std::nullopt);
+  }
+
   // FMeet: the ahead state now and next, the behind state now and next.
   void StepMeet() {
     if (FMeetPadDue) {
@@ -388,6 +445,7 @@ class TBatch {
   TCubeRules FRules;
   TGridLeaves FLeaves{};
   std::unique_ptr<TGridStep> FOneStep;  // the first generation of a start with red cells
+  std::unique_ptr<TGridStep> FAloneBehind, FAloneAhead;  // meetings one by one
 
   std::vector<std::unique_ptr<TSoupBlock>> FRing;
   std::size_t FCurrent = 0;  // the ring's block of the current generation
@@ -397,8 +455,8 @@ class TBatch {
   std::vector<int> FFreeSearch;
   TLaneMask FSearching{};
   TLaneMask FTortoiseSet{};  // lanes past their first tortoise stop
-  TLaneMask FHalfwaySet{};   // lanes past the halfway stop
-  std::array<TLaneMask, 2> FResident{};
+  TLaneMask FHalfwaySet{};   // lanes past the limit, holding the halfway state
+  std::array<TLaneMask, RingDelay> FResident{};
   TLaneEventQueue FSearchEvents;
   long long FStep = 0;
 
@@ -501,7 +559,7 @@ class TWorker {
 
 bool FindSoupCycles(const TSoupWork& aWork, const TSoupCycleOptions& anOptions) {
   TShared shared{aWork, anOptions, TSoupLayout(anOptions.Size, anOptions.Kernel),
-                 TSearchStops(anOptions.MaxGenerations, FirstTortoiseStop)};
+                 TSearchStops(anOptions.MaxGenerations, FirstTortoiseStop, true)};
   const auto perThread = static_cast<std::uint64_t>(shared.Layout.Lanes() / 2);
   const int threads = static_cast<int>(
       std::clamp<std::uint64_t>((aWork.Count + perThread - 1) / perThread, 1,

@@ -9,12 +9,12 @@
 // limit (start + period <= MaxGenerations): what FindCycle (grid_cycles.h)
 // finds of it.
 //
-// How: every generation each lane's new state is compared with its last
-// two, so a period of 1 or 2, by far the commonest, shows the first time it
-// can, with its start. Longer periods are found by Brent's search, its
-// stored states taken at the stops of lane_search_stops.h; such a lane's
-// start state is then run again for one period, and the two run side by
-// side in two more blocks until they meet, which gives the start. A
+// How: every generation each lane's new state is compared with the one six
+// generations before, so a period of 1, 2, 3 or 6 (the commonest by far)
+// shows six generations after its start. Others are found by Brent's
+// search, its stored states taken at the stops of lane_search_stops.h; such
+// a lane's start state is then run again for one period, and the two run
+// side by side in two more blocks until they meet, which gives the start. A
 // finished lane is refilled at once with the next soup, so a few long runs
 // do not hold up the rest. A block runs one set of rules; a soup of other
 // rules than the block's opens a block of its own, and a thread runs up to

@@ -25,7 +25,7 @@ TSoupLayout::TSoupLayout(int aSize, TLaneKernel aKernel)
   if (!IsValidCubeSize(aSize) || aSize > LargestSoupLaneSize)
     throw std::invalid_argument("the soup lanes take the cube sizes from " + std::to_string(MinCubeSize) + " to " +
                                 std::to_string(LargestSoupLaneSize) + ", not " + std::to_string(aSize));
-  static_cast<void>(SoupKernel(aKernel, false, 0));  // throws for a kernel not built
+  static_cast<void>(SoupKernel(aKernel, false, 0, false));  // throws for a kernel not built
   const int n = aSize;
   FPlaneWords = Place(FaceCountOfCube - 1, n, n) + static_cast<std::size_t>(FLaneWords);
   // Each place just outside a face, on one side, holds the cell across the
@@ -157,7 +157,10 @@ void StepSoupLanes(const TGridLeaves& aLeaves, bool aUseRedRule, const TSoupBloc
   args.Red = red ? aFrom.Red() : nullptr;
   args.NextGreen = aTo.Green();
   args.NextRed = red ? aTo.Red() : nullptr;
-  args.Leaves = &aLeaves;
+  args.GreenRule = SoupLayerRule(aLeaves.GreenOff, aLeaves.GreenOn);
+  args.RedRule = SoupLayerRule(aLeaves.RedOff, aLeaves.RedOn);
+  const bool count8 = (args.GreenRule.Off8 | args.GreenRule.Flip8) != 0 ||
+                      (red && (args.RedRule.Off8 | args.RedRule.Flip8) != 0);
   for (std::size_t i = 0; i < aComparisons.size(); ++i) {
     const TSoupBlock& block = *aComparisons[i].Block;
     if (&block.Layout() != &layout) throw std::invalid_argument("a comparison of another layout");
@@ -166,7 +169,7 @@ void StepSoupLanes(const TGridLeaves& aLeaves, bool aUseRedRule, const TSoupBloc
     aComparisons[i].Differs->fill(0);
     args.Differs[i] = aComparisons[i].Differs->data();
   }
-  SoupKernel(layout.Kernel(), red, static_cast<int>(aComparisons.size()))(args);
+  SoupKernel(layout.Kernel(), red, static_cast<int>(aComparisons.size()), count8)(args);
   aTo.Pad();
 }
 

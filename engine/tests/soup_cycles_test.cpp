@@ -1,7 +1,7 @@
 // The cycle finder of the soup lanes against the any-size step's
 // (FindCycle, grid_cycles.h): the same first repeat, start and period, and
 // the state at the start, for every soup, whichever way the lanes found it
-// (a period of 1 or 2 as it shows, a longer one by Brent's search and the
+// (a period dividing 6 as it shows, another by Brent's search and the
 // meeting blocks), with limits that cut cycles off, red starts with the red
 // rule off, soups of several rules mixed, more soups than lanes, and one
 // thread or two.
@@ -58,10 +58,14 @@ struct TCase {
   int Size;
   int Limit;
   int Soups;
+  TRuleNumber Rule;  // 0: a few rules at random and Conway's
 };
-// Limits that cut off most cycles, some, and few; the smallest possible.
-constexpr TCase CycleCases[] = {{6, 400, 300}, {8, 1000, 200}, {4, 30, 200}, {10, 200, 150},
-                                {16, 600, 90}, {6, 1, 40},     {8, 2, 40},   {6, 3, 60}};
+// Limits that cut off most cycles, some, and few; the smallest possible;
+// and rules whose soups mostly settle into long periods, so that the
+// meetings fill lanes.
+constexpr TCase CycleCases[] = {{6, 400, 300, 0}, {8, 1000, 200, 0}, {4, 30, 200, 0},     {10, 200, 150, 0},
+                                {16, 600, 90, 0}, {6, 1, 40, 0},     {8, 2, 40, 0},       {6, 3, 60, 0},
+                                {4, 1000, 400, 63039}, {6, 1000, 300, 31229}};
 
 TEST_P(SoupCyclesTest, FirstRepeatsAreTheAnySizeStepsFirstRepeats) {
   std::mt19937_64 random(1729);
@@ -77,10 +81,11 @@ TEST_P(SoupCyclesTest, FirstRepeatsAreTheAnySizeStepsFirstRepeats) {
       if (r % 2 == 0) one = {RuleNumberFromBirthSurvival("B3/S23")->Number, one.Red, one.UseRedRule, r == 2, true};
       rules.push_back(one);
     }
+    if (c.Rule != 0) rules = {{c.Rule, 0, false, false, false}};
     std::vector<TSoup> soups;
     for (int s = 0; s < Cases(c.Soups); ++s) {
       const TCubeRules& one = rules[static_cast<std::size_t>(s / 7) % rules.size()];
-      const double green = one.Green == rules[0].Green && s % 2 == 0 ? 0.1 : 0.3;
+      const double green = c.Rule == 0 && one.Green == rules[0].Green && s % 2 == 0 ? 0.1 : 0.3;
       const double red = s % 3 == 0 ? 0.0 : 0.2;
       soups.push_back({one, RandomGrid(c.Size, random, green, red)});
     }
@@ -107,7 +112,7 @@ TEST_P(SoupCyclesTest, FirstRepeatsAreTheAnySizeStepsFirstRepeats) {
         }
         EXPECT_EQ(found[s]->Start, expected->Start);
         EXPECT_EQ(found[s]->Period, expected->Period);
-        longPeriods += expected->Period > 2 ? 1 : 0;
+        longPeriods += 6 % expected->Period != 0 ? 1 : 0;
         TGridStep step(c.Size, {GetParam(), 1});
         step.SetRules(soups[s].Rules);
         step.Load(soups[s].Start);
@@ -117,7 +122,7 @@ TEST_P(SoupCyclesTest, FirstRepeatsAreTheAnySizeStepsFirstRepeats) {
     }
   }
   // The ways in were all taken.
-  EXPECT_GT(longPeriods, UnderSanitizers ? 2 : 40);
+  EXPECT_GT(longPeriods, UnderSanitizers ? 2 : 20);
   EXPECT_GT(noCycles, UnderSanitizers ? 2 : 40);
   EXPECT_GT(redStarts, UnderSanitizers ? 2 : 40);
 }
