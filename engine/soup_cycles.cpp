@@ -29,8 +29,11 @@ constexpr int RingDelay = 6;
 constexpr int RingSlots = RingDelay + 1;
 constexpr int RingPeriods[] = {1, 2, 3};  // below RingDelay, dividing it
 // The tortoise's stops start late: the short periods show in the ring, and
-// the longer ones are few, while each stop copies a lane.
+// the longer ones are few. Its stops below halfway need not fall on given
+// generations, so the lanes due for one are copied together, every so many
+// steps; the halfway stop and the limit are taken as they come.
 constexpr long long FirstTortoiseStop = 63;
+constexpr long long TortoiseCopySteps = 64;
 // Blocks of different rules a thread runs at a time.
 constexpr std::size_t MostBatches = 3;
 
@@ -100,7 +103,7 @@ class TBatch {
       FFreeSearch.push_back(lane);
       FFreeMeet.push_back(lane);
     }
-    FSearching = FTortoiseSet = FHalfwaySet = FMeeting = TLaneMask{};
+    FSearching = FTortoiseSet = FTortoiseDue = FHalfwaySet = FMeeting = TLaneMask{};
     FResident = {};
     FSearchEvents = {};
     FMeetEvents = {};
@@ -149,6 +152,7 @@ class TBatch {
       lane.TortoiseAt = origin;
     }
     SetLaneBit(FTortoiseSet, index, halfway);
+    SetLaneBit(FTortoiseDue, index, false);
     SetLaneBit(FHalfwaySet, index, false);
     lane.Mode = TMode::Search;
     lane.Begin = FStep - origin;
@@ -229,6 +233,7 @@ class TBatch {
     ++lane.Epoch;
     SetLaneBit(FSearching, anIndex, false);
     SetLaneBit(FTortoiseSet, anIndex, false);
+    SetLaneBit(FTortoiseDue, anIndex, false);
     FFreeSearch.push_back(anIndex);
   }
 
@@ -271,6 +276,18 @@ class TBatch {
       const TLaneEvent event = FSearchEvents.top();
       FSearchEvents.pop();
       if (FSearch[static_cast<std::size_t>(event.Lane)].Epoch == event.Epoch) SearchStop(event.Lane);
+    }
+    if (FStep % TortoiseCopySteps == 0) {
+      const TLaneMask due = And(FTortoiseDue, FSearching);
+      if (Any(due)) {
+        FTortoise->CopyLanes(*FRing[FCurrent], due);
+        ForEachLane(due, [&](int aLane) {
+          TSearchLane& lane = FSearch[static_cast<std::size_t>(aLane)];
+          lane.TortoiseAt = static_cast<int>(Generation(lane));
+        });
+        for (std::size_t w = 0; w < due.size(); ++w) FTortoiseSet[w] |= due[w];
+      }
+      FTortoiseDue = TLaneMask{};
     }
   }
 
@@ -333,10 +350,13 @@ class TBatch {
       SetLaneBit(FHalfwaySet, anIndex, true);
       lane.HalfwayAt = lane.TortoiseAt;
     }
-    if (FStops.IsTortoiseStop(generation)) {
+    if (generation == FStops.Half() || generation == FStops.Limit()) {
       FTortoise->CopyLane(*FRing[FCurrent], anIndex);
       SetLaneBit(FTortoiseSet, anIndex, true);
+      SetLaneBit(FTortoiseDue, anIndex, false);
       lane.TortoiseAt = static_cast<int>(generation);
+    } else if (FStops.IsTortoiseStop(generation)) {
+      SetLaneBit(FTortoiseDue, anIndex, true);
     }
     FSearchEvents.push({lane.Begin + FStops.NextStop(generation), anIndex, lane.Epoch});
   }
@@ -455,6 +475,7 @@ class TBatch {
   std::vector<int> FFreeSearch;
   TLaneMask FSearching{};
   TLaneMask FTortoiseSet{};  // lanes past their first tortoise stop
+  TLaneMask FTortoiseDue{};  // lanes past a stop below halfway, to be copied
   TLaneMask FHalfwaySet{};   // lanes past the limit, holding the halfway state
   std::array<TLaneMask, RingDelay> FResident{};
   TLaneEventQueue FSearchEvents;

@@ -120,6 +120,21 @@ void TSoupBlock::CopyLane(const TSoupBlock& aFrom, int aLane) {
   }
 }
 
+void TSoupBlock::CopyLanes(const TSoupBlock& aFrom, const TLaneMask& aLanes) {
+  const TSoupLayout& layout = *FLayout;
+  const int n = layout.Size();
+  const auto words = static_cast<std::size_t>(layout.LaneWords());
+  for (int layer = 0; layer < (HasRed() ? 2 : 1); ++layer) {
+    std::uint64_t* to = layer == 0 ? Green() : Red();
+    const std::uint64_t* from = layer == 0 ? aFrom.Green() : aFrom.Red();
+    for (int f = 0; f < FaceCountOfCube; ++f)
+      for (int r = 0; r < n; ++r)
+        for (std::size_t at = layout.Place(f, r, 0), end = layout.Place(f, r, n); at < end; at += words)
+          for (std::size_t w = 0; w < words; ++w)
+            to[at + w] = (to[at + w] & ~aLanes[w]) | (from[at + w] & aLanes[w]);
+  }
+}
+
 TLaneMask TSoupBlock::DifferingLanes(const TSoupBlock& anOther) const {
   const TSoupLayout& layout = *FLayout;
   const int n = layout.Size();

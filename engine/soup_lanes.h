@@ -101,6 +101,8 @@ class TSoupBlock {
   [[nodiscard]] bool LaneEquals(int aLane, const TCubeGrid& aGrid) const;
   // Lane aLane's cells from aFrom (of the same layout and layers).
   void CopyLane(const TSoupBlock& aFrom, int aLane);
+  // The cells of the lanes aLanes from aFrom, in one pass.
+  void CopyLanes(const TSoupBlock& aFrom, const TLaneMask& aLanes);
   // The lanes whose cells differ from anOther's (of the same layout and
   // layers).
   [[nodiscard]] TLaneMask DifferingLanes(const TSoupBlock& anOther) const;
