@@ -14,20 +14,17 @@
 #include <thread>
 #include <vector>
 
-#include "grid_step.h"
 #include "lane_search_stops.h"
+#include "soup_alone.h"
 #include "soup_lanes.h"
 
 namespace tevix {
 
 namespace {
 
-// Every lane's new state is compared with the one six generations before,
-// which a period of 1, 2, 3 or 6 repeats (Life's commonest by far); the ring
-// holds the last seven states.
-constexpr int RingDelay = 6;
+// The ring holds each lane's last seven states (soup_alone.h).
+constexpr int RingDelay = SoupRingDelay;
 constexpr int RingSlots = RingDelay + 1;
-constexpr int RingPeriods[] = {1, 2, 3};  // below RingDelay, dividing it
 // The tortoise's stops start late: the short periods show in the ring, and
 // the longer ones are few. Its stops below halfway need not fall on given
 // generations, so the lanes due for one are copied together, every so many
@@ -73,8 +70,14 @@ using TReport = std::function<void(std::uint64_t aSoup, TSoupCycle&& aCycle)>;
 // states, the tortoise and the halfway state) and the meeting blocks.
 class TBatch {
  public:
-  TBatch(const TSoupLayout& aLayout, const TSearchStops& aStops, const TCubeRules& aRules, const TReport& aReport)
-      : FLayout(aLayout), FStops(aStops), FReport(aReport) {
+  TBatch(const TSoupLayout& aLayout, const TSearchStops& aStops, const TCubeRules& aRules, const TReport& aReport,
+         const std::atomic<bool>* aCancel)
+      : FLayout(aLayout), FStops(aStops), FReport(aReport), FCancel(aCancel) {
+    // The last searches go on alone from as many lanes as a block's step
+    // costs of the any-size step's, about: a few at size 16, a few tens
+    // at 64.
+    const int lanes = aLayout.Lanes();
+    FAloneLanes = static_cast<std::size_t>(std::clamp(lanes * aLayout.Size() / 512, lanes / 64, lanes / 8));
     Reset(aRules);
   }
 
@@ -92,9 +95,7 @@ class TBatch {
       FHalfway = MakeBlock();
       FMeet.clear();
     }
-    FOneStep.reset();
-    FAloneBehind.reset();
-    FAloneAhead.reset();
+    FAlone.reset();
     FSearch.assign(static_cast<std::size_t>(FLayout.Lanes()), TSearchLane());
     FMeetLanes.assign(static_cast<std::size_t>(FLayout.Lanes()), TMeetLane());
     FFreeSearch.clear();
@@ -120,6 +121,7 @@ class TBatch {
     const int index = FFreeSearch.back();
     FFreeSearch.pop_back();
     TSearchLane& lane = FSearch[static_cast<std::size_t>(index)];
+    lane.Busy = true;
     lane.Soup = aSoup;
     lane.Origin = std::move(aStart);
     lane.OriginGeneration = 0;
@@ -127,13 +129,7 @@ class TBatch {
       // The red rule off clears every red cell at once, so the start never
       // comes back: the lane starts at generation 1, and its blocks need
       // no red plane.
-      if (!FOneStep) {
-        FOneStep = std::make_unique<TGridStep>(FLayout.Size(), TGridStepOptions{FLayout.Kernel(), 1});
-        FOneStep->SetRules(FRules);
-      }
-      FOneStep->Load(lane.Origin);
-      FOneStep->Step();
-      lane.Origin = FOneStep->State();
+      lane.Origin = Alone().Next(lane.Origin);
       lane.OriginGeneration = 1;
     }
     const int origin = lane.OriginGeneration;
@@ -165,9 +161,10 @@ class TBatch {
   // A generation of the search, and of the meeting blocks when they are
   // worth it; aClosed: no more soups come to this batch.
   void Step(bool aClosed) {
-    // Meetings start many at a time, and the last few of a batch finish one
-    // by one on the any-size step, whose generation costs a small part of a
-    // block's.
+    // The last few searches of a batch, and its last few meetings, finish
+    // one by one on the any-size step, whose generation costs a small part
+    // of a block's; meetings start many at a time.
+    if (aClosed && FSearch.size() - FFreeSearch.size() <= FAloneLanes) SearchAlone();
     const std::size_t lanes = FMeetLanes.size();
     const std::size_t waiting = lanes - FFreeMeet.size() + FPending.size();
     if (aClosed && waiting <= lanes / 32)
@@ -182,6 +179,7 @@ class TBatch {
  private:
   enum class TMode : std::uint8_t { Search, Seed };
   struct TSearchLane {
+    bool Busy = false;
     std::uint64_t Soup = 0;
     TCubeGrid Origin;  // the state the lane started from
     int OriginGeneration = 0;
@@ -213,21 +211,65 @@ class TBatch {
     return std::make_unique<TSoupBlock>(FLayout, FRules.UseRedRule, FRules.Use1ForMissing);
   }
 
+  // Nothing: no cycle within the limit.
   void Finish(std::uint64_t aSoup, std::optional<TSoupCycle> aCycle) {
     FReport(aSoup, aCycle ? std::move(*aCycle) : TSoupCycle());
   }
 
   void FinishCycle(std::uint64_t aSoup, long long aStart, int aPeriod, TCubeGrid&& aState) {
-    if (aStart + aPeriod > FStops.Limit()) {
-      Finish(aSoup, std::nullopt);
-      return;
+    Finish(aSoup, SoupCycleWithin(FStops, aStart, aPeriod, std::move(aState)));
+  }
+
+  // What a search alone found; nothing to hand over when cancelled.
+  void FinishAlone(std::uint64_t aSoup, std::optional<TSoupCycle>&& aCycle) {
+    if (aCycle) FReport(aSoup, std::move(*aCycle));
+  }
+
+  [[nodiscard]] TSoupAlone& Alone() {
+    if (!FAlone) FAlone = std::make_unique<TSoupAlone>(FLayout.Size(), FLayout.Kernel(), FRules, FStops, FCancel);
+    return *FAlone;
+  }
+
+  [[nodiscard]] static bool Has(const TLaneMask& aMask, int aLane) {
+    return ((aMask[static_cast<std::size_t>(aLane >> 6)] >> (aLane & 63)) & 1U) != 0;
+  }
+
+  // Every search in lanes goes on alone from where it stands.
+  void SearchAlone() {
+    for (int index = 0; index < static_cast<int>(FSearch.size()); ++index) {
+      TSearchLane& lane = FSearch[static_cast<std::size_t>(index)];
+      if (!lane.Busy) continue;
+      std::optional<TSoupCycle> found;
+      if (lane.Mode == TMode::Seed) {
+        found = Alone().FindStart(lane.Origin, lane.OriginGeneration, lane.Period);
+      } else {
+        TSoupSearchState state;
+        state.OriginGeneration = lane.OriginGeneration;
+        state.Generation = Generation(lane);
+        // The ring's states since the origin, up to RingDelay - 1 before.
+        int last = 0;
+        while (last < RingDelay - 1 && Has(FResident[static_cast<std::size_t>(last)], index)) ++last;
+        for (int k = last; k >= 0; --k)
+          state.Last.push_back(FRing[(FCurrent + RingSlots - static_cast<std::size_t>(k)) % RingSlots]->Lane(index));
+        if (Has(FTortoiseSet, index)) {
+          state.Tortoise = FTortoise->Lane(index);
+          state.TortoiseAt = lane.TortoiseAt;
+        }
+        if (Has(FHalfwaySet, index)) {
+          state.Halfway = FHalfway->Lane(index);
+          state.HalfwayAt = lane.HalfwayAt;
+        }
+        state.Origin = std::move(lane.Origin);
+        found = Alone().Search(std::move(state));
+      }
+      FinishAlone(lane.Soup, std::move(found));
+      FreeSearchLane(index);
     }
-    Finish(aSoup, TSoupCycle{true, static_cast<std::uint64_t>(aStart), static_cast<std::uint64_t>(aPeriod),
-                             std::move(aState)});
   }
 
   void FreeSearchLane(int anIndex) {
     TSearchLane& lane = FSearch[static_cast<std::size_t>(anIndex)];
+    lane.Busy = false;
     lane.Mode = TMode::Search;
     lane.Origin = TCubeGrid(FLayout.Size());
     ++lane.Epoch;
@@ -259,7 +301,7 @@ class TBatch {
 
     if (TLaneMask repeated = And(AndNot(FSearching, differs[0]), FResident[RingDelay - 1]); Any(repeated)) {
       // The period: the least that brings the state back.
-      for (const int period : RingPeriods) {
+      for (const int period : SoupRingPeriods) {
         const TSoupBlock& before = *FRing[(FCurrent + RingSlots - static_cast<std::size_t>(period)) % RingSlots];
         const TLaneMask back = AndNot(repeated, FRing[FCurrent]->DifferingLanes(before));
         ForEachLane(back, [&](int aLane) { RepeatFound(aLane, period); });
@@ -400,34 +442,13 @@ class TBatch {
   void MeetAlone() {
     ForEachLane(FMeeting, [&](int anIndex) {
       const TMeetLane& lane = FMeetLanes[static_cast<std::size_t>(anIndex)];
-      MeetAlone(lane.Soup, lane.Period, lane.OriginGeneration + FMeetStep - lane.Begin, FMeet[2]->Lane(anIndex),
-                FMeet[0]->Lane(anIndex));
+      FinishAlone(lane.Soup, Alone().Meet(lane.Period, lane.OriginGeneration + FMeetStep - lane.Begin,
+                                          FMeet[2]->Lane(anIndex), FMeet[0]->Lane(anIndex)));
       FreeMeetLane(anIndex);
     });
     for (TMeetJob& job : FPending)
-      MeetAlone(job.Soup, job.Period, job.OriginGeneration, std::move(job.Origin), std::move(job.Ahead));
+      FinishAlone(job.Soup, Alone().Meet(job.Period, job.OriginGeneration, std::move(job.Origin), std::move(job.Ahead)));
     FPending.clear();
-  }
-
-  // aBehind at generation aGeneration, and aPeriod generations on, aAhead,
-  // which differs from it.
-  void MeetAlone(std::uint64_t aSoup, int aPeriod, long long aGeneration, TCubeGrid&& aBehind, TCubeGrid&& anAhead) {
-    for (std::unique_ptr<TGridStep>* step : {&FAloneBehind, &FAloneAhead})
-      if (!*step) {
-        *step = std::make_unique<TGridStep>(FLayout.Size(), TGridStepOptions{FLayout.Kernel(), 1});
-        (*step)->SetRules(FRules);
-      }
-    FAloneBehind->Load(aBehind);
-    FAloneAhead->Load(anAhead);
-    for (long long start = aGeneration + 1; start + aPeriod <= FStops.Limit(); ++start) {
-      FAloneBehind->Step();
-      FAloneAhead->Step();
-      if (FAloneBehind->SameState(*FAloneAhead)) {
-        FinishCycle(aSoup, start, aPeriod, FAloneBehind->State());
-        return;
-      }
-    }
-    Finish(aSoup, std::nullopt);
   }
 
   // FMeet: the ahead state now and next, the behind state now and next.
@@ -464,8 +485,9 @@ class TBatch {
   const TReport& FReport;
   TCubeRules FRules;
   TGridLeaves FLeaves{};
-  std::unique_ptr<TGridStep> FOneStep;  // the first generation of a start with red cells
-  std::unique_ptr<TGridStep> FAloneBehind, FAloneAhead;  // meetings one by one
+  const std::atomic<bool>* FCancel;
+  std::size_t FAloneLanes = 0;
+  std::unique_ptr<TSoupAlone> FAlone;  // searches and meetings one by one
 
   std::vector<std::unique_ptr<TSoupBlock>> FRing;
   std::size_t FCurrent = 0;  // the ring's block of the current generation
@@ -559,7 +581,8 @@ class TWorker {
       }
       if (FBatches.size() >= MostBatches) return;
       if (FSpare.empty()) {
-        FBatches.push_back(std::make_unique<TBatch>(FShared.Layout, FShared.Stops, FHeld->Rules, FReport));
+        FBatches.push_back(
+            std::make_unique<TBatch>(FShared.Layout, FShared.Stops, FHeld->Rules, FReport, FShared.Options.Cancel));
       } else {
         FBatches.push_back(std::move(FSpare.back()));
         FSpare.pop_back();

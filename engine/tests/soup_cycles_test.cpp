@@ -2,14 +2,15 @@
 // (FindCycle, grid_cycles.h): the same first repeat, start and period, and
 // the state at the start, for every soup, whichever way the lanes found it
 // (a period dividing 6 as it shows, another by Brent's search and the
-// meeting blocks), with limits that cut cycles off, red starts with the red
-// rule off, soups of several rules mixed, more soups than lanes, and one
-// thread or two.
+// meeting blocks, or alone on the any-size step when few are left), with
+// limits that cut cycles off, red starts with the red rule off, soups of
+// several rules mixed, more soups than lanes, and one thread or two.
 
 #include "soup_cycles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -62,10 +63,12 @@ struct TCase {
 };
 // Limits that cut off most cycles, some, and few; the smallest possible;
 // and rules whose soups mostly settle into long periods, so that the
-// meetings fill lanes.
+// meetings fill lanes, with limits below which some periods are longer than
+// half the limit.
 constexpr TCase CycleCases[] = {{6, 400, 300, 0}, {8, 1000, 200, 0}, {4, 30, 200, 0},     {10, 200, 150, 0},
                                 {16, 600, 90, 0}, {6, 1, 40, 0},     {8, 2, 40, 0},       {6, 3, 60, 0},
-                                {4, 1000, 400, 63039}, {6, 1000, 300, 31229}};
+                                {4, 1000, 400, 63039}, {6, 1000, 300, 31229}, {4, 70, 300, 63039},
+                                {4, 140, 300, 63039}};
 
 TEST_P(SoupCyclesTest, FirstRepeatsAreTheAnySizeStepsFirstRepeats) {
   std::mt19937_64 random(1729);
@@ -89,34 +92,45 @@ TEST_P(SoupCyclesTest, FirstRepeatsAreTheAnySizeStepsFirstRepeats) {
       const double red = s % 3 == 0 ? 0.0 : 0.2;
       soups.push_back({one, RandomGrid(c.Size, random, green, red)});
     }
-    for (const int threads : {1, 2}) {
-      TSoupCycleOptions options;
-      options.Size = c.Size;
-      options.MaxGenerations = c.Limit;
-      options.Threads = threads;
-      options.Kernel = GetParam();
-      const std::vector<std::optional<TSoupCycle>> found = RunLanes(soups, options);
+    TSoupCycleOptions options;
+    options.Size = c.Size;
+    options.MaxGenerations = c.Limit;
+    options.Kernel = GetParam();
+    TCycleLimits limits;
+    limits.MaxGenerations = static_cast<std::uint64_t>(c.Limit);
+    std::vector<std::optional<TCycle>> expected;
+    for (const TSoup& soup : soups) expected.push_back(FindCycle({soup.Rules, soup.Start}, limits, {GetParam(), 1}));
+    // All soups in one run on one thread and on two; and some in runs of
+    // their own, where the search goes on alone from the start.
+    for (const int way : {1, 2, 0}) {
+      options.Threads = std::max(1, way);
+      std::vector<std::optional<TSoupCycle>> found;
+      if (way > 0) {
+        found = RunLanes(soups, options);
+      } else {
+        found.resize(soups.size());
+        for (std::size_t s = 0; s < soups.size(); s += 5) found[s] = RunLanes({soups[s]}, options)[0];
+      }
       for (std::size_t s = 0; s < soups.size(); ++s) {
-        SCOPED_TRACE(::testing::Message() << "size " << c.Size << " limit " << c.Limit << " soup " << s << " threads "
-                                          << threads);
+        if (way == 0 && s % 5 != 0) continue;
+        SCOPED_TRACE(::testing::Message() << "size " << c.Size << " limit " << c.Limit << " soup " << s << " way "
+                                          << way);
         ASSERT_TRUE(found[s].has_value()) << "never handed over";
-        TCycleLimits limits;
-        limits.MaxGenerations = static_cast<std::uint64_t>(c.Limit);
-        const std::optional<TCycle> expected = FindCycle({soups[s].Rules, soups[s].Start}, limits, {GetParam(), 1});
-        ASSERT_EQ(found[s]->Found, expected.has_value());
-        if (threads == 2) continue;
-        redStarts += !soups[s].Rules.UseRedRule && soups[s].Start.RedCount() > 0 ? 1 : 0;
-        if (!expected) {
-          ++noCycles;
+        ASSERT_EQ(found[s]->Found, expected[s].has_value());
+        if (!expected[s]) {
+          noCycles += way == 1 ? 1 : 0;
           continue;
         }
-        EXPECT_EQ(found[s]->Start, expected->Start);
-        EXPECT_EQ(found[s]->Period, expected->Period);
-        longPeriods += 6 % expected->Period != 0 ? 1 : 0;
+        EXPECT_EQ(found[s]->Start, expected[s]->Start);
+        EXPECT_EQ(found[s]->Period, expected[s]->Period);
+        if (way == 1) {
+          redStarts += !soups[s].Rules.UseRedRule && soups[s].Start.RedCount() > 0 ? 1 : 0;
+          longPeriods += 6 % expected[s]->Period != 0 ? 1 : 0;
+        }
         TGridStep step(c.Size, {GetParam(), 1});
         step.SetRules(soups[s].Rules);
         step.Load(soups[s].Start);
-        step.Advance(expected->Start);
+        step.Advance(expected[s]->Start);
         EXPECT_EQ(found[s]->State, step.State());
       }
     }
