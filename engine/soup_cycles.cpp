@@ -31,6 +31,10 @@ constexpr int RingSlots = RingDelay + 1;
 // steps; the halfway stop and the limit are taken as they come.
 constexpr long long FirstTortoiseStop = 63;
 constexpr long long TortoiseCopySteps = 64;
+// A lane whose state came back in the ring has settled: it runs on, and its
+// period is told among the others settled, every so many steps, by comparing
+// the blocks of the ring.
+constexpr long long SettleSteps = 16;
 // Blocks of different rules a thread runs at a time.
 constexpr std::size_t MostBatches = 3;
 
@@ -104,7 +108,7 @@ class TBatch {
       FFreeSearch.push_back(lane);
       FFreeMeet.push_back(lane);
     }
-    FSearching = FTortoiseSet = FTortoiseDue = FHalfwaySet = FMeeting = TLaneMask{};
+    FSearching = FTortoiseSet = FTortoiseDue = FSettled = FHalfwaySet = FMeeting = TLaneMask{};
     FResident = {};
     FSearchEvents = {};
     FMeetEvents = {};
@@ -187,6 +191,7 @@ class TBatch {
     long long Begin = 0;  // the step at which the lane was at generation 0
     int TortoiseAt = 0;
     int HalfwayAt = 0;
+    long long SettledAt = 0;  // where the cycle of a settled lane starts
     int Period = 0;
     unsigned Epoch = 0;
   };
@@ -236,6 +241,7 @@ class TBatch {
 
   // Every search in lanes goes on alone from where it stands.
   void SearchAlone() {
+    Settle();
     for (int index = 0; index < static_cast<int>(FSearch.size()); ++index) {
       TSearchLane& lane = FSearch[static_cast<std::size_t>(index)];
       if (!lane.Busy) continue;
@@ -299,16 +305,13 @@ class TBatch {
     for (std::size_t d = RingDelay - 1; d > 0; --d) FResident[d] = FResident[d - 1];
     FResident[0] = FSearching;
 
-    if (TLaneMask repeated = And(AndNot(FSearching, differs[0]), FResident[RingDelay - 1]); Any(repeated)) {
-      // The period: the least that brings the state back.
-      for (const int period : SoupRingPeriods) {
-        const TSoupBlock& before = *FRing[(FCurrent + RingSlots - static_cast<std::size_t>(period)) % RingSlots];
-        const TLaneMask back = AndNot(repeated, FRing[FCurrent]->DifferingLanes(before));
-        ForEachLane(back, [&](int aLane) { RepeatFound(aLane, period); });
-        repeated = AndNot(repeated, back);
-      }
-      ForEachLane(repeated, [&](int aLane) { RepeatFound(aLane, RingDelay); });
-    }
+    ForEachLane(And(AndNot(FSearching, differs[0]), FResident[RingDelay - 1]), [&](int aLane) {
+      TSearchLane& lane = FSearch[static_cast<std::size_t>(aLane)];
+      lane.SettledAt = Generation(lane) - RingDelay;
+      ++lane.Epoch;
+      SetLaneBit(FSearching, aLane, false);
+      SetLaneBit(FSettled, aLane, true);
+    });
     ForEachLane(And(AndNot(FSearching, differs[1]), FTortoiseSet),
                 [&](int aLane) { PeriodFound(aLane, FSearch[static_cast<std::size_t>(aLane)].TortoiseAt); });
     if (halfway)
@@ -319,6 +322,7 @@ class TBatch {
       FSearchEvents.pop();
       if (FSearch[static_cast<std::size_t>(event.Lane)].Epoch == event.Epoch) SearchStop(event.Lane);
     }
+    if (FStep % SettleSteps == 0) Settle();
     if (FStep % TortoiseCopySteps == 0) {
       const TLaneMask due = And(FTortoiseDue, FSearching);
       if (Any(due)) {
@@ -335,13 +339,26 @@ class TBatch {
 
   [[nodiscard]] long long Generation(const TSearchLane& aLane) const { return FStep - aLane.Begin; }
 
-  // The lane's state equals the one RingDelay generations before, for the
-  // first time: a period of aPeriod, which divides the delay, and the cycle
-  // started then.
-  void RepeatFound(int anIndex, int aPeriod) {
+  // The settled lanes: the least period that brings each one's state back,
+  // and the state where its cycle started, RingDelay generations before the
+  // state came back, or a multiple of the period later.
+  void Settle() {
+    TLaneMask left = FSettled;
+    for (const int period : SoupRingPeriods) {
+      const TSoupBlock& before = *FRing[(FCurrent + RingSlots - static_cast<std::size_t>(period)) % RingSlots];
+      const TLaneMask back = AndNot(left, FRing[FCurrent]->DifferingLanes(before));
+      ForEachLane(back, [&](int aLane) { Settled(aLane, period); });
+      left = AndNot(left, back);
+    }
+    ForEachLane(left, [&](int aLane) { Settled(aLane, RingDelay); });
+    FSettled = TLaneMask{};
+  }
+
+  void Settled(int anIndex, int aPeriod) {
     TSearchLane& lane = FSearch[static_cast<std::size_t>(anIndex)];
-    const std::size_t slot = (FCurrent + RingSlots - RingDelay) % RingSlots;
-    FinishCycle(lane.Soup, Generation(lane) - RingDelay, aPeriod, FRing[slot]->Lane(anIndex));
+    const long long since = (Generation(lane) - lane.SettledAt) % RingDelay;
+    const std::size_t slot = (FCurrent + RingSlots - static_cast<std::size_t>(since)) % RingSlots;
+    FinishCycle(lane.Soup, lane.SettledAt, aPeriod, FRing[slot]->Lane(anIndex));
     FreeSearchLane(anIndex);
   }
 
@@ -498,6 +515,7 @@ class TBatch {
   TLaneMask FSearching{};
   TLaneMask FTortoiseSet{};  // lanes past their first tortoise stop
   TLaneMask FTortoiseDue{};  // lanes past a stop below halfway, to be copied
+  TLaneMask FSettled{};      // lanes whose state came back in the ring
   TLaneMask FHalfwaySet{};   // lanes past the limit, holding the halfway state
   std::array<TLaneMask, RingDelay> FResident{};
   TLaneEventQueue FSearchEvents;

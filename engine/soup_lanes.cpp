@@ -151,11 +151,31 @@ TLaneMask TSoupBlock::DifferingLanes(const TSoupBlock& anOther) const {
   return differs;
 }
 
+namespace {
+
+// A cell's words of a lane count known when compiled, so that each copy is
+// a few moves rather than a call.
+template <std::size_t Words>
+void CopyPadding(std::uint64_t* aPlane, const std::vector<TSoupLayout::TCopy>& aCopies) {
+  for (const TSoupLayout::TCopy& copy : aCopies)
+    for (std::size_t w = 0; w < Words; ++w) aPlane[copy.To + w] = aPlane[copy.From + w];
+}
+
+}  // namespace
+
 void TSoupBlock::Pad() {
   // Only the green layer is counted: the red plane needs no padding.
-  std::uint64_t* green = Green();
-  const auto words = static_cast<std::size_t>(FLayout->LaneWords());
-  for (const TSoupLayout::TCopy& copy : FLayout->Padding()) std::copy_n(green + copy.From, words, green + copy.To);
+  switch (FLayout->LaneWords()) {
+    case 2:
+      CopyPadding<2>(Green(), FLayout->Padding());
+      break;
+    case 4:
+      CopyPadding<4>(Green(), FLayout->Padding());
+      break;
+    default:
+      CopyPadding<8>(Green(), FLayout->Padding());
+      break;
+  }
 }
 
 void StepSoupLanes(const TGridLeaves& aLeaves, bool aUseRedRule, const TSoupBlock& aFrom, TSoupBlock& aTo,
