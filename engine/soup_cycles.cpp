@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -32,9 +33,8 @@ constexpr int RingSlots = RingDelay + 1;
 constexpr long long FirstTortoiseStop = 63;
 constexpr long long TortoiseCopySteps = 64;
 // A lane whose state came back in the ring has settled: it runs on, and its
-// period is told among the others settled, every so many steps, by comparing
-// the blocks of the ring.
-constexpr long long SettleSteps = 16;
+// period is told among the others settled, every N steps at size N (a small
+// part of a soup's run), by comparing the blocks of the ring.
 // Blocks of different rules a thread runs at a time.
 constexpr std::size_t MostBatches = 3;
 
@@ -322,7 +322,7 @@ class TBatch {
       FSearchEvents.pop();
       if (FSearch[static_cast<std::size_t>(event.Lane)].Epoch == event.Epoch) SearchStop(event.Lane);
     }
-    if (FStep % SettleSteps == 0) Settle();
+    if (FStep % FLayout.Size() == 0 && Any(FSettled)) Settle();
     if (FStep % TortoiseCopySteps == 0) {
       const TLaneMask due = And(FTortoiseDue, FSearching);
       if (Any(due)) {
@@ -343,11 +343,16 @@ class TBatch {
   // and the state where its cycle started, RingDelay generations before the
   // state came back, or a multiple of the period later.
   void Settle() {
+    constexpr std::size_t Periods = std::size(SoupRingPeriods);
+    std::array<const TSoupBlock*, Periods> before{};
+    for (std::size_t i = 0; i < Periods; ++i)
+      before[i] = FRing[(FCurrent + RingSlots - static_cast<std::size_t>(SoupRingPeriods[i])) % RingSlots].get();
+    std::array<TLaneMask, Periods> differs{};
+    FRing[FCurrent]->DifferingLanes(before, differs);
     TLaneMask left = FSettled;
-    for (const int period : SoupRingPeriods) {
-      const TSoupBlock& before = *FRing[(FCurrent + RingSlots - static_cast<std::size_t>(period)) % RingSlots];
-      const TLaneMask back = AndNot(left, FRing[FCurrent]->DifferingLanes(before));
-      ForEachLane(back, [&](int aLane) { Settled(aLane, period); });
+    for (std::size_t i = 0; i < Periods; ++i) {
+      const TLaneMask back = AndNot(left, differs[i]);
+      ForEachLane(back, [&](int aLane) { Settled(aLane, SoupRingPeriods[i]); });
       left = AndNot(left, back);
     }
     ForEachLane(left, [&](int aLane) { Settled(aLane, RingDelay); });

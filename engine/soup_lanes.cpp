@@ -135,20 +135,58 @@ void TSoupBlock::CopyLanes(const TSoupBlock& aFrom, const TLaneMask& aLanes) {
   }
 }
 
+namespace {
+
+// The lanes of cells aBegin to anEnd of aPlane that differ from those of
+// each of anOthers, Words 64-bit words a cell.
+template <std::size_t Words>
+void CollectDiffering(const std::uint64_t* aPlane, std::span<const std::uint64_t* const> anOthers,
+                      std::span<TLaneMask> aDiffers, std::size_t aBegin, std::size_t anEnd) {
+  for (std::size_t i = 0; i < anOthers.size(); ++i) {
+    const std::uint64_t* other = anOthers[i];
+    std::uint64_t differs[Words] = {};
+    for (std::size_t at = aBegin; at < anEnd; at += Words)
+      for (std::size_t w = 0; w < Words; ++w) differs[w] |= aPlane[at + w] ^ other[at + w];
+    for (std::size_t w = 0; w < Words; ++w) aDiffers[i][w] |= differs[w];
+  }
+}
+
+}  // namespace
+
 TLaneMask TSoupBlock::DifferingLanes(const TSoupBlock& anOther) const {
+  const TSoupBlock* const others[] = {&anOther};
+  TLaneMask differs[1];
+  DifferingLanes(others, differs);
+  return differs[0];
+}
+
+void TSoupBlock::DifferingLanes(std::span<const TSoupBlock* const> anOthers, std::span<TLaneMask> aDiffers) const {
   const TSoupLayout& layout = *FLayout;
   const int n = layout.Size();
-  const auto words = static_cast<std::size_t>(layout.LaneWords());
-  TLaneMask differs{};
+  for (TLaneMask& differs : aDiffers) differs.fill(0);
+  std::vector<const std::uint64_t*> others(anOthers.size());
   for (int layer = 0; layer < (HasRed() ? 2 : 1); ++layer) {
-    const std::uint64_t* a = layer == 0 ? Green() : Red();
-    const std::uint64_t* b = layer == 0 ? anOther.Green() : anOther.Red();
+    const std::uint64_t* plane = layer == 0 ? Green() : Red();
+    for (std::size_t i = 0; i < anOthers.size(); ++i) others[i] = layer == 0 ? anOthers[i]->Green() : anOthers[i]->Red();
+    // Row by row, the rows of the other blocks read while the row at hand
+    // stays in the cache.
     for (int f = 0; f < FaceCountOfCube; ++f)
-      for (int r = 0; r < n; ++r)
-        for (std::size_t at = layout.Place(f, r, 0), end = layout.Place(f, r, n); at < end; at += words)
-          for (std::size_t w = 0; w < words; ++w) differs[w] |= a[at + w] ^ b[at + w];
+      for (int r = 0; r < n; ++r) {
+        const std::size_t begin = layout.Place(f, r, 0);
+        const std::size_t end = layout.Place(f, r, n);
+        switch (layout.LaneWords()) {
+          case 2:
+            CollectDiffering<2>(plane, others, aDiffers, begin, end);
+            break;
+          case 4:
+            CollectDiffering<4>(plane, others, aDiffers, begin, end);
+            break;
+          default:
+            CollectDiffering<8>(plane, others, aDiffers, begin, end);
+            break;
+        }
+      }
   }
-  return differs;
 }
 
 namespace {

@@ -106,6 +106,8 @@ class TSoupBlock {
   // The lanes whose cells differ from anOther's (of the same layout and
   // layers).
   [[nodiscard]] TLaneMask DifferingLanes(const TSoupBlock& anOther) const;
+  // The same against several blocks at once, aDiffers[i] for anOthers[i].
+  void DifferingLanes(std::span<const TSoupBlock* const> anOthers, std::span<TLaneMask> aDiffers) const;
   // The padding of every lane from the cells along the faces' edges.
   void Pad();
 
