@@ -440,11 +440,13 @@ TEntryCycleState EntryCycleState(const TCensusSetup& aSetup, const TCensusEntry&
   return {std::move(found->Entered), found->Generation};
 }
 
+bool CensusRunsOnLanes(int aSize) { return aSize <= LargestSoupLaneSize; }
+
 bool RunCensus(const TCensusSetup& aSetup, const TCensusRun& aRun,
                const std::function<void(std::vector<TCensusEntry>&& anEntries)>& aRuleDone) {
   CheckCensusSetup(aSetup);
   const TShardPairs pairs(aSetup);
-  if (aRun.UseLanes && aSetup.Size != DefaultCubeSize && aSetup.Size <= LargestSoupLaneSize)
+  if (aRun.UseLanes && aSetup.Size != DefaultCubeSize && CensusRunsOnLanes(aSetup.Size))
     return RunOnSoupLanes(aSetup, aRun, pairs, aRuleDone);
   const bool lanes = aRun.UseLanes && aSetup.Size == DefaultCubeSize;
   const TSoupStates soups(aSetup, lanes);

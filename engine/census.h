@@ -157,6 +157,10 @@ struct TCensusRun {
   std::function<void(std::uint64_t aDone)> Progress;
 };
 
+// Whether a census of this size runs on lanes (when the run's UseLanes is
+// on), and so on the run's kernel.
+[[nodiscard]] bool CensusRunsOnLanes(int aSize);
+
 // Runs the setup's shard (CheckCensusSetup first) and hands over each rule
 // that has pairs in it, in rule order, with its entries sorted
 // (SortRuleEntries), as soon as its last pair is done. Gives false when
