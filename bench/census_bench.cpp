@@ -6,6 +6,11 @@
 //   31st rule (a prime, so that the rules vary in every bit), the same pairs
 //   on both.
 // - Size 16 on the any-size step, one soup of every 2,039th rule.
+// - Conway's rule (B3/S23, so count 8 on; the red rule off, G = 10,000,
+//   density 0.3) at sizes 16, 32 and 64: soups per second on the soup lanes
+//   against each soup on the any-size step, as many soups on the lanes as
+//   make their last slow soups a small part of the run, a few on the
+//   any-size step; compared per soup.
 //
 // usage: tevix_census_bench [benchmark options]
 //        tevix_census_bench --whole-layer [SOUPS [G [THREADS]]]
@@ -55,7 +60,25 @@ void RunCensus(benchmark::State& aState, const TCensusSetup& aSetup, bool aLanes
   }
   const auto pairs = static_cast<double>(ShardPairCount(aSetup));
   aState.SetItemsProcessed(aState.iterations() * static_cast<std::int64_t>(pairs));
-  if (aLanes && aSetup.ShardCount == 1) aState.counters["budget_ns"] = pairs * SoupBudgetNs;
+  if (aLanes && aSetup.ShardCount == 1 && aSetup.Size == DefaultCubeSize)
+    aState.counters["budget_ns"] = pairs * SoupBudgetNs;
+}
+
+// aSoups of Conway's rule at size aSize.
+TCensusSetup ConwaySoups(int aSize, std::uint64_t aSoups) {
+  TCensusSetup setup;
+  setup.Size = aSize;
+  setup.UseRedRule = false;
+  setup.UseCount8 = true;
+  setup.FirstRule = setup.LastRule = RuleNumberFromBirthSurvival("B3/S23")->Number;
+  setup.Soups = aSoups;
+  return setup;
+}
+
+void Conway(benchmark::State& aState, int aSize, bool aLanes) {
+  const std::uint64_t lanes = aSize == 16 ? 20'000 : aSize == 32 ? 5'000 : 2'000;
+  const std::uint64_t alone = aSize == 16 ? 300 : aSize == 32 ? 50 : 20;
+  RunCensus(aState, ConwaySoups(aSize, aLanes ? lanes : alone), aLanes);
 }
 
 void Layer(benchmark::State& aState) { RunCensus(aState, LayerSample(4, 1), true); }
@@ -67,6 +90,20 @@ BENCHMARK(Layer)->Name("CensusSize4Layer")->MeasureProcessCPUTime()->Unit(benchm
 BENCHMARK(Production)->Name("CensusSize4/Production")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline)->Name("CensusSize4/Baseline")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Size16)->Name("CensusSize16")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+// One run each: the census of the lanes takes seconds.
+#define TEVIX_CONWAY_BENCHMARK(SIZE, LANES, NAME)                                    \
+  BENCHMARK_CAPTURE(Conway, NAME, SIZE, LANES)                                       \
+      ->Name("CensusConway" #SIZE "/" #NAME)                                         \
+      ->MeasureProcessCPUTime()                                                      \
+      ->Unit(benchmark::kMillisecond)                                                \
+      ->Iterations(1);
+TEVIX_CONWAY_BENCHMARK(16, true, Production)
+TEVIX_CONWAY_BENCHMARK(16, false, Baseline)
+TEVIX_CONWAY_BENCHMARK(32, true, Production)
+TEVIX_CONWAY_BENCHMARK(32, false, Baseline)
+TEVIX_CONWAY_BENCHMARK(64, true, Production)
+TEVIX_CONWAY_BENCHMARK(64, false, Baseline)
+#undef TEVIX_CONWAY_BENCHMARK
 
 int WholeLayer(int argc, char** argv) {
   TCensusSetup setup = LayerSample(4, 1);

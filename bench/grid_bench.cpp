@@ -5,6 +5,11 @@
 // and display); and at size 64. The column "of_public" is the figure over
 // 4.8e10 cell updates a second, the best public figure for plain Life on one
 // desktop AVX-512 core.
+//
+// And the soup lanes (soup_lanes.h): cube-generations of Conway's rule (the
+// red rule off, as the census runs it) at sizes 16 and 64 on one core, a
+// block of lanes a step, against the bit-packed step of one cube, and for
+// each kernel.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +20,7 @@
 #include "engine/grid/plain_grid_step.h"
 #include "bench/ratio_reporter.h"
 #include "engine/rules/rule_number.h"
+#include "engine/soups/soup_lanes.h"
 #include "engine/cube/start_up.h"
 
 namespace tevix::bench {
@@ -86,6 +92,45 @@ void Baseline(benchmark::State& aState) {
   SetCells(aState, 1024);
 }
 
+// Conway's rule, the red rule off.
+TCubeRules SoupRules() {
+  TCubeRules rules;
+  rules.Green = RuleNumberFromBirthSurvival("B3/S23")->Number;
+  rules.UseCount8 = true;
+  return rules;
+}
+
+void SoupLanes(benchmark::State& aState, int aSize, TLaneKernel aKernel) {
+  const auto available = AvailableLaneKernels();
+  if (std::find(available.begin(), available.end(), aKernel) == available.end()) {
+    aState.SkipWithError("not supported by this processor");
+    return;
+  }
+  TSoupLanes lanes(aSize, SoupRules(), aKernel);
+  std::mt19937_64 random(1);
+  for (int lane = 0; lane < lanes.LaneCount(); ++lane) {
+    TCubeGrid soup(aSize);
+    for (std::int64_t k = 0; k < soup.CellCount(); ++k) soup.SetGreen(k, random() % 10 < 3);
+    lanes.SetLane(lane, soup);
+  }
+  for (auto _ : aState) {
+    lanes.Step();
+    benchmark::ClobberMemory();
+  }
+  aState.SetItemsProcessed(aState.iterations() * lanes.LaneCount());
+}
+
+void OneSoup(benchmark::State& aState, int aSize) {
+  TGridStep step(aSize, {BestLaneKernel(), 1});
+  step.SetRules(SoupRules());
+  step.Load(Soup(aSize));
+  for (auto _ : aState) {
+    step.Step();
+    benchmark::ClobberMemory();
+  }
+  aState.SetItemsProcessed(aState.iterations());
+}
+
 void Portable(benchmark::State& aState) { RunStep(aState, 1024, TLaneKernel::Portable, 1); }
 void Avx2(benchmark::State& aState) { RunStep(aState, 1024, TLaneKernel::Avx2, 1); }
 void Avx512(benchmark::State& aState) { RunStep(aState, 1024, TLaneKernel::Avx512, 1); }
@@ -109,6 +154,21 @@ BENCHMARK(AllCores1024)->Name("GridStep1024/AllCores")->Unit(benchmark::kMillise
 BENCHMARK(Tick256)->Name("GridStep256/AllCores")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(OneCore256)->Name("GridStep256/OneCore")->Unit(benchmark::kMicrosecond);
 BENCHMARK(Size64)->Name("GridStep64/OneCore")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SoupLanes, 16, 16, BestLaneKernel())
+    ->Name("SoupGenerations16/Production")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneSoup, 16, 16)->Name("SoupGenerations16/Baseline")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SoupLanes, 64, 64, BestLaneKernel())
+    ->Name("SoupGenerations64/Production")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OneSoup, 64, 64)->Name("SoupGenerations64/Baseline")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SoupLanes, Portable, 64, TLaneKernel::Portable)
+    ->Name("SoupKernel64/Portable")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SoupLanes, Avx2, 64, TLaneKernel::Avx2)->Name("SoupKernel64/Avx2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SoupLanes, Avx512, 64, TLaneKernel::Avx512)
+    ->Name("SoupKernel64/Avx512")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

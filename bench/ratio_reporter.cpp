@@ -42,6 +42,9 @@ void TRatioReporter::ReportRuns(const std::vector<Run>& aRuns) {
     figure.Nanoseconds = run.GetAdjustedCPUTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
     if (const auto budget = run.counters.find("budget_ns"); budget != run.counters.end())
       figure.Budget = budget->second.value;
+    if (const auto items = run.counters.find("items_per_second");
+        items != run.counters.end() && items->second.value > 0)
+      figure.ItemNanoseconds = 1e9 / items->second.value;
     FFigures.push_back(figure);
   }
 }
@@ -57,8 +60,11 @@ void TRatioReporter::Finalize() {
     if (baseline == FFigures.end() || baseline->Nanoseconds <= 0) continue;
     if (!heading) out << "\nProduction against baseline (CPU time):\n";
     heading = true;
-    out << "  " << stem << ": " << Time(production.Nanoseconds) << " / " << Time(baseline->Nanoseconds) << " = "
-        << Format("%.3f", production.Nanoseconds / baseline->Nanoseconds) << '\n';
+    const bool perItem = production.ItemNanoseconds > 0 && baseline->ItemNanoseconds > 0;
+    const double mine = perItem ? production.ItemNanoseconds : production.Nanoseconds;
+    const double theirs = perItem ? baseline->ItemNanoseconds : baseline->Nanoseconds;
+    out << "  " << stem << ": " << Time(mine) << " / " << Time(theirs) << (perItem ? " an item" : "") << " = "
+        << Format("%.3f", mine / theirs) << '\n';
   }
   heading = false;
   for (const TFigure& figure : FFigures) {

@@ -1,9 +1,10 @@
 #pragma once
 // A console reporter that, after the usual table, sums up what the figures
 // are for: every benchmark named ".../Production" against its ".../Baseline"
-// twin, and every benchmark with a "budget_ns" counter against that budget.
-// With repetitions only the medians count. Times are CPU times, steadier than
-// wall time on a shared machine.
+// twin (per item when both count items, so that the two may do different
+// amounts of work), and every benchmark with a "budget_ns" counter against
+// that budget. With repetitions only the medians count. Times are CPU times,
+// steadier than wall time on a shared machine.
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
   struct TFigure {
     std::string Name;
     double Nanoseconds = 0;
-    double Budget = 0;  // 0: none
+    double ItemNanoseconds = 0;  // 0: no items counted
+    double Budget = 0;           // 0: none
   };
   std::vector<TFigure> FFigures;
 };

@@ -280,7 +280,7 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   anOut << Counted(static_cast<long long>(ShardPairCount(setup)), "soup") << " under "
         << Counted(static_cast<long long>(CensusRuleCount(setup)), "rule") << " of the "
         << (setup.RedLayer ? "red" : "green") << " layer at size " << setup.Size << " in " << Clock(seconds);
-  if (setup.Size == DefaultCubeSize) anOut << " (" << LaneKernelName(run.Kernel) << ')';
+  if (CensusRunsOnLanes(setup.Size)) anOut << " (" << LaneKernelName(run.Kernel) << ')';
   anOut << '\n';
   for (int c = 0; c < CensusClassCount; ++c)
     anOut << (c == 0 ? "" : ", ") << CensusClassName(static_cast<TCensusClass>(c)) << ' '

@@ -3,7 +3,7 @@
 # include only headers of its own room or of rooms below.
 # Run: cmake -DSOURCE_DIR=<project root> -P tests/layers.cmake
 set(rooms
-  engine/support engine/rules engine/geometry engine/cube engine/lanes engine/grid engine/cycles engine/surveys
+  engine/support engine/rules engine/geometry engine/cube engine/lanes engine/grid engine/soups engine/cycles engine/surveys
   formats render
   app/document app/views app/widgets app/commands app/workbench app/surveys app/window
   cli)

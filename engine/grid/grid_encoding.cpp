@@ -136,9 +136,11 @@ TCubeGrid RandomSoup(int aSize, std::uint64_t aSeed, std::uint64_t anIndex, doub
   for (int f = 0; f < FaceCountOfCube; ++f)
     for (int r = 0; r < aSize; ++r) {
       std::uint64_t* row = plane.data() + grid.RowStart(f, r);
-      for (int c = 0; c < aSize; ++c)
-        if (const std::uint64_t z = random.Next(); every || z < below)
-          row[c / 64] |= std::uint64_t{1} << (c % 64);
+      // Without a branch: a soup's cells are as good as coin flips.
+      for (int c = 0; c < aSize; ++c) {
+        const std::uint64_t z = random.Next();
+        row[c / 64] |= static_cast<std::uint64_t>(every | (z < below)) << (c % 64);
+      }
     }
   return grid;
 }

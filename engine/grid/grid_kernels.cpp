@@ -1,40 +1,17 @@
 #include "engine/grid/grid_kernels.h"
 
-#include <array>
-#include <cstring>
-#include <stdexcept>
-
 // The helpers below take and give vectors by value; they are always
 // inlined into one kernel, so no value crosses a call of another target.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+#include <array>
+#include <stdexcept>
+
+#include "engine/grid/vector_words.h"
+
 namespace tevix {
 
 namespace {
-
-template <typename V>
-[[gnu::always_inline]] inline V Load(const std::uint64_t* aWords) {
-  V v;
-  std::memcpy(&v, aWords, sizeof v);
-  return v;
-}
-
-template <typename V>
-[[gnu::always_inline]] inline void Store(std::uint64_t* aWords, const V& aValue) {
-  std::memcpy(aWords, &aValue, sizeof aValue);
-}
-
-template <typename V>
-[[gnu::always_inline]] inline V Splat(std::uint64_t aWord) {
-  V v{};
-  return v + aWord;
-}
-
-// Bit by bit: aSelect ? aOne : aZero (one instruction with AVX-512).
-template <typename V>
-[[gnu::always_inline]] inline V Pick(const V& aSelect, const V& aOne, const V& aZero) {
-  return (aSelect & aOne) | (~aSelect & aZero);
-}
 
 // A row's neighbours to the left (bit c holds column c - 1) and to the
 // right, the words before and after supplying the bits that cross.
@@ -45,36 +22,15 @@ template <typename V>
   aRight = (aCentre >> 1) | (Load<V>(aRow + 1) << 63);
 }
 
-// The next value of a layer with value aValue and the count in bits b0-b3
-// (0 to 8: b3 only for 8, when b0-b2 are clear).
-template <typename V>
-[[gnu::always_inline]] inline V Next(const V& aValue, const V& b0, const V& b1, const V& b2, const V& b3,
-                                     const V (&anOff)[9], const V (&anOn)[9]) {
-  V leaf[9];
-  for (int n = 0; n < 9; ++n) leaf[n] = Pick(aValue, anOn[n], anOff[n]);
-  const V n01 = Pick(b0, leaf[1], leaf[0]);
-  const V n23 = Pick(b0, leaf[3], leaf[2]);
-  const V n45 = Pick(b0, leaf[5], leaf[4]);
-  const V n67 = Pick(b0, leaf[7], leaf[6]);
-  const V n03 = Pick(b1, n23, n01);
-  const V n47 = Pick(b1, n67, n45);
-  return Pick(b3, leaf[8], Pick(b2, n47, n03));
-}
-
 template <typename V, bool UseRed>
 [[gnu::always_inline]] inline void StepWords(const TGridKernelArgs& anArgs, std::size_t aBegin, std::size_t anEnd,
                                              std::size_t aMaskPhase) {
   constexpr std::size_t Words = sizeof(V) / sizeof(std::uint64_t);
-  V greenOff[9], greenOn[9], redOff[9], redOn[9];
-  for (int n = 0; n < 9; ++n) {
-    greenOff[n] = Splat<V>(anArgs.Leaves->GreenOff[n]);
-    greenOn[n] = Splat<V>(anArgs.Leaves->GreenOn[n]);
-    redOff[n] = Splat<V>(anArgs.Leaves->RedOff[n]);
-    redOn[n] = Splat<V>(anArgs.Leaves->RedOn[n]);
-  }
+  const TTreeLeaves<V> green = TreeLeaves<V>(anArgs.Leaves->GreenOff, anArgs.Leaves->GreenOn);
+  const TTreeLeaves<V> red = TreeLeaves<V>(anArgs.Leaves->RedOff, anArgs.Leaves->RedOn);
   // Locals, so that the stores are not taken to change the arguments.
-  const std::uint64_t* const green = anArgs.Green;
-  const std::uint64_t* const red = anArgs.Red;
+  const std::uint64_t* const greenPlane = anArgs.Green;
+  const std::uint64_t* const redPlane = anArgs.Red;
   std::uint64_t* const nextGreen = anArgs.NextGreen;
   std::uint64_t* const nextRed = anArgs.NextRed;
   const std::uint64_t* const masks = anArgs.Masks;
@@ -82,7 +38,7 @@ template <typename V, bool UseRed>
   const std::size_t stride = anArgs.Stride;
   std::size_t phase = aMaskPhase;
   for (std::size_t i = aBegin; i < anEnd; i += Words) {
-    const std::uint64_t* mid = green + i;
+    const std::uint64_t* mid = greenPlane + i;
     V u, uL, uR, m, mL, mR, d, dL, dR;
     Sides(mid - stride, u, uL, uR);
     Sides(mid, m, mL, mR);
@@ -98,9 +54,9 @@ template <typename V, bool UseRed>
     const V b1 = q ^ c, k2 = q & c, b2 = k ^ k2, b3 = k & k2;
 
     const V mask = Load<V>(masks + phase);
-    Store(nextGreen + i, Next(m, b0, b1, b2, b3, greenOff, greenOn) & mask);
+    Store(nextGreen + i, NextByTree(m, b0, b1, b2, b3, green.Off, green.Flip) & mask);
     if constexpr (UseRed)
-      Store(nextRed + i, Next(Load<V>(red + i), b0, b1, b2, b3, redOff, redOn) & mask);
+      Store(nextRed + i, NextByTree(Load<V>(redPlane + i), b0, b1, b2, b3, red.Off, red.Flip) & mask);
     else
       Store(nextRed + i, V{});
     phase += Words;

@@ -6,18 +6,9 @@
 #include <cstdint>
 
 #include "engine/lanes/cube_lanes.h"
+#include "engine/grid/next_value_tree.h"
 
 namespace tevix {
-
-// The rules as whole-word masks: the next value of a layer that is off
-// (Off) or on (On) with n living neighbours is all ones or all zeros in
-// entry n, 0 to 8.
-struct TGridLeaves {
-  std::uint64_t GreenOff[9];
-  std::uint64_t GreenOn[9];
-  std::uint64_t RedOff[9];
-  std::uint64_t RedOn[9];
-};
 
 struct TGridKernelArgs {
   const std::uint64_t* Green;

@@ -119,16 +119,7 @@ void TGridStep::BuildChunks() {
 
 void TGridStep::SetRules(const TCubeRules& aRules) {
   FRules = aRules;
-  TGridLeaves& table = FLeaves;
-  const std::uint32_t green = NextValueTable(aRules.Green, aRules.UseCount8);
-  const std::uint32_t red = NextValueTable(aRules.Red, aRules.UseCount8);
-  const auto mask = [](bool aValue) { return aValue ? ~std::uint64_t{0} : std::uint64_t{0}; };
-  for (int n = 0; n <= 8; ++n) {
-    table.GreenOff[n] = mask(NextValue(green, false, n));
-    table.GreenOn[n] = mask(NextValue(green, true, n));
-    table.RedOff[n] = mask(NextValue(red, false, n));
-    table.RedOn[n] = mask(NextValue(red, true, n));
-  }
+  FLeaves = GridLeavesOf(aRules);
   // The corner padding follows "1 for missing".
   Pad(FCurrent);
   FComputed = false;

@@ -8,20 +8,13 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <queue>
 #include <thread>
+
+#include "engine/lanes/lane_search_stops.h"
 
 namespace tevix {
 
 namespace {
-
-struct TEvent {
-  long long Step;
-  int Lane;
-  unsigned Epoch;
-  friend bool operator>(const TEvent& a, const TEvent& b) { return a.Step > b.Step; }
-};
-using TEventQueue = std::priority_queue<TEvent, std::vector<TEvent>, std::greater<>>;
 
 // A found period waiting for its start: the state that many generations on.
 struct TMeetJob {
@@ -48,9 +41,10 @@ class TWorker {
       : FJobs(aJobs),
         FResults(aResults),
         FOptions(anOptions),
-        FLimit(anOptions.MaxGenerations),
-        FHalf(FLimit / 2),
-        FEnd(static_cast<long long>(FLimit) + FHalf),
+        FStops(anOptions.MaxGenerations),
+        FLimit(FStops.Limit()),
+        FHalf(FStops.Half()),
+        FEnd(FStops.End()),
         FNextJob(aNextJob),
         FDone(aDone) {
     for (auto* block : {&FCur, &FNext, &FTortoise, &FHalfway, &FAheadCur, &FAheadNext, &FBehindCur, &FBehindNext}) {
@@ -96,20 +90,8 @@ class TWorker {
     unsigned Epoch = 0;
   };
 
-  // The next generation after aGeneration at which a searching lane has
-  // something to do: a tortoise stop (1, 3, 7, ... below the limit, then the
-  // limit), the halfway stop, or the end of the search.
-  [[nodiscard]] long long NextStop(long long aGeneration) const {
-    long long next = FEnd;
-    const auto doubling = static_cast<long long>(std::bit_ceil(static_cast<unsigned long long>(aGeneration) + 2)) - 1;
-    if (aGeneration < FLimit) next = std::min<long long>(doubling, FLimit);
-    if (aGeneration < FHalf) next = std::min<long long>(next, FHalf);
-    return next;
-  }
-  [[nodiscard]] bool IsTortoiseStop(long long aGeneration) const {
-    return aGeneration == FLimit ||
-           (aGeneration < FLimit && std::has_single_bit(static_cast<unsigned long long>(aGeneration) + 1));
-  }
+  [[nodiscard]] long long NextStop(long long aGeneration) const { return FStops.NextStop(aGeneration); }
+  [[nodiscard]] bool IsTortoiseStop(long long aGeneration) const { return FStops.IsTortoiseStop(aGeneration); }
 
   void Finish(int aJob, TLaneVerdict aVerdict, int aStart = 0, int aPeriod = 0, const TCubeState* aState = nullptr) {
     TLaneCycle& result = FResults[static_cast<std::size_t>(aJob)];
@@ -164,7 +146,7 @@ class TWorker {
                 [this](int aLane) { PeriodFound(aLane, FSearch[static_cast<std::size_t>(aLane)].TortoiseAt); });
     ForEachLane(~differsHalfway & FHalfwaySet & FSearching, [this](int aLane) { PeriodFound(aLane, FHalf); });
     while (!FSearchEvents.empty() && FSearchEvents.top().Step == FSearchStep) {
-      const TEvent event = FSearchEvents.top();
+      const TLaneEvent event = FSearchEvents.top();
       FSearchEvents.pop();
       if (FSearch[static_cast<std::size_t>(event.Lane)].Epoch == event.Epoch) SearchStop(event.Lane);
     }
@@ -275,7 +257,7 @@ class TWorker {
       FreeMeetLane(anIndex);
     });
     while (!FMeetEvents.empty() && FMeetEvents.top().Step == FMeetStep) {
-      const TEvent event = FMeetEvents.top();
+      const TLaneEvent event = FMeetEvents.top();
       FMeetEvents.pop();
       const TMeetLane& lane = FMeet[static_cast<std::size_t>(event.Lane)];
       if (lane.Epoch != event.Epoch) continue;
@@ -287,6 +269,7 @@ class TWorker {
   std::span<const TLaneJob> FJobs;
   std::vector<TLaneCycle>& FResults;
   const TLaneCycleOptions& FOptions;
+  const TSearchStops FStops;
   const int FLimit;
   const int FHalf;       // the halfway stop, half the limit
   const long long FEnd;  // a search not done by then finds no cycle within the limit
@@ -301,7 +284,7 @@ class TWorker {
   TLaneWord FSearching{};
   TLaneWord FHalfwaySet{};  // lanes past the halfway stop
   std::vector<int> FFreeSearch;
-  TEventQueue FSearchEvents;
+  TLaneEventQueue FSearchEvents;
   long long FSearchStep = 0;
 
   // The search for the start: a period ahead and the start state, side by side.
@@ -311,7 +294,7 @@ class TWorker {
   TLaneWord FMeeting{};
   std::vector<int> FFreeMeet;
   std::vector<TMeetJob> FPending;
-  TEventQueue FMeetEvents;
+  TLaneEventQueue FMeetEvents;
   long long FMeetStep = 0;
 };
 

@@ -7,16 +7,10 @@
 // j - i, both minimal. A cycle counts only when it shows within the limit:
 // start + period <= MaxGenerations.
 //
-// How: each lane runs Brent's search for the period, its stored state (the
-// tortoise) taken at generations 0, 1, 3, 7, ... below the limit and then at
-// the limit itself. A second stored state, taken halfway to the limit and
-// kept, sees every cycle that starts by then within the limit and a half;
-// the tortoise at the limit sees those that start later by the same time. A
-// search that has found nothing by then gives up. The first time the state
-// meets a stored one, their distance is the period. A lane that finds a
-// period p is restarted for p generations, and
-// that state and the start state then run side by side in two blocks until
-// they meet, which gives the start. Finished lanes are refilled at once from
+// How: each lane runs Brent's search for the period, its stored states
+// taken at the stops of lane_search_stops.h. A lane that finds a period p
+// is restarted for p generations, and that state and the start state then
+// run side by side in two blocks until they meet, which gives the start. Finished lanes are refilled at once from
 // the work list, so a few long runs do not hold up the rest.
 
 #include <atomic>

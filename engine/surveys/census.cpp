@@ -4,6 +4,8 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -13,6 +15,8 @@
 #include "engine/cycles/grid_symmetry.h"
 #include "engine/grid/grid_encoding.h"
 #include "engine/lanes/lane_cycles.h"
+#include "engine/soups/soup_cycles.h"
+#include "engine/soups/soup_lanes.h"
 #include "engine/cycles/symmetry.h"
 #include "engine/support/worker_pool.h"
 
@@ -207,6 +211,93 @@ bool RunOnLanes(const TCensusSetup& aSetup, const TCensusRun& aRun, const TShard
   return true;
 }
 
+// The rules of a shard, their attractors tallied as their soups come in,
+// in any order, and handed over in rule order once complete.
+class TRuleTallies {
+ public:
+  TRuleTallies(const TCensusSetup& aSetup, const TShardPairs& aPairs,
+               const std::function<void(std::vector<TCensusEntry>&& anEntries)>& aRuleDone)
+      : FSetup(aSetup), FRuleDone(aRuleDone), FNext(aPairs.Count() > 0 ? aPairs.RuleIndex(0) : 0) {}
+
+  // Thread-safe.
+  void Add(std::uint64_t aRuleIndex, TRuleNumber aRule, std::uint64_t aSoup, const TAttractor& anAttractor) {
+    const std::lock_guard lock(FMutex);
+    TTally& tally = FTallies[aRuleIndex];
+    const auto [at, added] = tally.Entries.try_emplace(anAttractor.Code, TCensusEntry{aRule, anAttractor, 0, aSoup});
+    ++at->second.Count;
+    at->second.FirstSoup = std::min(at->second.FirstSoup, aSoup);
+    ++tally.Soups;
+  }
+
+  // Hands over the complete rules that no earlier rule holds back; on the
+  // calling thread, one at a time.
+  void HandOver() {
+    while (true) {
+      std::vector<TCensusEntry> entries;
+      {
+        const std::lock_guard lock(FMutex);
+        const auto at = FTallies.find(FNext);
+        if (at == FTallies.end() || at->second.Soups < ShardSoupsOfRule(FSetup, FNext)) return;
+        entries.reserve(at->second.Entries.size());
+        for (auto& [code, entry] : at->second.Entries) entries.push_back(std::move(entry));
+        FTallies.erase(at);
+        // The next rule with pairs in the shard.
+        const std::uint64_t rules = CensusRuleCount(FSetup);
+        do ++FNext;
+        while (FNext < rules && ShardSoupsOfRule(FSetup, FNext) == 0);
+      }
+      SortRuleEntries(entries);
+      FRuleDone(std::move(entries));
+    }
+  }
+
+ private:
+  struct TTally {
+    std::unordered_map<std::string, TCensusEntry> Entries;
+    std::uint64_t Soups = 0;
+  };
+  const TCensusSetup& FSetup;
+  const std::function<void(std::vector<TCensusEntry>&& anEntries)>& FRuleDone;
+  std::mutex FMutex;
+  std::map<std::uint64_t, TTally> FTallies;  // by rule index
+  std::uint64_t FNext;                       // the rule to hand over next
+};
+
+// The shard's pairs on the soup lanes; false when cancelled.
+bool RunOnSoupLanes(const TCensusSetup& aSetup, const TCensusRun& aRun, const TShardPairs& aPairs,
+                    const std::function<void(std::vector<TCensusEntry>&& anEntries)>& aRuleDone) {
+  TRuleTallies tallies(aSetup, aPairs, aRuleDone);
+  TSoupCycleOptions options;
+  options.Size = aSetup.Size;
+  options.MaxGenerations = aSetup.MaxGenerations;
+  options.Threads = std::max(1, aRun.Threads);
+  options.Kernel = aRun.Kernel;
+  options.Cancel = aRun.Cancel;
+  options.Progress = [&](std::uint64_t aDone) {
+    tallies.HandOver();
+    if (aRun.Progress) aRun.Progress(aDone);
+  };
+  // Each worker walks its cycles on a step of its own.
+  std::vector<std::unique_ptr<TGridStep>> steps(static_cast<std::size_t>(options.Threads));
+  TSoupWork work;
+  work.Count = aPairs.Count();
+  work.Rules = [&](std::uint64_t anIndex) { return CensusRules(aSetup, aPairs.Rule(anIndex)); };
+  work.Start = [&](std::uint64_t anIndex) { return CensusSoup(aSetup, aPairs.Soup(anIndex)); };
+  work.Finished = [&](int aWorker, std::uint64_t anIndex, TSoupCycle&& aCycle) {
+    TAttractor attractor;
+    if (aCycle.Found) {
+      std::unique_ptr<TGridStep>& step = steps[static_cast<std::size_t>(aWorker)];
+      if (!step) step = std::make_unique<TGridStep>(aSetup.Size, TGridStepOptions{aRun.Kernel, 1});
+      step->SetRules(CensusRules(aSetup, aPairs.Rule(anIndex)));
+      attractor = AttractorOfCycle(*step, aCycle.State, static_cast<int>(aCycle.Period));
+    }
+    tallies.Add(aPairs.RuleIndex(anIndex), aPairs.Rule(anIndex), aPairs.Soup(anIndex), attractor);
+  };
+  if (!FindSoupCycles(work, options)) return false;
+  tallies.HandOver();
+  return true;
+}
+
 }  // namespace
 
 std::string_view CensusClassName(TCensusClass aClass) { return ClassNames[static_cast<std::size_t>(aClass)]; }
@@ -349,10 +440,14 @@ TEntryCycleState EntryCycleState(const TCensusSetup& aSetup, const TCensusEntry&
   return {std::move(found->Entered), found->Generation};
 }
 
+bool CensusRunsOnLanes(int aSize) { return aSize <= LargestSoupLaneSize; }
+
 bool RunCensus(const TCensusSetup& aSetup, const TCensusRun& aRun,
                const std::function<void(std::vector<TCensusEntry>&& anEntries)>& aRuleDone) {
   CheckCensusSetup(aSetup);
   const TShardPairs pairs(aSetup);
+  if (aRun.UseLanes && aSetup.Size != DefaultCubeSize && CensusRunsOnLanes(aSetup.Size))
+    return RunOnSoupLanes(aSetup, aRun, pairs, aRuleDone);
   const bool lanes = aRun.UseLanes && aSetup.Size == DefaultCubeSize;
   const TSoupStates soups(aSetup, lanes);
   const int threads = std::max(1, aRun.Threads);

@@ -20,8 +20,10 @@
 // p mod K of the rule with index p / K in the range, and shard I of N takes
 // the pairs p with p mod N = I. At size 4 the pairs run 512 at a time on the
 // many-cubes lanes (lane_cycles.h) to their exact cycle, and only the cycle
-// is walked on the 24-byte step; at other sizes each soup runs on the
-// any-size step, soups shared among threads.
+// is walked on the 24-byte step; at sizes 6 to 64 a rule's soups run many at
+// a time on the soup lanes (soup_cycles.h), and only each one's cycle is
+// walked on the any-size step; above, each soup runs on the any-size step,
+// soups shared among threads.
 
 #include <atomic>
 #include <cstdint>
@@ -146,7 +148,7 @@ struct TEntryCycleState {
 struct TCensusRun {
   int Threads = 1;
   TLaneKernel Kernel = BestLaneKernel();
-  // At size 4: the lanes (else the any-size step, as at every other size).
+  // Up to size 64: the lanes (else the any-size step, as at larger sizes).
   bool UseLanes = true;
   // Checked between pieces of work; a cancelled run stops without handing
   // over the rule it was in.
@@ -154,6 +156,10 @@ struct TCensusRun {
   // Called on the calling thread with the pairs done, now and then.
   std::function<void(std::uint64_t aDone)> Progress;
 };
+
+// Whether a census of this size runs on lanes (when the run's UseLanes is
+// on), and so on the run's kernel.
+[[nodiscard]] bool CensusRunsOnLanes(int aSize);
 
 // Runs the setup's shard (CheckCensusSetup first) and hands over each rule
 // that has pairs in it, in rule order, with its entries sorted

@@ -147,9 +147,9 @@ TEST(CensusTest, LeastImageAtSizeFourIsTheLeastEncodingOfTheFortyEight) {
   }
 }
 
-// Each census at size 4 runs on the lanes and, again, on the any-size step;
-// at size 6 on that step. Rules, options, layers, shards and densities at
-// random: both must give plain stepping's entries, counts and first soups.
+// Each census at sizes 4 and 6 runs on the lanes and, again, on the
+// any-size step. Rules, options, layers, shards and densities at random:
+// both must give plain stepping's entries, counts and first soups.
 TEST(CensusTest, CensusesAgreeWithPlainSteppingOfEveryPair) {
   std::mt19937_64 random(17);
   // Rules around one whose soups turn into movers, then rules at random.
@@ -166,7 +166,6 @@ TEST(CensusTest, CensusesAgreeWithPlainSteppingOfEveryPair) {
       SCOPED_TRACE("size " + std::to_string(size) + ", run " + std::to_string(run));
       const std::vector<TCensusEntry> expected = PlainCensus(setup);
       for (const bool lanes : {true, false}) {
-        if (lanes && size != 4) continue;
         TCensusRun how;
         how.UseLanes = lanes;
         how.Threads = 2;
@@ -174,6 +173,44 @@ TEST(CensusTest, CensusesAgreeWithPlainSteppingOfEveryPair) {
       }
     }
   }
+}
+
+// Censuses on the soup lanes against the any-size step, line for line:
+// sizes 6 to 64, rules at random and Conway's, both layers, count 8 and "1
+// for missing" on and off, the red rule on and off, shards, densities, and
+// limits that cut some soups' cycles off; one thread and two.
+TEST(CensusTest, SoupLanesGiveTheAnySizeStepsCensus) {
+  std::mt19937_64 random(64);
+  struct TSize {
+    int Size;
+    int Runs;
+  };
+  const TSize sizes[] = {{6, 6}, {8, 6}, {10, 4}, {16, 4}, {24, 2}, {32, 2}, {64, 1}};
+  int found = 0;
+  for (const TSize& size : sizes)
+    for (int run = 0; run < Cases(size.Runs); ++run) {
+      TCensusSetup setup = RandomCensus(random, size.Size);
+      setup.Soups = 12;
+      setup.MaxGenerations = size.Size <= 16 ? 1000 : 300;
+      if (run % 2 == 0) {
+        // Conway's rule, whose soups live long and leave gliders behind.
+        setup.RedLayer = false;
+        setup.UseCount8 = true;
+        setup.FirstRule = setup.LastRule = RuleNumberFromBirthSurvival("B3/S23")->Number;
+      }
+      SCOPED_TRACE(::testing::Message() << "size " << size.Size << " run " << run);
+      TCensusRun single;
+      single.UseLanes = false;
+      single.Threads = 2;
+      const std::vector<TCensusEntry> expected = ComputeCensus(setup, single);
+      for (const int threads : {1, 2}) {
+        TCensusRun lanes;
+        lanes.Threads = threads;
+        EXPECT_EQ(ComputeCensus(setup, lanes), expected) << threads << " threads";
+      }
+      for (const TCensusEntry& entry : expected) found += entry.Attractor.Class != TCensusClass::None ? 1 : 0;
+    }
+  EXPECT_GT(found, Cases(20));
 }
 
 // A state and its 48 images settle into images of one cycle: one code, and
