@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "app/document/cube_automaton.h"
+#include "app/document/generation_pace.h"
 #include "render/cube_painter.h"
 #include "app/workbench/population_graph.h"
 #include "app/widgets/float_track_bar.h"
@@ -176,6 +177,7 @@ void TForm3DMain::SetUseDecimation(bool aValue) {
   if (aValue == FUseDecimation) return;
   FUseDecimation = aValue;
   FStrip.CheckBoxUseDecimation->setChecked(aValue);
+  UpdatePace();
   PaintCube();
 }
 
@@ -218,14 +220,24 @@ void TForm3DMain::SetSpeed(float aValue) {
 void TForm3DMain::SetRunning(bool aValue) {
   if (aValue == FRunning) return;
   FRunning = aValue;
-  if (aValue) {
-    SetSpeed(FSavedSpeed);
-    FStrip.ButtonRunStop->setText(QStringLiteral("Stop (&R)"));
-  } else {
-    FSavedSpeed = FSpeed;
-    FStrip.ButtonRunStop->setText(QStringLiteral("&Rotate"));
-  }
+  // The speed stays as last set, by the bar or the keys, turning or not.
+  FStrip.ButtonRunStop->setText(aValue ? QStringLiteral("Stop (&R)") : QStringLiteral("&Rotate"));
+  UpdatePace();
 }
+
+void TForm3DMain::SetEvolving(bool aValue) {
+  if (aValue == FEvolving) return;
+  FEvolving = aValue;
+  UpdatePace();
+}
+
+void TForm3DMain::SetGenerationRate(int aValue) { FPace->SetRate(aValue); }
+
+void TForm3DMain::SetStepExponent(int aValue) { FPace->SetStepExponent(aValue); }
+
+int TForm3DMain::GenerationRate() const { return FPace->Rate(); }
+
+int TForm3DMain::StepExponent() const { return FPace->StepExponent(); }
 
 void TForm3DMain::SetRotX(float aValue) {
   if (SameFloat(aValue, FRotX)) return;
@@ -326,7 +338,6 @@ void TForm3DMain::InitDefaults() {
   SetGenerations(1);
   SetGenerations(0);
   SetSpeed(0.1f);
-  FSavedSpeed = 0.1f;
   FDecimation = 2;
   SetDecimation(1);
   FCube = std::make_unique<TCubeLife>(HistorySize);

@@ -33,17 +33,18 @@ TPatternClipboard::TPatternClipboard(const TCubeModel& aModel, QObject* aParent)
     : QObject(aParent), FModel(aModel) {}
 
 TPastePlan TPatternClipboard::Plan(const QString& aText) const {
-  if (aText.trimmed().isEmpty()) return {std::nullopt, tr("Nothing pasted: the clipboard holds no text")};
+  if (aText.trimmed().isEmpty()) return {std::nullopt, tr("Nothing pasted: the clipboard holds no text"), {}};
   if (!FPointer || !IsInCube(FModel.Size(), *FPointer))
-    return {std::nullopt, tr("Nothing pasted: point at the cell for the pattern's top-left corner, then paste")};
+    return {std::nullopt, tr("Nothing pasted: point at the cell for the pattern's top-left corner, then paste"), {}};
   TLifePattern pattern;
   try {
     pattern = ParseLifePattern(aText.toStdString());
   } catch (const TLifePatternError& error) {
     return {std::nullopt, tr("Nothing pasted: the clipboard holds no RLE or plaintext pattern (%1)")
-                              .arg(QString::fromStdString(error.what()))};
+                              .arg(QString::fromStdString(error.what())),
+            {}};
   }
-  TPastePlan plan{FModel.Grid(), {}};
+  TPastePlan plan{FModel.Grid(), {}, pattern.Rule};
   const TPasteOutcome outcome = PasteLifePattern(*plan.Grid, pattern, *FPointer);
   plan.Note = tr("Pasted %1 at face %2, row %3, column %4")
                   .arg(Cells(outcome.Placed))
