@@ -156,7 +156,7 @@ void SetToolTips(const TControlStrip& s) {
   }
   s.TrackBarSpeed->SetValueToolTip(QObject::tr("Turning speed: %1 (+ and - keys; below 0 the other way)"));
   s.Label2->setToolTip(QObject::tr("How fast the cube turns while it rotates"));
-  tip(s.CheckBoxShowNumbers, QObject::tr("Write each cell's and each panel's number on the faces"));
+  // "use numbers" says what it shows at the cube's size and zoom (cell_labels.h).
   tip(s.CheckBoxUseBackground, QObject::tr("Paint the faces over the background picture, when there is one"));
   tip(s.CheckBoxUseRedRule, QObject::tr("Run the red layer's rule each generation"));
   tip(s.CheckBoxUse1, QObject::tr("Corner cells, which have 7 neighbours, count the missing eighth as living"));

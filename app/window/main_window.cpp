@@ -136,6 +136,8 @@ void TForm3DMain::SetShowNumbers(bool aValue) {
   FShowNumbers = aValue;
   FStrip.CheckBoxShowNumbers->setChecked(aValue);
   if (FCube) FCube->SetShowNumbers(aValue);
+  Viewport3D->SetShowNumbers(aValue);
+  if (FNetView != nullptr) FNetView->SetShowNumbers(aValue);
   PaintCube();
 }
 

@@ -184,16 +184,17 @@ void TForm3DMain::StartOrStopPattern() {
 
 void TForm3DMain::TellPace() {
   const int rate = FPace->Rate();
-  QString pace = rate == TGenerationPace::DecRate
-                     ? tr("one frame every %1 turning ticks (dec)").arg(std::max(1, FDecimation))
-                 : rate == TGenerationPace::FastestRate ? tr("as fast as the cube allows")
-                                                        : tr("%L1 generations a second").arg(rate);
+  const int ticks = std::max(1, FDecimation);
+  QString pace = rate == TGenerationPace::FastestRate ? tr("as fast as the cube allows")
+                 : rate != TGenerationPace::DecRate    ? tr("%L1 generations a second").arg(rate)
+                 : ticks == 1 ? tr("a frame every tick of the turn (dec 1)")
+                              : tr("a frame every %1 ticks of the turn (dec %1)").arg(ticks);
   if (FPace->Step() > 1) pace += tr(", %L1 generations a frame").arg(FPace->Step());
   const QString keys = tr("%1 and %2 change the rate, %3 and %4 the step")
                            .arg(KeyOf(FActions.FasterGenerations), KeyOf(FActions.SlowerGenerations),
                                 KeyOf(FActions.LargerStep), KeyOf(FActions.SmallerStep));
-  FCubeStatus->Tell(PatternRuns() ? tr("The pattern runs at %1 (%2 stops it; %3)").arg(pace, KeyOf(FActions.RunPattern), keys)
-                                  : tr("The pattern stands still; it runs at %1 (%2 runs it; %3)")
+  FCubeStatus->Tell(PatternRuns() ? tr("The pattern runs: %1 (%2 stops it; %3)").arg(pace, KeyOf(FActions.RunPattern), keys)
+                                  : tr("The pattern stands still; %2 runs it: %1 (%3)")
                                         .arg(pace, KeyOf(FActions.RunPattern), keys));
 }
 

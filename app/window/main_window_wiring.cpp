@@ -22,6 +22,8 @@
 #include "app/widgets/cube_status.h"
 #include "app/widgets/float_track_bar.h"
 #include "app/widgets/help_overlay.h"
+#include "app/widgets/live_tool_tip.h"
+#include "app/views/cell_labels.h"
 #include "app/widgets/pace_boxes.h"
 #include "app/window/identity.h"
 #include "app/window/main_window.h"
@@ -214,6 +216,14 @@ void TForm3DMain::BindViews() {
   connect(FNetView, &TNetView::StrokeEnded, this, GuardedSlot([this] { EndStroke(); }));
   connect(FNetView, &TNetView::SpaceTapped, FActions.RunStop, &QAction::trigger);
   connect(&FModel, &TCubeModel::SizeChanged, FNetView, &TNetView::ResetZoom);
+  FNetView->SetShowNumbers(FShowNumbers);
+  // What "use numbers" shows at the size and zoom of the moment.
+  SetLiveToolTip(FStrip.CheckBoxShowNumbers, [this] {
+    std::optional<double> largest;
+    for (const auto side : {Viewport3D->LargestCellSide(), FNetView->LargestCellSide()})
+      if (side) largest = std::max(largest.value_or(0.0), *side);
+    return CellNumbersTip(CubeSize(), largest, NeededCellSide(CubeSize(), FNetView->font()));
+  });
   connect(FNetView, &TNetView::CellClicked, this,
           GuardedSlot([this](const TCellAddress& aCell, Qt::KeyboardModifiers aShift) { CellClicked(aCell, aShift); }));
 
@@ -241,6 +251,8 @@ void TForm3DMain::BindViews() {
   connect(Viewport3D, &TViewport3D::HoverCleared, FCubeStatus, &TCubeStatus::PointAtNothing);
   connect(FNetView, &TNetView::CellHovered, FCubeStatus, &TCubeStatus::PointAt);
   connect(FNetView, &TNetView::HoverCleared, FCubeStatus, &TCubeStatus::PointAtNothing);
+  // The cell under the pointer is named anew when the pointer next moves.
+  connect(&FModel, &TCubeModel::SizeChanged, FCubeStatus, &TCubeStatus::PointAtNothing);
   on(FActions.CopyCells, [this] { CopyCells(); });
   on(FViewActions.Palette, [this] {
     SetPalette(FPalette == TPalette::Standard ? TPalette::ColourBlind : TPalette::Standard);
