@@ -16,6 +16,7 @@
 #include "render/cube_painter.h"
 #include "app/workbench/population_graph.h"
 #include "app/widgets/float_track_bar.h"
+#include "app/widgets/help_overlay.h"
 #include "app/views/net_view.h"
 #include "engine/rules/rule_number.h"
 #include "app/views/scene_math.h"
@@ -278,6 +279,7 @@ void TForm3DMain::SetPalette(TPalette aValue) {
   FPublished.reset();  // the views show the same cells anew
   if (FGraph != nullptr) FGraph->SetPalette(aValue);
   if (FStatus != nullptr) FStatus->SetPalette(aValue);
+  if (FHelp != nullptr) FHelp->SetPalette(aValue);
   PaintCube();
 }
 
