@@ -277,8 +277,8 @@ class TForm3DMain : public QWidget {
   // U: the rule a pasted pattern named, offered by the paste's note.
   void RunOfferedRule();
   // A pasted pattern's rule (as its file writes it; empty for none) is
-  // offered for U unless it already runs in Life mode; the paste note's end
-  // that says so.
+  // offered for U, in place of any offered before, unless it already runs
+  // in Life mode; the paste note's end that says so.
   [[nodiscard]] QString OfferPatternRule(const std::string& aRule);
   // A note on a birth/survival rule just entered for the green layer while
   // the red rule runs too: which key runs it alone. Empty when none is due.

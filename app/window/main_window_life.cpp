@@ -36,6 +36,8 @@ void TForm3DMain::RunOfferedRule() {
 }
 
 QString TForm3DMain::OfferPatternRule(const std::string& aRule) {
+  // U runs the rule of the pattern pasted last, or none.
+  FOfferedRule.reset();
   if (aRule.empty()) return {};
   const TRuleText rule = ParseRuleText(aRule, true);
   if (!rule.Parses() || RunsInLifeMode(FModel.Rules(), rule.Number)) return {};

@@ -16,8 +16,8 @@
 #include "app/views/viewport3d.h"
 #include "app/widgets/status_overlay.h"
 #include "app/workbench/undo_history.h"
-#include "engine/cube/cube_life.h"
 #include "engine/cube/cube_state.h"
+#include "engine/grid/cube_world.h"
 #include "engine/rules/life_mode.h"
 
 namespace tevix {
@@ -33,20 +33,6 @@ class WindowLifeTest : public WindowCommandsTest {
     W().ClearCube();
     for (const TCellAddress& cell : aCells) Probe(W()).Automaton().SetGreen(cell, true);
     W().PaintCube();
-  }
-  // The cube of size 4 now, stepped aCount generations by a cell tree of
-  // its own under the window's rules.
-  [[nodiscard]] TCubeState SteppedOn(const TCubeState& aState, std::uint64_t aCount) const {
-    const TCubeLife& window = *Probe(W()).Cube();
-    TCubeLife twin(2);
-    twin.SetRuleStrGreen(window.RuleStrGreen());
-    twin.SetRuleStrRed(window.RuleStrRed());
-    twin.SetUseRedRule(window.UseRedRule());
-    twin.SetUse1ForMissing(window.Use1ForMissing());
-    twin.SetUseCount8(window.UseCount8());
-    ApplyState(twin, aState);
-    for (std::uint64_t i = 0; i < aCount; ++i) twin.Process();
-    return StateOf(twin);
   }
 };
 
@@ -133,20 +119,31 @@ TEST_F(WindowLifeTest, ThePatternRunsAtItsOwnPaceWhileTheCubeStandsStillAndTheCu
   Key(Qt::Key_Return);
   EXPECT_FALSE(w.PatternRuns());
 
-  // Steps of 8: the counts shown go up by 8, the cells as many generations on.
-  const std::uint64_t from = w.Generations();
-  const TCubeState start = State();
+  // Steps of 8, at size 4 and in the worker at another size: the counts
+  // shown go up by 8, the cells as many generations on.
   for (int i = 0; i < 3; ++i) Key(Qt::Key_Asterisk);
   EXPECT_EQ(Probe(w).SpinBoxStep()->text(), QStringLiteral("8"));
-  std::vector<std::uint64_t> shown;
-  const auto connection = QObject::connect(&Probe(w).Model(), &TCubeModel::GenerationsChanged,
-                                           [&](std::uint64_t aGenerations) { shown.push_back(aGenerations); });
-  Key(Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w.Generations() >= from + 80; }, 10000));
-  Key(Qt::Key_Return);
-  QObject::disconnect(connection);
-  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], from + 8 * (i + 1));
-  EXPECT_EQ(State(), SteppedOn(start, w.Generations() - from));
+  for (const int size : {4, 16}) {
+    SCOPED_TRACE(size);
+    w.SetCubeSize(size);
+    if (size != DefaultCubeSize) Probe(w).FillAtRandom(0.3, 7);
+    const std::uint64_t from = w.Generations();
+    const TCubeGrid start = Probe(w).Model().Grid();
+    ASSERT_GT(start.GreenCount(), 0);
+    std::vector<std::uint64_t> shown;
+    const auto connection = QObject::connect(&Probe(w).Model(), &TCubeModel::GenerationsChanged,
+                                             [&](std::uint64_t aGenerations) { shown.push_back(aGenerations); });
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Generations() >= from + 80; }, 10000));
+    Key(Qt::Key_Return);
+    QObject::disconnect(connection);
+    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], from + 8 * (i + 1));
+    TCubeWorld plain(size);
+    plain.SetRules(Probe(w).Model().Rules());
+    plain.SetGrid(start);
+    plain.Advance(w.Generations() - from);
+    EXPECT_EQ(Probe(w).Model().Grid(), plain.Grid());
+  }
 
   // Space turns the cube with the pattern running on; Enter then stops the
   // pattern and leaves the cube turning.
