@@ -170,6 +170,8 @@ class TForm3DMain : public QWidget {
   void RotateZ(float aDegrees);
   void NextGeneration();
   void ClearCube();
+  // Life mode (life_mode.h) as one undoable step, told on the status line.
+  void RunLife();
   // The face press: surface point (0..SurfaceSize each way) of the plane of aFace.
   void FaceMouseDown(int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aShift, float X, float Y);
 

@@ -26,6 +26,8 @@ void TForm3DMain::RunInLifeMode(TRuleNumber aGreen, const QString& aName) {
                         .arg(aName, KeyOf(FActions.Undo)));
 }
 
+void TForm3DMain::RunLife() { RunInLifeMode(LifeRuleNumber, QString::fromUtf8(LifeRuleText)); }
+
 void TForm3DMain::RunOfferedRule() {
   if (!FOfferedRule) {
     FCubeStatus->Tell(tr("No pattern's rule to run: %1 runs the rule of a pattern pasted with one").arg(KeyOf(FActions.OfferedRule)));

@@ -17,7 +17,6 @@
 #include "app/surveys/atlas_window.h"
 #include "app/surveys/census_window.h"
 #include "app/document/generation_pace.h"
-#include "engine/rules/life_mode.h"
 #include "render/cube_painter.h"
 #include "app/widgets/cube_status.h"
 #include "app/widgets/float_track_bar.h"
@@ -182,7 +181,7 @@ void TForm3DMain::BindCommands() {
   on(FActions.SlowerGenerations, [this, pace] { pace([this] { FPace->Slower(); }); });
   on(FActions.LargerStep, [this, pace] { pace([this] { FPace->SetStepExponent(FPace->StepExponent() + 1); }); });
   on(FActions.SmallerStep, [this, pace] { pace([this] { FPace->SetStepExponent(FPace->StepExponent() - 1); }); });
-  on(FActions.Life, [this] { RunInLifeMode(LifeRuleNumber, QString::fromUtf8(LifeRuleText)); });
+  on(FActions.Life, [this] { RunLife(); });
   on(FActions.OfferedRule, [this] { RunOfferedRule(); });
   FActions.Undo->setEnabled(FUndo->CanUndo());
   FActions.Redo->setEnabled(FUndo->CanRedo());
