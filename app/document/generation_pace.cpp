@@ -119,7 +119,9 @@ QString TGenerationPace::RateText(int aRate) {
 }
 
 QString TGenerationPace::StatusText() const {
-  if (!FRunning) return {};
+  // On the turning ticks one by one, the pattern runs as it always has, and
+  // the status line stays as it was.
+  if (!FRunning || (FRate == DecRate && FStepExponent == 0)) return {};
   QString text = tr("evolving");
   if (const auto measured = Measured()) text += tr(" %L1 gen/s").arg(std::lround(*measured));
   if (FRate == FastestRate) text += tr(" (max)");

@@ -65,8 +65,9 @@ class TGenerationPace : public QObject {
   [[nodiscard]] static int SlowerRate(int aRate);
   // The rate as the rate box writes it: "dec", "20", "max".
   [[nodiscard]] static QString RateText(int aRate);
-  // For the status line while the pattern runs: "evolving 58 gen/s",
-  // "evolving 731 gen/s (max), step 8"; empty while it does not.
+  // For the status line while the pattern runs at a pace of its own:
+  // "evolving 58 gen/s", "evolving 731 gen/s (max), step 8"; empty while it
+  // does not, or runs at the rate dec a generation a frame.
   [[nodiscard]] QString StatusText() const;
 
  signals:
