@@ -93,10 +93,9 @@ void ApplyLifeMode(TStartOptions& anOptions) {
     throw TUsageError("--life and --green both give the green rule: give one of them");
   if (anOptions.Given.contains("--red"))
     throw TUsageError("--life switches the red rule off, so --red would change nothing: give one of them");
-  const TLifeModeRules& life = LifeModeRules();
-  anOptions.RuleStrGreen = life.RuleStrGreen;
-  anOptions.UseRedRule = life.UseRedRule;
-  anOptions.UseCount8 = life.UseCount8;
+  anOptions.RuleStrGreen = CanonicalRuleString(LifeRuleNumber);
+  anOptions.UseRedRule = false;
+  anOptions.UseCount8 = true;
   anOptions.Life = false;
 }
 
@@ -175,7 +174,7 @@ void PastePatternFile(const TStartOptions& anOptions, const TCubeRules& aRules, 
     if (!rule.Parses() ||
         RuleThatRuns(rule.Number, aRules.UseCount8) != RuleThatRuns(aRules.Green, aRules.UseCount8)) {
       const bool life = rule.Parses() && rule.IsBirthSurvival &&
-                        rule.Number == RuleNumberFromBirthSurvival(LifeModeRule)->Number;
+                        rule.Number == LifeRuleNumber;
       Warn("--paste " + fileName + ": the pattern's rule " + pattern.Rule + " is not applied; the green rule runs (" +
            (life ? "--life runs Life" : "--green sets it") + ")");
     }
@@ -211,7 +210,7 @@ TOptionGroup StartOptionGroup(TStartOptions& anOptions, int aMaxGenerations) {
                  "8 living neighbours keep a layer as it is",
                  anOptions.UseCount8),
       FlagOption("--life",
-                 "run Life: green rule " + std::string(LifeModeRule) +
+                 "run Life: green rule " + std::string(LifeRuleText) +
                      ", red rule off, count 8 on,\n"
                      "over a settings file's rules; a green or red\n"
                      "rule given beside it is refused",

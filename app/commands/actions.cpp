@@ -62,7 +62,23 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.PastePattern = make(QObject::tr("Paste a Life pattern (RLE or plaintext) at the cell under the pointer"),
                         Keys({QKeySequence::Paste}, {}));
   a.CopyCells = make(QObject::tr("Copy the cube's cells as grid text"), Keys({QKeySequence::Copy}, {}));
+  a.RunPattern = make(QObject::tr("Run or stop the pattern, whether the cube turns or not"),
+                      Keys({}, {Qt::Key_Return, Qt::KeypadModifier | Qt::Key_Enter}));
+  a.FasterGenerations = make(QObject::tr("More generations a second"), Keys({}, {Qt::Key_Period}));
+  a.SlowerGenerations = make(QObject::tr("Fewer generations a second"), Keys({}, {Qt::Key_Comma}));
+  a.LargerStep = make(QObject::tr("Step twice as many generations a frame"),
+                      Keys({}, {Qt::Key_Asterisk, Qt::KeypadModifier | Qt::Key_Asterisk}));
+  a.SmallerStep = make(QObject::tr("Step half as many generations a frame"),
+                       Keys({}, {Qt::Key_Slash, Qt::KeypadModifier | Qt::Key_Slash}));
+  a.Life = make(QObject::tr("Life mode: green rule B3/S23, red rule off, count 8 on"),
+                Keys({}, {Qt::SHIFT | Qt::Key_L}));
+  a.OfferedRule = make(QObject::tr("Run the rule of the pattern pasted last, in Life mode"), Keys({}, {Qt::Key_U}));
   return a;
+}
+
+QString KeyOf(const QAction* anAction) {
+  return anAction->shortcuts().isEmpty() ? QString()
+                                         : anAction->shortcuts().front().toString(QKeySequence::NativeText);
 }
 
 void ShowCubeSize(const TWindowActions& anActions, int aSize) {

@@ -7,6 +7,7 @@
 // shows up there by itself.
 
 #include <QList>
+#include <QString>
 
 class QAction;
 class QWidget;
@@ -36,11 +37,25 @@ struct TWindowActions {
   QAction* Count8 = nullptr;  // checked while "count 8" is on
   QAction* PastePattern = nullptr;
   QAction* CopyCells = nullptr;
+  // The pattern's own run, apart from the turning: start and stop, the rate
+  // in generations a second, the step of 2^k generations a frame.
+  QAction* RunPattern = nullptr;
+  QAction* FasterGenerations = nullptr;
+  QAction* SlowerGenerations = nullptr;
+  QAction* LargerStep = nullptr;
+  QAction* SmallerStep = nullptr;
+  // Life mode (life_mode.h), and the rule a pasted pattern named in it.
+  QAction* Life = nullptr;
+  QAction* OfferedRule = nullptr;
 };
 
 // Creates the actions as children of aWindow and adds them to it; the window
 // connects their triggered() signals.
 [[nodiscard]] TWindowActions CreateWindowActions(QWidget* aWindow);
+
+// The first key of anAction as the platform writes it ("Shift+L"), for
+// notes that name it.
+[[nodiscard]] QString KeyOf(const QAction* anAction);
 
 // The size keys name the cube's size, so the help panel shows it.
 void ShowCubeSize(const TWindowActions& anActions, int aSize);

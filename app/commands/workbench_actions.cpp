@@ -71,9 +71,10 @@ void GroupWindowActions(const TWindowActions& w, const TViewActions& v, const TW
       {TActionGroup::File, {w.Load, w.Save, b.RestoreSession, v.Picture, v.Animation, w.Exit}},
       {TActionGroup::Edit, {w.Undo, w.Redo, w.PastePattern, w.CopyCells, w.Clear}},
       {TActionGroup::Run,
-       {w.NextGeneration, b.HundredGenerations, b.RunToCycle, b.CancelRun, w.RunStop, w.Faster, w.Slower}},
+       {w.NextGeneration, b.HundredGenerations, b.RunToCycle, b.CancelRun, w.RunPattern, w.FasterGenerations,
+        w.SlowerGenerations, w.LargerStep, w.SmallerStep, w.RunStop, w.Faster, w.Slower}},
       {TActionGroup::View, {v.NextView, w.StartUpView, b.Graph, v.Palette, w.Help}},
-      {TActionGroup::Rules, {w.Count8, w.AtlasGreen, w.AtlasRed}},
+      {TActionGroup::Rules, {w.Life, w.OfferedRule, w.Count8, w.AtlasGreen, w.AtlasRed}},
   };
   for (const auto& [group, actions] : table)
     for (QAction* action : actions)

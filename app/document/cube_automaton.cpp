@@ -30,16 +30,31 @@ TCubeAutomaton::TCubeAutomaton(TCubeLife& aTree, QObject* aParent) : QObject(aPa
   });
 }
 
-TCubeAutomaton::~TCubeAutomaton() { Wait(); }
+TCubeAutomaton::~TCubeAutomaton() {
+  FCancel = true;
+  Wait();
+}
 
 void TCubeAutomaton::Wait() const {
   if (FComputing) FWorker.waitForFinished();
 }
 
-void TCubeAutomaton::Changed() {
-  Wait();
+void TCubeAutomaton::Drop() {
+  if (FComputing) {
+    FCancel = true;
+    FWorker.waitForFinished();
+    FCancel = false;
+  }
   FComputing = false;
   FReady = false;
+  FFrame = 0;
+  // The worker may have gone on by some generations before it stopped.
+  if (FCurrent && FWorld) FWorld->SetGrid(*FCurrent);
+  FCurrent.reset();
+}
+
+void TCubeAutomaton::Changed() {
+  Drop();
   ++FVersion;
 }
 
@@ -47,7 +62,7 @@ int TCubeAutomaton::Size() const { return FWorld ? FWorld->Size() : DefaultCubeS
 
 TCubeGrid TCubeAutomaton::Grid() const {
   if (!FWorld) return GridFromState(StateOf(FTree));
-  Wait();
+  if (FCurrent) return *FCurrent;
   return FWorld->Grid();
 }
 
@@ -59,7 +74,7 @@ TCubeCell* TCubeAutomaton::TreeCell(const TCellAddress& aCell) const {
 bool TCubeAutomaton::Green(const TCellAddress& aCell) const {
   if (!IsInCube(Size(), aCell)) return false;
   if (!FWorld) return TreeCell(aCell)->Alive();
-  Wait();
+  if (FCurrent) return FCurrent->Green(aCell);
   return FWorld->Green(aCell);
 }
 
@@ -101,31 +116,47 @@ void TCubeAutomaton::SetRules(const TCubeRules& aRules) {
   if (aRules == FRules) return;
   FRules = aRules;
   if (!FWorld) return;
-  Wait();
-  FComputing = false;
-  FReady = false;
+  Drop();
   FWorld->SetRules(aRules);
 }
 
-void TCubeAutomaton::Process() {
+void TCubeAutomaton::Process(std::uint64_t aCount) {
   if (!FWorld) {
-    FTree.Process();
+    for (std::uint64_t i = 0; i < aCount; ++i) FTree.Process();
     ++FVersion;
     return;
   }
-  Wait();
-  if (!FComputing && !FReady) FWorld->Compute();
-  FComputing = false;
-  FReady = false;
-  FWorld->Proceed();
+  if (aCount == 1 && FFrame == 1) {
+    // The worker's generation, computed or nearly so, is the one asked for.
+    Wait();
+    const bool computed = FComputing || FReady;
+    FComputing = false;
+    FReady = false;
+    FFrame = 0;
+    FCurrent.reset();
+    if (!computed) FWorld->Compute();
+    FWorld->Proceed();
+  } else {
+    Drop();
+    FWorld->Advance(aCount);
+  }
   ++FVersion;
 }
 
-bool TCubeAutomaton::ComputeNext() {
-  if (!FWorld || FComputing || FReady) return false;
+bool TCubeAutomaton::ComputeNext(std::uint64_t aCount) {
+  if (!FWorld || FComputing || FReady || aCount == 0) return false;
+  FCurrent = FWorld->Grid();
   FComputing = true;
+  FFrame = aCount;
   TCubeWorld* world = FWorld.get();
-  FWorker.setFuture(QtConcurrent::run([world] { world->Compute(); }));
+  const std::atomic<bool>* cancel = &FCancel;
+  FWorker.setFuture(QtConcurrent::run([world, cancel, aCount] {
+    // The last generation is computed only: TakeNext commits it.
+    for (std::uint64_t i = 0; i < aCount && !cancel->load(); ++i) {
+      if (i > 0) world->Proceed();
+      world->Compute();
+    }
+  }));
   return true;
 }
 
@@ -133,14 +164,17 @@ bool TCubeAutomaton::Computing() const { return FComputing && !FWorker.isFinishe
 
 bool TCubeAutomaton::NextReady() const { return FReady || (FComputing && FWorker.isFinished()); }
 
-bool TCubeAutomaton::TakeNext() {
-  if (!NextReady()) return false;
+std::uint64_t TCubeAutomaton::TakeNext() {
+  if (!NextReady()) return 0;
   Wait();
+  const std::uint64_t taken = FFrame;
   FComputing = false;
   FReady = false;
+  FFrame = 0;
+  FCurrent.reset();
   FWorld->Proceed();
   ++FVersion;
-  return true;
+  return taken;
 }
 
 }  // namespace tevix

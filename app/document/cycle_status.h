@@ -9,11 +9,14 @@
 // remember to tell it, and a new command cannot forget to.
 //
 // A step shows twice, first its cells at the old count and then the new
-// count; the first showing is neither a generation nor a change.
+// count; the first showing is neither a generation nor a change. A frame of
+// several generations at once (a step of 2^k) counts as those generations
+// when stepping the last state shown gives it.
 //
 // TGridCycleStatus does the same for cubes of the other sizes, whose
 // generations the window shows at once with their count: there a showing
-// of the last state's count plus one under unchanged rules is a generation.
+// of a later count under unchanged rules is a generation, or a frame of
+// several.
 
 #include <cstdint>
 #include <optional>
@@ -78,10 +81,16 @@ class TWatchedCycle {
 // The cube of size 4.
 class TCycleStatus : public TWatchedCycle<TCycleWatch> {
  public:
+  // The most generations a frame may hold to be followed.
+  static constexpr std::uint64_t MostFrame = std::uint64_t{1} << 16;
+
   // Returns true when Text() changed.
   bool Show(std::uint64_t aGeneration, const TCubeSetup& aSetup);
 
  private:
+  // aState is the last state shown stepped on to aGeneration.
+  [[nodiscard]] bool Follows(std::uint64_t aGeneration, const TCubeState& aState) const;
+
   std::optional<TCubeSetup> FShown;  // the last state watched, with its rules
   std::uint64_t FGeneration = 0;     // its generation
   std::optional<TCubeStep> FStep;    // for FShown's rules and options

@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <stdexcept>
 #include <string>
 
 #include "app/document/cube_automaton.h"
+#include "app/document/generation_pace.h"
 #include "app/workbench/cube_run.h"
 #include "app/widgets/float_track_bar.h"
 #include "app/workbench/gif_recorder.h"
@@ -50,6 +52,8 @@ struct TWindowProbe {
   [[nodiscard]] QCheckBox* CheckBoxUseDecimation() const { return Control<QCheckBox>("CheckBoxUseDecimation"); }
   [[nodiscard]] QDoubleSpinBox* SpinBoxDecimation() const { return Control<QDoubleSpinBox>("SpinBoxDecimation"); }
   [[nodiscard]] QLabel* LabelGenerations() const { return Control<QLabel>("LabelGenerations"); }
+  [[nodiscard]] QSpinBox* SpinBoxRate() const { return Control<QSpinBox>("SpinBoxRate"); }
+  [[nodiscard]] QSpinBox* SpinBoxStep() const { return Control<QSpinBox>("SpinBoxStep"); }
   [[nodiscard]] QPushButton* ButtonExit() const { return Control<QPushButton>("ButtonExit"); }
   [[nodiscard]] QPushButton* ButtonLoad() const { return Control<QPushButton>("ButtonLoad"); }
   [[nodiscard]] QPushButton* ButtonReset() const { return Control<QPushButton>("ButtonReset"); }
@@ -76,6 +80,7 @@ struct TWindowProbe {
   [[nodiscard]] const TWorkbenchActions& BenchActions() const { return W.FBenchActions; }
   [[nodiscard]] TCubeRun& Run() const { return *W.FRun; }
   [[nodiscard]] TPopulationGraph& Graph() const { return *W.FGraph; }
+  [[nodiscard]] TGenerationPace& Pace() const { return *W.FPace; }
   [[nodiscard]] QMenu* ContextMenu() const { return W.ContextMenu(); }
   [[nodiscard]] QString SessionFileName() const { return W.SessionFileName(); }
   void RecordPopulation() const { W.RecordPopulation(); }

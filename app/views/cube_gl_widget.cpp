@@ -1,5 +1,6 @@
 #include "app/views/cube_gl_widget.h"
 
+#include "app/views/cell_labels.h"
 #include "app/views/cube_shaders.h"
 
 #include <QOpenGLContext>
@@ -230,6 +231,21 @@ void TCubeGlWidget::paintGL() {
   for (const int location : {PositionAttribute, TexCoordAttribute, NormalAttribute})
     glDisableVertexAttribArray(static_cast<GLuint>(location));
   FVertices.release();
+  if (FShowNumbers && FCubeSize != DefaultCubeSize) {
+    // Over the frame, with the GL state Qt's painter keeps for itself.
+    const int needed = NeededCellSide(FCubeSize, font());
+    const std::vector<TCellLabel> labels = CellLabels(FView, FCubeSize, size(), FCameraDistance, needed);
+    if (!labels.empty()) {
+      QPainter painter(this);
+      PaintCellLabels(painter, labels, font());
+    }
+  }
+}
+
+void TCubeGlWidget::SetShowNumbers(bool aShow) {
+  if (aShow == FShowNumbers) return;
+  FShowNumbers = aShow;
+  update();
 }
 
 void TCubeGlWidget::DrawPictures(const QMatrix4x4& aModelViewProjection, const QMatrix3x3& aNormalToEye) {

@@ -39,6 +39,8 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
   void SetCubeSize(int aSize);
   void SetCubeGrid(const TCubeGrid& aGrid);
   void SetPalette(TPalette aPalette);
+  // Rows and columns written in the cells of sizes other than 4.
+  void SetShowNumbers(bool aShow);
   // Cells outlined at sizes other than 4: the cell, then its neighbours.
   void SetHighlight(std::vector<TCellAddress> aCells);
   // Outlines drawn over the faces (a transparent picture per face laid on
@@ -76,6 +78,7 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
   std::array<bool, FaceCountOfCube> FOverlayDirty{};
   std::array<GLuint, FaceCountOfCube> FOverlayTextures{};
   bool FHideOutlines = false;
+  bool FShowNumbers = false;
   int FOverlayLocation = -1;
   int FMvpLocation = -1;
   int FNormalLocation = -1;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/views/cell_labels.h"
 #include "render/neighbour_outline.h"
 
 namespace tevix {
@@ -50,6 +51,17 @@ TNetView::~TNetView() { QCoreApplication::instance()->removeEventFilter(this); }
 void TNetView::SetGrid(const TCubeGrid* aGrid) {
   FGrid = aGrid;
   Invalidate();
+}
+
+void TNetView::SetShowNumbers(bool aShow) {
+  if (aShow == FShowNumbers) return;
+  FShowNumbers = aShow;
+  update();
+}
+
+std::optional<double> TNetView::LargestCellSide() const {
+  if (!isVisible()) return std::nullopt;
+  return static_cast<double>(NetGeometry().FaceSide) / CubeSize();
 }
 
 void TNetView::SetPalette(TPalette aPalette) {
@@ -195,6 +207,10 @@ void TNetView::paintEvent(QPaintEvent* /*anEvent*/) {
   QPainter painter(this);
   painter.drawImage(0, 0, ViewPicture());
   const TNetGeometry geometry = NetGeometry();
+  if (FShowNumbers && ShowsGrid()) {
+    const int needed = NeededCellSide(CubeSize(), font());
+    PaintCellLabels(painter, CellLabels(geometry, rect(), needed), font());
+  }
   if (FHighlight) PaintNeighbourOutlines(painter, geometry, *FHighlight);
   if (!FNote.isEmpty()) {
     painter.fillRect(QRect(0, 0, width(), NoteHeight()), FBackground);

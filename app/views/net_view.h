@@ -54,6 +54,11 @@ class TNetView : public QWidget {
   // whenever they are of such a size, else the painter's cube of size 4.
   void SetGrid(const TCubeGrid* aGrid);
   void SetPalette(TPalette aPalette);
+  // "use numbers": at sizes other than 4 each cell's row and column, once
+  // the cells are wide enough on screen (cell_labels.h).
+  void SetShowNumbers(bool aShow);
+  // The widest a cell shows, in pixels; none while the view is hidden.
+  [[nodiscard]] std::optional<double> LargestCellSide() const;
 
   // Paints the net afresh from the cube; call after every change of the
   // cube or the painter's palette. Throws EBitmapLoadError as the painter
@@ -137,6 +142,7 @@ class TNetView : public QWidget {
   QPoint FZoomOrigin;
   std::optional<QPointF> FMoving;  // the last point of a drag that moves the net
   bool FSpaceHeld = false;
+  bool FShowNumbers = false;
   bool FMovedWithSpace = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "app/views/cell_labels.h"
 #include "app/views/cube_gl_widget.h"
 
 namespace tevix {
@@ -127,6 +128,15 @@ void TViewport3D::Hover(const std::optional<TCellAddress>& aCell) {
     emit CellHovered(*aCell);
   else
     emit HoverCleared();
+}
+
+void TViewport3D::SetShowNumbers(bool aShow) {
+  if (FGlWidget != nullptr) FGlWidget->SetShowNumbers(aShow);
+}
+
+std::optional<double> TViewport3D::LargestCellSide() const {
+  if (FGlWidget == nullptr || !isVisible()) return std::nullopt;
+  return tevix::LargestCellSide(FCubeView, FCubeSize, size(), FCameraDistance);
 }
 
 void TViewport3D::SetCubeSize(int aSize) {

@@ -71,6 +71,11 @@ class TViewport3D : public QWidget {
   void SetCubeGrid(const TCubeGrid& aGrid);
   // The colours the cells of cubes other than size 4 are drawn in.
   void SetPalette(TPalette aPalette);
+  // "use numbers": at sizes other than 4 each cell's row and column, once
+  // the cells are wide enough on screen (cell_labels.h).
+  void SetShowNumbers(bool aShow);
+  // The widest a cell shows on screen, in pixels; none without GL.
+  [[nodiscard]] std::optional<double> LargestCellSide() const;
 
   // Outlines aCell and its neighbours over the faces; none clears.
   void SetHighlight(const std::optional<TCellAddress>& aCell);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <iterator>
 
 #include "app/widgets/float_track_bar.h"
+#include "app/widgets/pace_boxes.h"
 
 namespace tevix {
 
@@ -113,6 +115,25 @@ void TStripPanel::resizeEvent(QResizeEvent* anEvent) {
 
 namespace {
 
+// Enter in a text box confirms what was typed there; the window's own
+// Enter (the pattern's run) waits until the box gives the keys back.
+class TKeepEnter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* anEvent) override {
+    if (anEvent->type() == QEvent::ShortcutOverride) {
+      const int key = static_cast<QKeyEvent*>(anEvent)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        anEvent->accept();
+        return true;
+      }
+    }
+    return QObject::eventFilter(aWatched, anEvent);
+  }
+};
+
 // Every control says what it does; a label says what its control does. The
 // rule fields' own tooltips tell how a rule is written.
 void SetToolTips(const TControlStrip& s) {
@@ -135,12 +156,19 @@ void SetToolTips(const TControlStrip& s) {
   }
   s.TrackBarSpeed->SetValueToolTip(QObject::tr("Turning speed: %1 (+ and - keys; below 0 the other way)"));
   s.Label2->setToolTip(QObject::tr("How fast the cube turns while it rotates"));
-  tip(s.CheckBoxShowNumbers, QObject::tr("Write each cell's and each panel's number on the faces"));
+  // "use numbers" says what it shows at the cube's size and zoom (cell_labels.h).
   tip(s.CheckBoxUseBackground, QObject::tr("Paint the faces over the background picture, when there is one"));
   tip(s.CheckBoxUseRedRule, QObject::tr("Run the red layer's rule each generation"));
   tip(s.CheckBoxUse1, QObject::tr("Corner cells, which have 7 neighbours, count the missing eighth as living"));
   tip(s.SpinBoxDecimation, QObject::tr("While rotating, one generation every this many turning steps"), s.Label3);
   tip(s.CheckBoxUseDecimation, QObject::tr("Run generations while the cube rotates"));
+  tip(s.SpinBoxRate,
+      QObject::tr("Generations a second while the pattern runs (. and , keys): dec, one frame every dec turning "
+                  "ticks; max, as fast as the cube allows. Enter runs the pattern with the cube standing still."),
+      s.LabelRate);
+  tip(s.SpinBoxStep, QObject::tr("Generations a frame, 2 to the power of k (* and / keys): each frame the views "
+                                 "show skips those between"),
+      s.LabelStep);
   tip(s.LabelGenerations, QObject::tr("Generations run since the pattern was loaded, reset or cleared"));
   tip(s.ButtonExit, QObject::tr("Quit (Ctrl+Q)"));
   tip(s.ButtonLoad, QObject::tr("Load rules, options and pattern from a settings file (Ctrl+O)"));
@@ -206,6 +234,10 @@ TControlStrip BuildControlStrip(TStripPanel* aPanel) {
   s.ButtonReset = button("ButtonReset", QStringLiteral("Res&et"), 461);
   s.ButtonRunStop = button("ButtonRunStop", QStringLiteral("&Rotate"), 522);
   s.ButtonClear = button("ButtonClear", QStringLiteral("&Clear"), 582);
+  s.LabelRate = label("LabelRate", QStringLiteral("gen/s:"), 354, 81, 34, 19);
+  s.SpinBoxRate = place(new TRateBox(panel), "SpinBoxRate", 389, 81, 56, 19);
+  s.LabelStep = label("LabelStep", QStringLiteral("step:"), 452, 81, 28, 19);
+  s.SpinBoxStep = place(new TStepBox(panel), "SpinBoxStep", 481, 81, 62, 19);
   SetToolTips(s);
   // Labels stay beside their controls; the rule fields keep room for a rule's start.
   panel->Join(s.Label7, s.EditRuleStrGreen);
@@ -215,6 +247,8 @@ TControlStrip BuildControlStrip(TStripPanel* aPanel) {
   panel->Join(s.Label6, s.TrackBarZ);
   panel->Join(s.Label3, s.SpinBoxDecimation);
   panel->Join(s.Label2, s.TrackBarSpeed);
+  panel->Join(s.LabelRate, s.SpinBoxRate);
+  panel->Join(s.LabelStep, s.SpinBoxStep);
   panel->Stretch(s.EditRuleStrGreen, 150);
   panel->Stretch(s.EditRuleStrRed, 150);
 
@@ -223,8 +257,13 @@ TControlStrip BuildControlStrip(TStripPanel* aPanel) {
                                s.CheckBoxUseDecimation, s.CheckBoxUseBackground, s.CheckBoxUse1,
                                s.CheckBoxUseRedRule,  s.CheckBoxShowNumbers,   s.TrackBarSpeed,
                                s.TrackBarY,           s.TrackBarZ,             s.TrackBarX,
-                               s.SpinBoxDecimation,   s.EditRuleStrGreen,      s.EditRuleStrRed};
+                               s.SpinBoxDecimation,   s.EditRuleStrGreen,      s.EditRuleStrRed,
+                               s.SpinBoxRate,         s.SpinBoxStep};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  auto* keepEnter = new TKeepEnter(panel);
+  for (QWidget* field : panel->findChildren<QWidget*>())
+    if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QAbstractSpinBox*>(field) != nullptr)
+      field->installEventFilter(keepEnter);
   return s;
 }
 

@@ -2,7 +2,8 @@
 // The strip of controls above the views, at its built positions, sizes and
 // tab order, each control named as the window's setters and handlers name
 // it (its objectName too). The window keeps the strip and binds the
-// controls; the strip itself holds no state.
+// controls; the strip itself holds no state. Its text boxes keep Enter,
+// which confirms what was typed, from the window's keys.
 
 #include <QWidget>
 
@@ -18,6 +19,8 @@ class QWidget;
 namespace tevix {
 
 class TFloatTrackBar;
+class TRateBox;
+class TStepBox;
 
 // The panel that holds the strip. While it is as wide as the built places
 // need (BuiltWidth), every control stands at its built place and the panel
@@ -88,6 +91,11 @@ struct TControlStrip {
   QPushButton* ButtonReset = nullptr;
   QPushButton* ButtonRunStop = nullptr;
   QPushButton* ButtonClear = nullptr;
+  // The pattern's pace, apart from the turning, beside "Evolve pattern".
+  QLabel* LabelRate = nullptr;
+  TRateBox* SpinBoxRate = nullptr;
+  QLabel* LabelStep = nullptr;
+  TStepBox* SpinBoxStep = nullptr;
 };
 
 // Fills aPanel, made and placed by the window, with the strip's controls

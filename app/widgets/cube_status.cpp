@@ -1,6 +1,7 @@
 #include "app/widgets/cube_status.h"
 
 #include "app/document/cube_model.h"
+#include "app/document/generation_pace.h"
 #include "engine/cube/cube_state.h"
 #include "engine/cube/cube_step.h"
 #include "engine/rules/rule_number.h"
@@ -52,7 +53,25 @@ void TCubeStatus::ShowRules() {
 
 void TCubeStatus::SetCubeNote(const QString& aNote) { FLine.SetCubeNote(aNote); }
 
+void TCubeStatus::FollowPace(const TGenerationPace& aPace) {
+  FPace = &aPace;
+  connect(FPace, &TGenerationPace::Changed, this, &TCubeStatus::ShowPace);
+  ShowPace();
+}
+
+void TCubeStatus::ShowPace() {
+  if (FPace != nullptr) FLine.SetPace(FPace->StatusText());
+}
+
+void TCubeStatus::PointAt(const TCellAddress& aCell) {
+  FLine.SetPointer(tr("cell %1,%2,%3").arg(aCell.Face).arg(aCell.Row).arg(aCell.Column));
+}
+
+void TCubeStatus::PointAtNothing() { FLine.SetPointer({}); }
+
 void TCubeStatus::Show() {
+  // The rate measured changes with every frame.
+  ShowPace();
   const TCubeGrid& grid = FModel.Grid();
   const std::uint64_t generation = FModel.Generations();
   FLine.SetCubeSize(grid.Size());

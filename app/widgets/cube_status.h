@@ -13,10 +13,12 @@
 #include <QTimer>
 
 #include "app/document/cycle_status.h"
+#include "engine/geometry/cube_geometry.h"
 
 namespace tevix {
 
 class TCubeModel;
+class TGenerationPace;
 class TStatusOverlay;
 
 class TCubeStatus : public QObject {
@@ -33,17 +35,26 @@ class TCubeStatus : public QObject {
   void Tell(const QString& aNote);
   // A cycle found ahead of the watch, for the cube now shown.
   void KnowCycle(const TCycleVerdict& aVerdict);
+  // Shows how fast the pattern runs while it does, from aPace, which must
+  // outlive this piece.
+  void FollowPace(const TGenerationPace& aPace);
+  // The cell under the pointer in either view, written f,r,c as the
+  // runner's --at takes it; none while the pointer is on no cell.
+  void PointAt(const TCellAddress& aCell);
+  void PointAtNothing();
   [[nodiscard]] std::optional<std::uint64_t> CycleStart() const;
 
  private:
   void Show();
   void ShowRules();
+  void ShowPace();
 
   const TCubeModel& FModel;
   TStatusOverlay& FLine;
   TCycleStatus FCycle;
   TGridCycleStatus FGridCycle;
   QTimer FNoteTimer;
+  const TGenerationPace* FPace = nullptr;
 };
 
 }  // namespace tevix

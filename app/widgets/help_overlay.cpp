@@ -77,17 +77,44 @@ QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActi
   return lines;
 }
 
+QList<QPair<QString, QString>> THelpOverlay::Notes(TPalette aPalette) {
+  const auto colour = [aPalette](int aState) { return QString::fromLatin1(DiscColoursOf(aPalette, aState).Name); };
+  return {
+      {tr("Colours"), tr("a cell's disc: %1 the green layer on, %2 the red layer, %3 both, %4 neither")
+                          .arg(colour(1), colour(2), colour(3), colour(0))},
+      {tr("Two layers"), tr("every cell has a green and a red layer, each run by its own rule; \"use red rule\" "
+                            "off lets the red one die out")},
+      {tr("Count 8"), tr("off: 8 living neighbours keep a layer as it is; on: a rule's entries for 8 take effect, "
+                         "as Life needs")},
+      {tr("Rule string"), tr("entries from,count,to joined by \";\": a layer at from (0 or 1) with count living "
+                             "neighbours becomes to")},
+      {tr("B/S rule"), tr("B3/S23 as Life programs write it: born with 3, surviving with 2 or 3; a rule field takes "
+                          "either form")},
+      {tr("Life mode"), tr("green rule B3/S23, red rule off, count 8 on: Life as Life programs run it, on the "
+                           "cube's surface")},
+      {tr("Alt+letter"), tr("presses the button whose letter is underlined")},
+  };
+}
+
 QString THelpOverlay::Html(int aColumns) const {
-  const QList<QPair<QString, QString>> lines = Lines(FActionSource->actions());
+  QList<QPair<QString, QString>> lines = Lines(FActionSource->actions());
+  // The notes follow the keys and the mouse, their topics set apart.
+  const qsizetype notesFrom = lines.size();
+  lines << Notes(FPalette);
   const auto rows = (lines.size() + aColumns - 1) / aColumns;
   QString html = QStringLiteral("<h3 align=\"center\">%1</h3><table align=\"center\" cellspacing=\"0\" cellpadding=\"0\">")
-                     .arg(tr("Keys and mouse").toHtmlEscaped());
+                     .arg(tr("Keys, mouse and what you see").toHtmlEscaped());
+  // A key and its text each have a column of their own: a long text wraps
+  // within its column, never under the key.
+  const QString key = QStringLiteral("<td valign=\"top\">%1</td>"
+                                     "<td width=\"8\"></td><td valign=\"top\">%2</td>");
   for (qsizetype row = 0; row < rows; ++row) {
     html += QStringLiteral("<tr>");
     for (qsizetype i = row; i < lines.size(); i += rows) {
-      if (i != row) html += QStringLiteral("<td>&nbsp;&nbsp;&nbsp;&nbsp;</td>");
-      html += QStringLiteral("<td><b>%1</b></td><td>&nbsp;&nbsp;%2</td>")
-                  .arg(lines[i].first.toHtmlEscaped(), lines[i].second.toHtmlEscaped());
+      if (i != row) html += QStringLiteral("<td width=\"20\"></td>");
+      const QString topic = lines[i].first.toHtmlEscaped();
+      html += key.arg(i < notesFrom ? QStringLiteral("<b>%1</b>").arg(topic) : QStringLiteral("<b><i>%1</i></b>").arg(topic),
+                      lines[i].second.toHtmlEscaped());
     }
     html += QStringLiteral("</tr>");
   }
@@ -170,7 +197,7 @@ void THelpOverlay::mousePressEvent(QMouseEvent* anEvent) {
 
 void THelpOverlay::paintEvent(QPaintEvent* /*anEvent*/) {
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(0, 0, 0, 190));
+  painter.fillRect(rect(), QColor(24, 24, 24));
 }
 
 }  // namespace tevix

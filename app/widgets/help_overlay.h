@@ -1,12 +1,15 @@
 #pragma once
 // The help panel over the 3D view: every key, read from the actions of a
 // widget (the window) when the panel opens, so commands added later show up
-// by themselves, then the mouse, then an "about" line when one is given. Any
-// key or click closes it and does nothing else.
+// by themselves, then the mouse, then in brief what the screen shows and
+// what the rules mean, then an "about" line when one is given. Any key or
+// click closes it and does nothing else. The panel is solid, so the cube
+// does not show through the text.
 //
 // The list is laid out in as many columns as it needs to show whole in the
-// panel; when even the widest layout that fits the width is too tall (a
-// small window), it scrolls with the wheel.
+// panel, each entry's text in a column of its own beside its key; when even
+// the widest layout that fits the width is too tall (a small window), it
+// scrolls with the wheel.
 
 #include <QList>
 #include <QPair>
@@ -14,6 +17,7 @@
 #include <QString>
 
 #include "app/widgets/overlay.h"
+#include "render/palette.h"
 
 class QAction;
 class QLabel;
@@ -30,6 +34,8 @@ class THelpOverlay : public TOverlay {
 
   // The last line, e.g. the program's version and licence; empty for none.
   void SetAbout(const QString& anAbout);
+  // The colours the notes name for the layers.
+  void SetPalette(TPalette aPalette) { FPalette = aPalette; }
 
   void Open();
   void Close();
@@ -39,6 +45,10 @@ class THelpOverlay : public TOverlay {
   // what they do, in the order the actions were added, for those that have
   // keys; then the mouse.
   [[nodiscard]] static QList<QPair<QString, QString>> Lines(const QList<QAction*>& anActions);
+  // What the screen shows and what the rules mean, a line each: the
+  // colours, the two layers, count 8, the two ways to write a rule, Life
+  // mode, and the buttons' underlined letters.
+  [[nodiscard]] static QList<QPair<QString, QString>> Notes(TPalette aPalette);
 
  protected:
   bool event(QEvent* anEvent) override;
@@ -57,6 +67,7 @@ class THelpOverlay : public TOverlay {
   QScrollArea* FScroll;
   QLabel* FLabel;
   QString FAbout;
+  TPalette FPalette = TPalette::Standard;
   QPointer<QWidget> FFocusBefore;
 };
 

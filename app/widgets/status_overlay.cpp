@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace tevix {
 
@@ -63,6 +64,24 @@ void TStatusOverlay::SetNote(const QString& aNote) {
   UpdateText();
 }
 
+void TStatusOverlay::SetPace(const QString& aPace) {
+  if (aPace == FPace) return;
+  FPace = aPace;
+  UpdateText();
+}
+
+void TStatusOverlay::SetPointer(const QString& aPointer) {
+  if (aPointer == FPointer) return;
+  FPointer = aPointer;
+  UpdateText();
+}
+
+QString TStatusOverlay::ActivityText() const {
+  QStringList parts{FPace, FPointer};
+  parts.removeAll(QString());
+  return parts.join(QStringLiteral(" \u00B7 "));
+}
+
 void TStatusOverlay::UpdateText() {
   const QString dot = QStringLiteral(" \u00B7 ");
   // A layer's count, with the colour it is shown in when that is not its name.
@@ -81,19 +100,70 @@ void TStatusOverlay::UpdateText() {
 
 QStringList TStatusOverlay::Lines() const {
   QStringList lines{FText};
-  for (const QString* line : {&FRules, &FNote})
-    if (!line->isEmpty()) lines << *line;
+  for (const QString& line : {ActivityText(), FRules, FNote})
+    if (!line.isEmpty()) lines << line;
   return lines;
 }
 
+QStringList TStatusOverlay::Wrapped(const QString& aLine, const QFontMetrics& aMetrics, int aWidth) {
+  const QString dot = QStringLiteral(" \u00B7 ");
+  const auto fits = [&](const QString& aText) { return aMetrics.horizontalAdvance(aText) <= aWidth; };
+  // The units a row is made of: the parts, and where a part alone is too
+  // wide, its words, an option ("--seed") kept with its value.
+  struct TUnit {
+    QString Text;
+    QString Joint;  // what goes before it when it follows another on a row
+  };
+  std::vector<TUnit> units;
+  for (const QString& part : aLine.split(dot)) {
+    if (fits(part) || !part.contains(QLatin1Char(' '))) {
+      units.push_back({part, dot});
+      continue;
+    }
+    QString joint = dot;
+    const QStringList words = part.split(QLatin1Char(' '));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+      QString word = words[i];
+      if (word.startsWith(QStringLiteral("--")) && i + 1 < words.size()) word += QLatin1Char(' ') + words[++i];
+      units.push_back({word, joint});
+      joint = QStringLiteral(" ");
+    }
+  }
+  QStringList rows;
+  QString row;
+  for (const TUnit& unit : units) {
+    if (row.isEmpty()) {
+      row = unit.Text;
+    } else if (fits(row + unit.Joint + unit.Text)) {
+      row += unit.Joint + unit.Text;
+    } else {
+      rows << row;
+      row = unit.Text;
+    }
+  }
+  rows << row;
+  return rows;
+}
+
+QStringList TStatusOverlay::RowsFor(int aWidth) const {
+  const QFontMetrics metrics(font());
+  QStringList rows;
+  for (const QString& line : Lines()) rows << Wrapped(line, metrics, aWidth);
+  return rows;
+}
+
+QStringList TStatusOverlay::Rows() const { return RowsFor(width() - 2 * Padding); }
+
 QRect TStatusOverlay::Placement(QSize aParentSize) const {
   const QFontMetrics metrics(font());
-  const QStringList lines = Lines();
+  // The text may take the view's width less the margins.
+  const int room = std::max(1, aParentSize.width() - 2 * Margin - 2 * Padding);
+  const QStringList rows = RowsFor(room);
   int width = 0;
-  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
-  // A long note is cut short rather than run off the view.
-  width = std::min(width + 2 * Padding, std::max(0, aParentSize.width() - 2 * Margin));
-  QRect box(0, 0, width, static_cast<int>(lines.size()) * metrics.height() + 2 * Padding);
+  for (const QString& row : rows) width = std::max(width, metrics.horizontalAdvance(row));
+  // A pixel to spare, so the text drawn never meets the box's edge.
+  width = std::min(width + 1, room) + 2 * Padding;
+  QRect box(0, 0, width, static_cast<int>(rows.size()) * metrics.height() + 2 * Padding);
   box.moveBottomLeft(QPoint(Margin, aParentSize.height() - 1 - Margin));
   return box;
 }
@@ -108,8 +178,8 @@ void TStatusOverlay::paintEvent(QPaintEvent* /*anEvent*/) {
   painter.setPen(QColor(230, 230, 230));
   const QFontMetrics metrics(font());
   QRect line(Padding, Padding, box.width() - 2 * Padding, metrics.height());
-  for (const QString& text : Lines()) {
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, line.width()));
+  for (const QString& text : Rows()) {
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
     line.translate(0, metrics.height());
   }
 }

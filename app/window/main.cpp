@@ -56,6 +56,6 @@ int main(int argc, char* argv[]) {
   if (!line.SettingsFile.isEmpty() && !tevix::QueueStartFile(window, line.SettingsFile, load))
     Print(stderr, QStringLiteral("tevix3d: no settings file \"%1\"\n").arg(line.SettingsFile));
   // Last, so that Life mode holds over the rules the file brings.
-  if (line.Life) QTimer::singleShot(0, &window, [&window] { window.ChooseLifeMode(); });
+  if (line.Life) QTimer::singleShot(0, &window, [&window] { window.RunLife(); });
   return tevix::TApplication::exec();
 }

@@ -12,9 +12,11 @@
 #include <limits>
 
 #include "app/document/cube_automaton.h"
+#include "app/document/generation_pace.h"
 #include "render/cube_painter.h"
 #include "app/workbench/population_graph.h"
 #include "app/widgets/float_track_bar.h"
+#include "app/widgets/help_overlay.h"
 #include "app/views/net_view.h"
 #include "engine/rules/rule_number.h"
 #include "app/views/scene_math.h"
@@ -135,6 +137,8 @@ void TForm3DMain::SetShowNumbers(bool aValue) {
   FShowNumbers = aValue;
   FStrip.CheckBoxShowNumbers->setChecked(aValue);
   if (FCube) FCube->SetShowNumbers(aValue);
+  Viewport3D->SetShowNumbers(aValue);
+  if (FNetView != nullptr) FNetView->SetShowNumbers(aValue);
   PaintCube();
 }
 
@@ -176,6 +180,7 @@ void TForm3DMain::SetUseDecimation(bool aValue) {
   if (aValue == FUseDecimation) return;
   FUseDecimation = aValue;
   FStrip.CheckBoxUseDecimation->setChecked(aValue);
+  UpdatePace();
   PaintCube();
 }
 
@@ -218,14 +223,24 @@ void TForm3DMain::SetSpeed(float aValue) {
 void TForm3DMain::SetRunning(bool aValue) {
   if (aValue == FRunning) return;
   FRunning = aValue;
-  if (aValue) {
-    SetSpeed(FSavedSpeed);
-    FStrip.ButtonRunStop->setText(QStringLiteral("Stop (&R)"));
-  } else {
-    FSavedSpeed = FSpeed;
-    FStrip.ButtonRunStop->setText(QStringLiteral("&Rotate"));
-  }
+  // The speed stays as last set, by the bar or the keys, turning or not.
+  FStrip.ButtonRunStop->setText(aValue ? QStringLiteral("Stop (&R)") : QStringLiteral("&Rotate"));
+  UpdatePace();
 }
+
+void TForm3DMain::SetEvolving(bool aValue) {
+  if (aValue == FEvolving) return;
+  FEvolving = aValue;
+  UpdatePace();
+}
+
+void TForm3DMain::SetGenerationRate(int aValue) { FPace->SetRate(aValue); }
+
+void TForm3DMain::SetStepExponent(int aValue) { FPace->SetStepExponent(aValue); }
+
+int TForm3DMain::GenerationRate() const { return FPace->Rate(); }
+
+int TForm3DMain::StepExponent() const { return FPace->StepExponent(); }
 
 void TForm3DMain::SetRotX(float aValue) {
   if (SameFloat(aValue, FRotX)) return;
@@ -264,6 +279,7 @@ void TForm3DMain::SetPalette(TPalette aValue) {
   FPublished.reset();  // the views show the same cells anew
   if (FGraph != nullptr) FGraph->SetPalette(aValue);
   if (FStatus != nullptr) FStatus->SetPalette(aValue);
+  if (FHelp != nullptr) FHelp->SetPalette(aValue);
   PaintCube();
 }
 
@@ -326,7 +342,6 @@ void TForm3DMain::InitDefaults() {
   SetGenerations(1);
   SetGenerations(0);
   SetSpeed(0.1f);
-  FSavedSpeed = 0.1f;
   FDecimation = 2;
   SetDecimation(1);
   FCube = std::make_unique<TCubeLife>(HistorySize);

@@ -15,8 +15,9 @@
 //
 // main_window.cpp holds the setters, the window's events and start-up;
 // main_window_wiring.cpp the layout and every connection;
-// main_window_animation.cpp the tick; main_window_commands.cpp the commands
-// (face presses, clear, one generation, rules, undo);
+// main_window_animation.cpp the tick and the frames of generations;
+// main_window_commands.cpp the commands (face presses, clear, one
+// generation, rules, undo); main_window_life.cpp Life mode;
 // main_window_cells.cpp the size, random fills and strokes;
 // main_window_files.cpp the INI file, settings files and the background
 // image; main_window_workbench.cpp runs ahead in the worker, the population
@@ -34,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "formats/settings/cube_snapshot.h"
 
@@ -45,6 +47,7 @@
 #include "render/palette.h"
 #include "app/workbench/recent_files.h"
 #include "engine/cube/start_up.h"
+#include "engine/rules/rule_number.h"
 #include "app/commands/view_actions.h"
 #include "app/views/view_switcher.h"
 #include "app/commands/workbench_actions.h"
@@ -57,6 +60,7 @@ namespace tevix {
 
 class TCubeAutomaton;
 class TCubePainter;
+class TGenerationPace;
 class TCubeRun;
 class TPopulationGraph;
 struct TCubeRunResult;
@@ -107,7 +111,13 @@ class TForm3DMain : public QWidget {
   void SetLatestFile(const QString& aValue);
   void SetDecimation(int aValue);
   void SetSpeed(float aValue);
+  // The cube turns (Space); with "Evolve pattern" on, the pattern runs with it.
   void SetRunning(bool aValue);
+  // The pattern runs on its own, whether the cube turns or not (Enter).
+  void SetEvolving(bool aValue);
+  // How fast it runs: TGenerationPace's rate and step exponent.
+  void SetGenerationRate(int aValue);
+  void SetStepExponent(int aValue);
   void SetRotX(float aValue);
   void SetRotY(float aValue);
   void SetRotZ(float aValue);
@@ -136,8 +146,12 @@ class TForm3DMain : public QWidget {
   [[nodiscard]] int Decimation() const { return FDecimation; }
   [[nodiscard]] int AniCounter() const { return FAniCounter; }
   [[nodiscard]] float Speed() const { return FSpeed; }
-  [[nodiscard]] float SavedSpeed() const { return FSavedSpeed; }
   [[nodiscard]] bool Running() const { return FRunning; }
+  [[nodiscard]] bool Evolving() const { return FEvolving; }
+  // The pattern runs: on its own, or with the turning cube.
+  [[nodiscard]] bool PatternRuns() const { return FEvolving || (FRunning && FUseDecimation); }
+  [[nodiscard]] int GenerationRate() const;
+  [[nodiscard]] int StepExponent() const;
   [[nodiscard]] float RotX() const { return FRotX; }
   [[nodiscard]] float RotY() const { return FRotY; }
   [[nodiscard]] float RotZ() const { return FRotZ; }
@@ -158,7 +172,7 @@ class TForm3DMain : public QWidget {
   void ClearCube();
   // Life mode (life_mode.h) as one undoable step, told on the status line;
   // what --life starts the window in.
-  void ChooseLifeMode();
+  void RunLife();
   // The face press: surface point (0..SurfaceSize each way) of the plane of aFace.
   void FaceMouseDown(int aFace, Qt::MouseButton aButton, Qt::KeyboardModifiers aShift, float X, float Y);
 
@@ -232,6 +246,11 @@ class TForm3DMain : public QWidget {
   void CopyCells();
   // The speed by aStep, kept within the speed bar's range.
   void ChangeSpeedBy(float aStep);
+  // Enter: the pattern starts on its own, or stops (and with it the
+  // generations the turning cube would run).
+  void StartOrStopPattern();
+  // The status line's note of the pace after a key changed it.
+  void TellPace();
   // The cube view's start-up orientation, with its angles through the setters.
   void ShowStartUpView();
   // One generation of a recording, with the turns the screen shows before it.
@@ -254,14 +273,33 @@ class TForm3DMain : public QWidget {
   // The status line's note for the cube as it now stands.
   void SetStatusNote(const QString& aNote);
 
-  // ---- generations in the worker (main_window_animation.cpp) -------------------
-  // The animation would run a generation now.
+  // ---- Life mode (main_window_life.cpp) ------------------------------------------
+  // aGreen as the green rule, red rule off, count 8 on, in one undoable
+  // step, told on the status line; aName is the rule as Life writes it.
+  void RunInLifeMode(TRuleNumber aGreen, const QString& aName);
+  // U: the rule a pasted pattern named, offered by the paste's note.
+  void RunOfferedRule();
+  // A pasted pattern's rule (as its file writes it; empty for none) is
+  // offered for U, in place of any offered before, unless it already runs
+  // in Life mode; the paste note's end that says so.
+  [[nodiscard]] QString OfferPatternRule(const std::string& aRule);
+  // A note on a birth/survival rule just entered for the green layer while
+  // the red rule runs too: which key runs it alone. Empty when none is due.
+  [[nodiscard]] QString LifeModeHint(const QString& aTyped);
+
+  // ---- frames of generations (main_window_animation.cpp) -------------------------
+  // The pattern would run a frame now: on the turning ticks at the rate
+  // "dec", else when the pace says one is due.
   [[nodiscard]] bool GenerationDue() const;
-  // Takes a generation the worker has computed, or starts computing one.
+  // A frame of the pace's step: at size 4 at once; at other sizes the one
+  // the worker has computed, or it starts computing one.
+  void RunFrame();
   void EvolveInBackground();
-  // What the window does with a generation the automaton has taken: counts
-  // it and shows it, cells and count together.
-  void ShowNextGeneration();
+  // What the window does with a frame the automaton has taken: counts it
+  // and shows it, cells and count together.
+  void ShowFrame(std::uint64_t aGenerations);
+  // The pace runs while the pattern does.
+  void UpdatePace();
   [[nodiscard]] TCubeView& CubeView() const;
 
   // ---- the workbench (main_window_workbench.cpp) --------------------------------
@@ -344,6 +382,9 @@ class TForm3DMain : public QWidget {
   TRecentFiles FRecent;
   std::optional<TCubeSnapshot> FRunFrom;  // the cube the latest run started from
   TPatternClipboard* FPatterns = nullptr;
+  TGenerationPace* FPace = nullptr;  // a child of the window
+  // The birth/survival rule a paste offered, for U; none when none was.
+  std::optional<std::pair<TRuleNumber, QString>> FOfferedRule;
 
   // ---- the window's state ------------------------------------------------------------
   QString FExeName;
@@ -353,7 +394,6 @@ class TForm3DMain : public QWidget {
   int FDecimation = 0;
   int FAniCounter = 0;
   float FSpeed = 0.0f;
-  float FSavedSpeed = 0.0f;
   std::uint64_t FGenerations = 0;
   bool FShowNumbers = false;
   bool FUseBackground = false;
@@ -365,6 +405,7 @@ class TForm3DMain : public QWidget {
   QString FRuleStrRed;
   QString FLatestFile;
   bool FRunning = false;
+  bool FEvolving = false;
   float FRotX = 0.0f;
   float FRotY = 0.0f;
   float FRotZ = 0.0f;

@@ -1,10 +1,12 @@
 // The animation: the tick, the turn about three axes kept in [0, 360), the
-// decimation counter and one generation.
+// decimation counter, and the frames of generations the pattern runs in,
+// on the ticks or at the pace's rate.
 
 #include <cmath>
 #include <limits>
 
 #include "app/document/cube_automaton.h"
+#include "app/document/generation_pace.h"
 #include "app/workbench/gif_recorder.h"
 #include "app/workbench/view_capture.h"
 #include "app/window/main_window.h"
@@ -22,24 +24,14 @@ double Frac(double v) { return v - std::trunc(v); }
 void TForm3DMain::TimerAnimationTimer() { Animate(); }
 
 void TForm3DMain::Animate() {
-  if (!FRunning) return;
-  Spin(FSpeed);
-  if (!FUseDecimation) return;
+  if (FRunning) Spin(FSpeed);
+  // At a rate of its own the pattern runs when the pace says.
+  if (!PatternRuns() || FPace->Rate() != TGenerationPace::DecRate) return;
   // Stays at the smallest int rather than wrapping round to the largest: any
   // count at or below 0 runs a generation all the same.
   if (FAniCounter != std::numeric_limits<int>::min()) --FAniCounter;
   if (FAniCounter > 0) return;
-  if (!FAutomaton->IsTree()) {
-    // The tick never waits for a generation of a large cube: it turns the
-    // cube and shows the latest generation computed.
-    EvolveInBackground();
-    return;
-  }
-  Undoable(tr("Generation"), [this] {
-    NextGeneration();
-    FAniCounter = FDecimation;
-    SetGenerations(FGenerations + 1);
-  });
+  RunFrame();
 }
 
 void TForm3DMain::Spin(float aSpeed) {
@@ -82,29 +74,54 @@ void TForm3DMain::NextGeneration() {
 bool TForm3DMain::GenerationDue() const {
   // A recording steps the cube itself.
   const bool recording = FCapture != nullptr && FCapture->Recorder().Recording();
-  return FRunning && FUseDecimation && FAniCounter <= 0 && !FStroking && !recording;
+  if (!PatternRuns() || FStroking || recording) return false;
+  return FPace->Rate() == TGenerationPace::DecRate ? FAniCounter <= 0 : FPace->Due();
+}
+
+void TForm3DMain::RunFrame() {
+  if (!FAutomaton->IsTree()) {
+    // The window never waits for a frame of a large cube: it turns the cube
+    // and shows the latest frame computed.
+    EvolveInBackground();
+    return;
+  }
+  const std::uint64_t step = FPace->Step();
+  Undoable(step == 1 ? tr("Generation") : tr("Generations"), [&] {
+    const TCubeModel::TBatch batch(FModel);
+    FAutomaton->Process(step);
+    FAniCounter = FDecimation;
+    PaintCube();
+    SetGenerations(FGenerations + step);
+  });
+  FPace->Shown(step);
 }
 
 void TForm3DMain::EvolveInBackground() {
   // A stroke holds the cells still until it ends.
   if (FStroking) return;
   if (!FAutomaton->NextReady()) {
-    FAutomaton->ComputeNext();
+    FAutomaton->ComputeNext(FPace->Step());
     return;
   }
-  Undoable(tr("Generation"), [this] {
-    FAutomaton->TakeNext();
+  std::uint64_t taken = 0;
+  Undoable(FPace->Step() == 1 ? tr("Generation") : tr("Generations"), [&] {
+    taken = FAutomaton->TakeNext();
     FAniCounter = FDecimation;
-    ShowNextGeneration();
+    ShowFrame(taken);
   });
+  FPace->Shown(taken);
   // The next one is worked out while this one is shown, so it is ready by
-  // the tick that wants it.
-  FAutomaton->ComputeNext();
+  // the time the pace wants it.
+  FAutomaton->ComputeNext(FPace->Step());
 }
 
-void TForm3DMain::ShowNextGeneration() {
+void TForm3DMain::ShowFrame(std::uint64_t aGenerations) {
   const TCubeModel::TBatch batch(FModel);
   PaintCube();
-  SetGenerations(FGenerations + 1);
+  SetGenerations(FGenerations + aGenerations);
+}
+
+void TForm3DMain::UpdatePace() {
+  if (FPace != nullptr) FPace->SetRunning(PatternRuns());
 }
 }  // namespace tevix

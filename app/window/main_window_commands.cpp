@@ -10,9 +10,9 @@
 
 #include "app/surveys/census_window.h"
 #include "app/document/cube_automaton.h"
+#include "app/document/generation_pace.h"
 #include "engine/cube/cube_state.h"
 #include "app/widgets/cube_status.h"
-#include "engine/rules/life_mode.h"
 #include "app/window/main_window.h"
 #include "app/views/net_view.h"
 #include "app/workbench/pattern_clipboard.h"
@@ -97,6 +97,7 @@ void TForm3DMain::OpenCensusFile(const QString& aFileName) {
 
 void TForm3DMain::LoadCensusChoice(const TCensusChoice& aChoice) {
   SetRunning(false);
+  SetEvolving(false);
   Undoable(tr("Census"), [&] { RestoreSnapshot(aChoice.Snapshot); });
   FCubeStatus->Tell(aChoice.Note);
   activateWindow();
@@ -111,7 +112,7 @@ void TForm3DMain::PastePattern() {
       pasted.Grid = *plan.Grid;
       RestoreSnapshot(pasted);
     });
-  FCubeStatus->Tell(plan.Note);
+  FCubeStatus->Tell(plan.Grid ? plan.Note + OfferPatternRule(plan.Rule) : plan.Note);
 }
 
 void TForm3DMain::CopyCells() { FCubeStatus->Tell(FPatterns->CopyGrid()); }
@@ -139,40 +140,63 @@ void TForm3DMain::ChangeRuleString(bool aRed, const QString& aText) {
     aRed ? SetRuleStrRed(change.RuleString) : SetRuleStrGreen(change.RuleString);
     if (change.SwitchesCount8On) SetUseCount8(true);
   });
-  if (!change.SwitchesCount8On) return;
-  QString note = tr("Count 8 went on: %1 needs it").arg(aText.trimmed());
-  const std::string before = BirthSurvivalText(other, false);
-  const std::string after = BirthSurvivalText(other, true);
-  if (otherShown && before != after)
-    note += tr("; the %1 rule now runs as %2 (was %3)")
-                .arg(aRed ? tr("green") : tr("red"), QString::fromStdString(after), QString::fromStdString(before));
-  FCubeStatus->Tell(note);
-}
-
-void TForm3DMain::ChooseLifeMode() {
-  const TLifeModeRules& life = LifeModeRules();
-  Undoable(tr("Life mode"), [&] {
-    SetRuleStrGreen(QString::fromStdString(life.RuleStrGreen));
-    SetUseRedRule(life.UseRedRule);
-    SetUseCount8(life.UseCount8);
-  });
-  FCubeStatus->Tell(tr("Life mode: green rule %1, red rule off, count 8 on")
-                        .arg(QString::fromUtf8(LifeModeRule.data(), static_cast<qsizetype>(LifeModeRule.size()))));
+  QStringList notes;
+  if (change.SwitchesCount8On) {
+    QString note = tr("Count 8 went on: %1 needs it").arg(aText.trimmed());
+    const std::string before = BirthSurvivalText(other, false);
+    const std::string after = BirthSurvivalText(other, true);
+    if (otherShown && before != after)
+      note += tr("; the %1 rule now runs as %2 (was %3)")
+                  .arg(aRed ? tr("green") : tr("red"), QString::fromStdString(after), QString::fromStdString(before));
+    notes << note;
+  }
+  if (!aRed) notes << LifeModeHint(aText);
+  notes.removeAll(QString());
+  if (!notes.isEmpty()) FCubeStatus->Tell(notes.join(QStringLiteral("; ")));
 }
 
 void TForm3DMain::Undo() {
   SetRunning(false);
+  SetEvolving(false);
   EndStroke();
   FUndo->Undo();
 }
 
 void TForm3DMain::Redo() {
   SetRunning(false);
+  SetEvolving(false);
   EndStroke();
   FUndo->Redo();
 }
 
 void TForm3DMain::ChangeSpeedBy(float aStep) { SetSpeed(std::clamp(FSpeed + aStep, SlowestSpeed, FastestSpeed)); }
+
+void TForm3DMain::StartOrStopPattern() {
+  if (PatternRuns()) {
+    SetEvolving(false);
+    // The cube turns on, without the pattern.
+    if (FRunning) SetUseDecimation(false);
+  } else {
+    SetEvolving(true);
+  }
+  TellPace();
+}
+
+void TForm3DMain::TellPace() {
+  const int rate = FPace->Rate();
+  const int ticks = std::max(1, FDecimation);
+  QString pace = rate == TGenerationPace::FastestRate ? tr("as fast as the cube allows")
+                 : rate != TGenerationPace::DecRate    ? tr("%L1 generations a second").arg(rate)
+                 : ticks == 1 ? tr("a frame every tick of the turn (dec 1)")
+                              : tr("a frame every %1 ticks of the turn (dec %1)").arg(ticks);
+  if (FPace->Step() > 1) pace += tr(", %L1 generations a frame").arg(FPace->Step());
+  const QString keys = tr("%1 and %2 change the rate, %3 and %4 the step")
+                           .arg(KeyOf(FActions.FasterGenerations), KeyOf(FActions.SlowerGenerations),
+                                KeyOf(FActions.LargerStep), KeyOf(FActions.SmallerStep));
+  FCubeStatus->Tell(PatternRuns() ? tr("The pattern runs: %1 (%2 stops it; %3)").arg(pace, KeyOf(FActions.RunPattern), keys)
+                                  : tr("The pattern stands still; %2 runs it: %1 (%3)")
+                                        .arg(pace, KeyOf(FActions.RunPattern), keys));
+}
 
 void TForm3DMain::ShowStartUpView() {
   FNetView->ResetZoom();

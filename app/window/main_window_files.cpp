@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/document/cube_automaton.h"
+#include "app/document/generation_pace.h"
 #include "app/window/main_window.h"
 #include "formats/settings/mem_ini_file.h"
 #include "app/widgets/settings_dialogs.h"
@@ -113,6 +114,18 @@ constexpr TIniKey HeldKey(const char* aName) {
           }};
 }
 
+// A value written only while it is not aDefault: an INI file of a run that
+// leaves it alone stays as it was.
+template <auto Get, auto Set, auto Default>
+constexpr TIniKey ChangedKey(const char* aName) {
+  return {aName, OptionKey<Get, Set>(aName).Read, [](const TForm3DMain& aWindow, TMemIniFile& anIni, const QString& aKey) {
+            if ((aWindow.*Get)() != Default)
+              WriteValue(anIni, aKey, (aWindow.*Get)());
+            else
+              anIni.DeleteKey(IniSection, aKey);
+          }};
+}
+
 // The settings files used last, one key each from aPrefix1 on.
 constexpr TIniKey RecentFilesKey(const char* aPrefix) {
   return {aPrefix,
@@ -145,6 +158,8 @@ const TIniKey IniKeys[] = {
     HeldKey<&TIniHeld::Height>("Height"),
     OptionKey<&W::View, &W::SetView>("View"),
     OptionKey<&W::Palette, &W::SetPalette>("Palette"),
+    ChangedKey<&W::GenerationRate, &W::SetGenerationRate, TGenerationPace::DecRate>("GenerationRate"),
+    ChangedKey<&W::StepExponent, &W::SetStepExponent, 0>("StepExponent"),
     RecentFilesKey("RecentFile"),
 };
 

@@ -9,15 +9,21 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <algorithm>
+#include <functional>
 
 #include "app/surveys/atlas_launcher.h"
 #include "app/surveys/atlas_window.h"
 #include "app/surveys/census_window.h"
+#include "app/document/generation_pace.h"
 #include "render/cube_painter.h"
 #include "app/widgets/cube_status.h"
 #include "app/widgets/float_track_bar.h"
 #include "app/widgets/help_overlay.h"
+#include "app/widgets/live_tool_tip.h"
+#include "app/views/cell_labels.h"
+#include "app/widgets/pace_boxes.h"
 #include "app/window/identity.h"
 #include "app/window/main_window.h"
 #include "app/views/net_view.h"
@@ -58,6 +64,9 @@ void TForm3DMain::BuildPieces() {
   FActions = CreateWindowActions(this);
   FStatus = new TStatusOverlay(Viewport3D);
   FCubeStatus = new TCubeStatus(FModel, *FStatus, this);
+  FPace = new TGenerationPace(this);
+  FPace->setObjectName(QStringLiteral("GenerationPace"));
+  FCubeStatus->FollowPace(*FPace);
   FHelp = new THelpOverlay(Viewport3D, this);
   FHelp->SetAbout(AboutLine());
   FRuleFieldGreen = new TRuleField(FStrip.EditRuleStrGreen, FModel, false);
@@ -82,6 +91,16 @@ void TForm3DMain::BindControls() {
   connect(s.SpinBoxDecimation, &QDoubleSpinBox::editingFinished, this,
           guard([this] { SpinBoxDecimationChange(); }));
   connect(s.TrackBarSpeed, &TFloatTrackBar::ValueChanged, this, guard([this](float v) { SetSpeed(v); }));
+  connect(s.SpinBoxRate, &QSpinBox::valueChanged, this, guard([this](int v) { SetGenerationRate(v); }));
+  connect(s.SpinBoxStep, &QSpinBox::valueChanged, this, guard([this](int v) { SetStepExponent(v); }));
+  connect(FPace, &TGenerationPace::Changed, this, [this] {
+    const QSignalBlocker rate(FStrip.SpinBoxRate);
+    const QSignalBlocker step(FStrip.SpinBoxStep);
+    FStrip.SpinBoxRate->setValue(FPace->Rate());
+    FStrip.SpinBoxStep->setValue(FPace->StepExponent());
+  });
+  // A frame the pattern cannot run now (a stroke holds the cells) passes.
+  connect(FPace, &TGenerationPace::FrameDue, this, guard([this] { GenerationDue() ? RunFrame() : FPace->Shown(0); }));
   connect(s.TrackBarX, &TFloatTrackBar::ValueChanged, this, guard([this](float v) { SetRotX(v); }));
   connect(s.TrackBarY, &TFloatTrackBar::ValueChanged, this, guard([this](float v) { SetRotY(v); }));
   connect(s.TrackBarZ, &TFloatTrackBar::ValueChanged, this, guard([this](float v) { SetRotZ(v); }));
@@ -153,6 +172,17 @@ void TForm3DMain::BindCommands() {
   on(FActions.LargerCube, [this] { ChangeCubeSize(LargerCubeSize(CubeSize())); });
   on(FActions.RandomFill, [this] { FillWithNewSeed(); });
   on(FActions.RandomFillAsk, [this] { FillAtRandomDialog(); });
+  on(FActions.RunPattern, [this] { StartOrStopPattern(); });
+  const auto pace = [this](const std::function<void()>& aChange) {
+    aChange();
+    TellPace();
+  };
+  on(FActions.FasterGenerations, [this, pace] { pace([this] { FPace->Faster(); }); });
+  on(FActions.SlowerGenerations, [this, pace] { pace([this] { FPace->Slower(); }); });
+  on(FActions.LargerStep, [this, pace] { pace([this] { FPace->SetStepExponent(FPace->StepExponent() + 1); }); });
+  on(FActions.SmallerStep, [this, pace] { pace([this] { FPace->SetStepExponent(FPace->StepExponent() - 1); }); });
+  on(FActions.Life, [this] { RunLife(); });
+  on(FActions.OfferedRule, [this] { RunOfferedRule(); });
   FActions.Undo->setEnabled(FUndo->CanUndo());
   FActions.Redo->setEnabled(FUndo->CanRedo());
   connect(FUndo.get(), &TUndoHistory::CanUndoChanged, FActions.Undo, &QAction::setEnabled);
@@ -185,6 +215,14 @@ void TForm3DMain::BindViews() {
   connect(FNetView, &TNetView::StrokeEnded, this, GuardedSlot([this] { EndStroke(); }));
   connect(FNetView, &TNetView::SpaceTapped, FActions.RunStop, &QAction::trigger);
   connect(&FModel, &TCubeModel::SizeChanged, FNetView, &TNetView::ResetZoom);
+  FNetView->SetShowNumbers(FShowNumbers);
+  // What "use numbers" shows at the size and zoom of the moment.
+  SetLiveToolTip(FStrip.CheckBoxShowNumbers, [this] {
+    std::optional<double> largest;
+    for (const auto side : {Viewport3D->LargestCellSide(), FNetView->LargestCellSide()})
+      if (side) largest = std::max(largest.value_or(0.0), *side);
+    return CellNumbersTip(CubeSize(), largest, NeededCellSide(CubeSize(), FNetView->font()));
+  });
   connect(FNetView, &TNetView::CellClicked, this,
           GuardedSlot([this](const TCellAddress& aCell, Qt::KeyboardModifiers aShift) { CellClicked(aCell, aShift); }));
 
@@ -208,6 +246,12 @@ void TForm3DMain::BindViews() {
   connect(FNetView, &TNetView::CellHovered, FPatterns, &TPatternClipboard::PointAt);
   connect(FNetView, &TNetView::HoverCleared, FPatterns, &TPatternClipboard::PointAtNothing);
   on(FActions.PastePattern, [this] { PastePattern(); });
+  connect(Viewport3D, &TViewport3D::CellHovered, FCubeStatus, &TCubeStatus::PointAt);
+  connect(Viewport3D, &TViewport3D::HoverCleared, FCubeStatus, &TCubeStatus::PointAtNothing);
+  connect(FNetView, &TNetView::CellHovered, FCubeStatus, &TCubeStatus::PointAt);
+  connect(FNetView, &TNetView::HoverCleared, FCubeStatus, &TCubeStatus::PointAtNothing);
+  // The cell under the pointer is named anew when the pointer next moves.
+  connect(&FModel, &TCubeModel::SizeChanged, FCubeStatus, &TCubeStatus::PointAtNothing);
   on(FActions.CopyCells, [this] { CopyCells(); });
   on(FViewActions.Palette, [this] {
     SetPalette(FPalette == TPalette::Standard ? TPalette::ColourBlind : TPalette::Standard);

@@ -81,6 +81,7 @@ void TForm3DMain::BindWorkbench() {
 void TForm3DMain::StartRun(bool aToCycle) {
   if (FRun->Running()) return;
   SetRunning(false);
+  SetEvolving(false);
   FRunFrom = FModel.Snapshot();
   const TGridSetup setup{FModel.Rules(), FModel.Grid()};
   if (aToCycle)
@@ -177,6 +178,7 @@ void TForm3DMain::RestoreSession() {
   }
   const TCubeSnapshot session = ReadSessionFile(name);
   SetRunning(false);
+  SetEvolving(false);
   Undoable(tr("Bring back the session"), [&] { RestoreSnapshot(session); });
   FCubeStatus->Tell(tr("The session left at generation %1 is back (Ctrl+Z undoes it)").arg(session.Generations));
 }

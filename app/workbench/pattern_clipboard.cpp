@@ -34,19 +34,21 @@ TPatternClipboard::TPatternClipboard(const TCubeModel& aModel, QObject* aParent)
 
 TPastePlan TPatternClipboard::Plan(const QString& aText) const {
   if (aText.size() > MaxTextSize)
-    return {std::nullopt, tr("Nothing pasted: the clipboard holds more than %1 MB of text, too much for a pattern")
-                              .arg(MaxTextSize >> 20)};
-  if (aText.trimmed().isEmpty()) return {std::nullopt, tr("Nothing pasted: the clipboard holds no text")};
+    return {std::nullopt,
+            tr("Nothing pasted: the clipboard holds more than %1 MB of text, too much for a pattern").arg(MaxTextSize >> 20),
+            {}};
+  if (aText.trimmed().isEmpty()) return {std::nullopt, tr("Nothing pasted: the clipboard holds no text"), {}};
   if (!FPointer || !IsInCube(FModel.Size(), *FPointer))
-    return {std::nullopt, tr("Nothing pasted: point at the cell for the pattern's top-left corner, then paste")};
+    return {std::nullopt, tr("Nothing pasted: point at the cell for the pattern's top-left corner, then paste"), {}};
   TLifePattern pattern;
   try {
     pattern = ParseLifePattern(aText.toStdString());
   } catch (const TLifePatternError& error) {
     return {std::nullopt, tr("Nothing pasted: the clipboard holds no RLE or plaintext pattern (%1)")
-                              .arg(QString::fromStdString(error.what()))};
+                              .arg(QString::fromStdString(error.what())),
+            {}};
   }
-  TPastePlan plan{FModel.Grid(), {}};
+  TPastePlan plan{FModel.Grid(), {}, pattern.Rule};
   const TPasteOutcome outcome = PasteLifePattern(*plan.Grid, pattern, *FPointer);
   plan.Note = tr("Pasted %1 at face %2, row %3, column %4")
                   .arg(Cells(outcome.Placed))

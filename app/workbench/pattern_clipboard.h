@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 #include "engine/geometry/cube_geometry.h"
 #include "engine/grid/cube_grid.h"
@@ -24,6 +25,7 @@ class TCubeModel;
 struct TPastePlan {
   std::optional<TCubeGrid> Grid;
   QString Note;
+  std::string Rule;  // the pattern's rule as its file writes it; empty for none
 };
 
 class TPatternClipboard : public QObject {

@@ -132,6 +132,45 @@ TEST_F(AutomatonTest, TheWorkerComputesWhatProcessWouldAndAChangeMakesItStale) {
   EXPECT_EQ(FAutomaton.Grid(), world.Grid());
 }
 
+TEST_F(AutomatonTest, AFrameOfManyGenerationsIsTheirLastAndAChangeStopsIt) {
+  FAutomaton.SetRules(Conway);
+  const TCubeGrid soup = RandomSoup(64, 5, 0, 0.3);
+  TCubeWorld world(64);
+  world.SetRules(Conway);
+  world.SetGrid(soup);
+  world.Advance(8);
+
+  FAutomaton.SetGrid(soup);
+  QSignalSpy computed(&FAutomaton, &TCubeAutomaton::NextComputed);
+  ASSERT_TRUE(FAutomaton.ComputeNext(8));
+  EXPECT_EQ(FAutomaton.Grid(), soup) << "the cells shown meanwhile are the current ones";
+  ASSERT_TRUE(AwaitSignal(computed));
+  EXPECT_EQ(FAutomaton.Grid(), soup);
+  EXPECT_EQ(FAutomaton.TakeNext(), 8u);
+  EXPECT_EQ(FAutomaton.Grid(), world.Grid());
+
+  // A frame too long to wait for: an edit stops it within a generation, and
+  // lands on the generation shown.
+  const TCubeGrid shown = FAutomaton.Grid();
+  QElapsedTimer clock;
+  ASSERT_TRUE(FAutomaton.ComputeNext(1'000'000));
+  clock.start();
+  FAutomaton.Flip({2, 10, 10});
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_EQ(FAutomaton.TakeNext(), 0u);
+  TCubeGrid edited = shown;
+  edited.SetGreen({2, 10, 10}, !shown.Green({2, 10, 10}));
+  EXPECT_EQ(FAutomaton.Grid(), edited);
+
+  // One generation asked for on this thread while a frame is under way.
+  ASSERT_TRUE(FAutomaton.ComputeNext(3));
+  FAutomaton.Process(2);
+  world.SetGrid(edited);
+  world.Advance(2);
+  EXPECT_EQ(FAutomaton.Grid(), world.Grid());
+  EXPECT_FALSE(FAutomaton.NextReady());
+}
+
 TEST(CubeModelBatch, TellsEachKindOfChangeOnceWithEverythingInPlace) {
   TCubeModel model;
   QSignalSpy size(&model, &TCubeModel::SizeChanged);

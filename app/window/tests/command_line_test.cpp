@@ -99,13 +99,13 @@ TEST_F(StartFileTest, LifeModeComesAfterTheFileAsOneUndoStep) {
   window.show();
   ASSERT_TRUE(QueueStartFile(window, Path("given.cubesettings"),
                              [&window](const QString& aFile) { window.LoadSettings(aFile); }));
-  QTimer::singleShot(0, &window, [&window] { window.ChooseLifeMode(); });
+  QTimer::singleShot(0, &window, [&window] { window.RunLife(); });
   QCoreApplication::processEvents();
   EXPECT_EQ(window.RuleStrGreen(), "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0; 1,8,0");
   EXPECT_FALSE(window.UseRedRule());
   EXPECT_TRUE(window.UseCount8());
   EXPECT_EQ(Probe(window).Cube()->Pattern(), "2,2,2");
-  EXPECT_EQ(Probe(window).StatusOverlay().Note(), "Life mode: green rule B3/S23, red rule off, count 8 on");
+  EXPECT_TRUE(Probe(window).StatusOverlay().Note().startsWith("Life mode: green rule B3/S23, red rule off, count 8 on"));
   EXPECT_EQ(Probe(window).StatusOverlay().RuleText(), "Green rule B3/S23 \u00B7 red rule off \u00B7 count 8 on");
 
   Probe(window).Undo();

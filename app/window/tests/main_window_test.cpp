@@ -56,7 +56,6 @@ TEST_F(MainWindowTest, StartsWithTheDefaults) {
   EXPECT_EQ(Probe(w).ButtonRunStop()->text(), "&Rotate");
   EXPECT_EQ(Probe(w).LabelGenerations()->text(), "0");
   EXPECT_EQ(w.Speed(), 0.1f);
-  EXPECT_EQ(w.SavedSpeed(), 0.1f);
   EXPECT_EQ(w.Decimation(), 1);
   EXPECT_EQ(w.AniCounter(), 0);
   EXPECT_FALSE(w.Running());
@@ -215,7 +214,7 @@ TEST_F(MainWindowTest, ANewDecimationCountsOnlyAfterTheNextGeneration) {
   EXPECT_EQ(w.Generations(), 5u);
 }
 
-TEST_F(MainWindowTest, StartingAgainRestoresTheSavedSpeed) {
+TEST_F(MainWindowTest, TheSpeedSetWhileStoppedHoldsWhenTheCubeTurnsAgain) {
   TForm3DMain& w = *FWindow;
   w.SetRunning(true);
   w.SetSpeed(2.0f);
@@ -225,8 +224,8 @@ TEST_F(MainWindowTest, StartingAgainRestoresTheSavedSpeed) {
   Ticks(3);
   EXPECT_EQ(w.Generations(), 0u) << "a stopped cube neither turns nor evolves";
   w.SetRunning(true);
-  EXPECT_EQ(w.Speed(), 2.0f);
-  EXPECT_EQ(Probe(w).TrackBarSpeed()->Value(), 2.0f);
+  EXPECT_EQ(w.Speed(), 5.0f);
+  EXPECT_EQ(Probe(w).TrackBarSpeed()->Value(), 5.0f);
 }
 
 TEST_F(MainWindowTest, SurfacePointsScaleToBitmapPixelsHalfToEven) {

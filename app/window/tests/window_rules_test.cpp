@@ -61,7 +61,9 @@ TEST_F(WindowCommandsTest, ARuleFieldTakesTheNotationAsLifeMeansItOnEnterAndGive
   EXPECT_EQ(Probe(w).UndoHistory().Count(), steps + 1) << "one step";
   EXPECT_EQ(Probe(w).StatusOverlay().RuleText(),
             QStringLiteral("Green rule B3/S23 \u00B7 red rule B2/S245678 \u00B7 count 8 on"));
-  EXPECT_EQ(Probe(w).StatusOverlay().Note(), QStringLiteral("Count 8 went on: b3/s23 needs it"));
+  EXPECT_EQ(Probe(w).StatusOverlay().Note(),
+            QStringLiteral("Count 8 went on: b3/s23 needs it; the red rule runs too: Shift+L runs Life alone (red "
+                           "rule off, count 8 on)"));
   EXPECT_EQ(edit->toolTip().split(QLatin1Char('\n')).front(), QStringLiteral("Runs as B3/S23"));
   EXPECT_EQ(QApplication::focusWidget(), ShownView());
   Key(Qt::Key_N);

@@ -55,19 +55,22 @@ TEST_F(PatternPasteTest, PastesAtThePointerCellByCellAsOneStep) {
     TCubeGrid expected = before;
     for (const TCellAddress& cell : c.Cells) expected.SetGreen(cell, true);
     EXPECT_EQ(GridText(P().Model().Grid()), GridText(expected));
-    EXPECT_EQ(Note(), c.Note + QStringLiteral("; its rule B3/S23 is not applied (the green rule runs)"));
+    EXPECT_EQ(Note(), c.Note + QStringLiteral("; its rule B3/S23 is not applied (the green rule runs); press U to "
+                                              "run it in Life mode"));
     EXPECT_EQ(P().UndoHistory().Count(), steps + 1);
     P().Undo();
     EXPECT_EQ(P().Model().Grid(), before);
     P().Redo();
     EXPECT_EQ(P().Model().Grid(), expected);
   }
-  // Under the pattern's own rule the note says so.
+  // Under the pattern's own rule the note says so, and offers Life mode
+  // while the red rule runs too.
   P().ChangeRuleString(false, QStringLiteral("B3/S23"));
   Paste(QStringLiteral("!Blinker\nOOO\n"), TCellAddress{0, 0, 0});
   EXPECT_EQ(Note(), QStringLiteral("Pasted 3 cells at face 0, row 0, column 0"));
   Paste(GliderRle, TCellAddress{0, 0, 0});
-  EXPECT_TRUE(Note().endsWith(QStringLiteral("; its rule B3/S23 is the green rule"))) << Note().toStdString();
+  EXPECT_TRUE(Note().endsWith(QStringLiteral("; its rule B3/S23 is the green rule; press U to run it in Life mode")))
+      << Note().toStdString();
 }
 
 TEST_F(PatternPasteTest, WhatIsRefusedChangesNothing) {
