@@ -79,8 +79,15 @@ void TViewport3D::resizeEvent(QResizeEvent* anEvent) {
 void TViewport3D::mousePressEvent(QMouseEvent* anEvent) {
   anEvent->accept();
   const Qt::KeyboardModifiers modifiers = anEvent->modifiers();
-  if (!FPress.Pressed() && !FStroke.Active() && anEvent->button() == Qt::LeftButton &&
-      modifiers.testFlag(Qt::ShiftModifier) && !modifiers.testFlag(Qt::ControlModifier)) {
+  if (FArea.Active()) return;
+  const bool idle = !FPress.Pressed() && !FStroke.Active() && anEvent->button() == Qt::LeftButton;
+  if (idle && modifiers.testFlag(Qt::ShiftModifier) && modifiers.testFlag(Qt::ControlModifier)) {
+    if (const auto cell = CellAt(anEvent->position())) {
+      emit AreaDragged(FArea.Start(*cell));
+      return;
+    }
+  }
+  if (idle && modifiers.testFlag(Qt::ShiftModifier) && !modifiers.testFlag(Qt::ControlModifier)) {
     emit StrokeBegan();
     Stroke(FStroke.Start(anEvent->position(), [this](QPointF aPoint) { return CellAt(aPoint); }));
     return;
@@ -103,6 +110,12 @@ void TViewport3D::DragTo(QPointF aPoint) {
 }
 
 void TViewport3D::mouseMoveEvent(QMouseEvent* anEvent) {
+  if (FArea.Active()) {
+    const auto pick = [this](QPointF aPoint, int aFace) { return CellOnFace(aPoint, aFace); };
+    if (const auto area = FArea.MoveTo(anEvent->position(), pick)) emit AreaDragged(*area);
+    QWidget::mouseMoveEvent(anEvent);
+    return;
+  }
   if (FStroke.Active()) {
     Stroke(FStroke.MoveTo(anEvent->position(), [this](QPointF aPoint) { return CellAt(aPoint); }));
     QWidget::mouseMoveEvent(anEvent);
@@ -118,6 +131,12 @@ std::optional<TCellAddress> TViewport3D::CellAt(QPointF aPoint) const {
   const auto hit = PickFace(FCubeView, aPoint, size(), FCameraDistance);
   if (!hit) return std::nullopt;
   return CellAtSurface(FCubeSize, hit->Face, hit->X, hit->Y);
+}
+
+std::optional<TCellAddress> TViewport3D::CellOnFace(QPointF aPoint, int aFace) const {
+  const auto surface = SurfacePointOnPlane(FCubeView, aFace, aPoint, size(), FCameraDistance);
+  if (!surface) return std::nullopt;
+  return NearestCellOnFace(FCubeSize, aFace, *surface);
 }
 
 void TViewport3D::Hover(const std::optional<TCellAddress>& aCell) {
@@ -148,6 +167,14 @@ void TViewport3D::SetPalette(TPalette aPalette) {
 }
 
 void TViewport3D::mouseReleaseEvent(QMouseEvent* anEvent) {
+  if (FArea.Active()) {
+    anEvent->accept();
+    if (anEvent->button() != Qt::LeftButton) return;
+    const auto pick = [this](QPointF aPoint, int aFace) { return CellOnFace(aPoint, aFace); };
+    if (const auto area = FArea.MoveTo(anEvent->position(), pick)) emit AreaDragged(*area);
+    FArea.End();
+    return;
+  }
   if (FStroke.Active()) {
     anEvent->accept();
     if (anEvent->button() != Qt::LeftButton) return;
@@ -191,6 +218,11 @@ void TViewport3D::SetHighlight(const std::optional<TCellAddress>& aCell) {
     FGlWidget->SetOutlines(FOutlines);
   else
     FGlWidget->SetHighlight(aCell ? Neighbourhood(FCubeSize, *aCell) : std::vector<TCellAddress>{});
+}
+
+void TViewport3D::SetMarks(const TAreaMarks& aMarks) {
+  FMarks = aMarks;
+  if (FGlWidget != nullptr) FGlWidget->SetMarks(aMarks);
 }
 
 QImage TViewport3D::Picture() {

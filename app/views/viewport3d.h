@@ -9,8 +9,9 @@
 // cell under the press point, reported on release; a press that moves farther
 // is a drag and reports turns instead, slower as the camera comes near. A
 // press of the left button with Shift (and without Ctrl) starts a stroke
-// instead: the cells the pointer passes until the button comes up. The
-// wheel zooms, nearer for larger cubes. Moving without a button reports the
+// instead: the cells the pointer passes until the button comes up; with
+// Ctrl and Shift it drags out an area of the face it starts on (the
+// selection), which stops at that face's edge. The wheel zooms, nearer for larger cubes. Moving without a button reports the
 // cell under the pointer when it changes, for the hover outlines, which the
 // GL child draws over the faces, never into their pictures. Cells are found
 // as picking the face pictures finds them: the face under the point, its
@@ -26,8 +27,10 @@
 
 #include "engine/geometry/cube_geometry.h"
 #include "engine/grid/cube_grid.h"
+#include "render/area_marks.h"
 #include "render/neighbour_outline.h"
 #include "render/palette.h"
+#include "app/views/area_tracker.h"
 #include "app/views/press_tracker.h"
 #include "app/views/scene_math.h"
 #include "app/views/stroke_tracker.h"
@@ -77,6 +80,9 @@ class TViewport3D : public QWidget {
   [[nodiscard]] const std::optional<TCellAddress>& Highlight() const { return FHighlight; }
   // The outlines drawn, in face picture pixels (FacePictureSize a side).
   [[nodiscard]] const std::vector<TFaceOutline>& Outlines() const { return FOutlines; }
+  // The selection and a paste's preview, drawn over the faces.
+  void SetMarks(const TAreaMarks& aMarks);
+  [[nodiscard]] const TAreaMarks& Marks() const { return FMarks; }
 
   // The frame as shown, without outlines; the background alone without GL.
   [[nodiscard]] QImage Picture();
@@ -100,6 +106,9 @@ class TViewport3D : public QWidget {
   void StrokeBegan();
   void StrokeCells(const QList<TCellAddress>& aCells);
   void StrokeEnded();
+  // A drag with Ctrl and Shift: the area from the pressed cell to the
+  // pointer, at the press and at each change.
+  void AreaDragged(const TFaceArea& anArea);
   // The pointer, no button down, came over another cell.
   void CellHovered(const TCellAddress& aCell);
   // The pointer left the cells or the view.
@@ -121,16 +130,20 @@ class TViewport3D : public QWidget {
   void Stroke(const QList<TCellAddress>& aCells);
   void UpdateCursor(QPointF aPoint);
   [[nodiscard]] std::optional<TCellAddress> CellAt(QPointF aPoint) const;
+  // The cell of aFace nearest aPoint, beyond the face too.
+  [[nodiscard]] std::optional<TCellAddress> CellOnFace(QPointF aPoint, int aFace) const;
   void Hover(const std::optional<TCellAddress>& aCell);
 
   TCubeView FCubeView;
   float FCameraDistance = tevix::CameraDistance;
   TPressTracker FPress;
   TStrokeTracker FStroke;
+  TAreaTracker FArea;
   int FCubeSize = DefaultCubeSize;
   std::optional<TCellAddress> FHovered;
   std::optional<TCellAddress> FHighlight;
   std::vector<TFaceOutline> FOutlines;
+  TAreaMarks FMarks;
   TCubeGlWidget* FGlWidget = nullptr;  // a child, owned through Qt's parent
 };
 
