@@ -36,10 +36,12 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   TWindowActions a;
   a.NextGeneration = make(QObject::tr("One generation"), Keys({}, {Qt::Key_N}));
   a.RunStop = make(QObject::tr("Rotate or stop"), Keys({}, {Qt::Key_Space}));
-  a.Load = make(QObject::tr("Load settings"), Keys({QKeySequence::Open}, {}));
+  a.Load = make(QObject::tr("Open a settings file or a Life pattern (.rle, .cells)"),
+                Keys({QKeySequence::Open}, {}));
   a.Save = make(QObject::tr("Save settings"), Keys({QKeySequence::Save}, {}));
   a.Exit = make(QObject::tr("Exit"), Keys({QKeySequence::Quit}, {Qt::CTRL | Qt::Key_Q}));
-  a.Clear = make(QObject::tr("Clear the cube"), Keys({}, {Qt::Key_Delete}));
+  a.Clear = make(QObject::tr("Clear the selection, or the whole cube with nothing selected"),
+                 Keys({}, {Qt::Key_Delete}));
   a.Faster = make(QObject::tr("Turn faster"),
                   Keys({}, {Qt::Key_Plus, Qt::Key_Equal, Qt::KeypadModifier | Qt::Key_Plus}));
   a.Slower = make(QObject::tr("Turn slower"), Keys({}, {Qt::Key_Minus, Qt::KeypadModifier | Qt::Key_Minus}));
@@ -59,9 +61,11 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.Count8 = make(QObject::tr("Count 8 on or off: rule entries for 8 living neighbours take effect"),
                   Keys({}, {Qt::Key_8}));
   a.Count8->setCheckable(true);
-  a.PastePattern = make(QObject::tr("Paste a Life pattern (RLE or plaintext) at the cell under the pointer"),
+  a.PastePattern = make(QObject::tr("Paste a Life pattern (RLE or plaintext): it follows the pointer until a "
+                                    "click, or Ctrl+V again, lays it down"),
                         Keys({QKeySequence::Paste}, {}));
-  a.CopyCells = make(QObject::tr("Copy the cube's cells as grid text"), Keys({QKeySequence::Copy}, {}));
+  a.CopyCells = make(QObject::tr("Copy the selection as RLE, or the whole cube as grid text"),
+                     Keys({QKeySequence::Copy}, {}));
   return a;
 }
 

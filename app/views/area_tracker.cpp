@@ -2,10 +2,11 @@
 
 namespace tevix {
 
-TFaceArea TAreaTracker::Start(const TCellAddress& aCell) {
+TFaceArea TAreaTracker::Start() {
   FActive = true;
-  FAnchor = aCell;
-  FArea = AreaBetween(aCell, aCell);
+  FAnchor = FArmed.value_or(FAnchor);
+  FArmed.reset();
+  FArea = AreaBetween(FAnchor, FAnchor);
   return FArea;
 }
 

@@ -235,12 +235,10 @@ void TNetView::mousePressEvent(QMouseEvent* anEvent) {
   anEvent->accept();
   if (FStroke.Active() || FArea.Active() || FPress.Pressed() || FMoving) return;
   const Qt::KeyboardModifiers modifiers = anEvent->modifiers();
+  // With Ctrl and Shift a drag from a cell selects; a click stays a click.
   const bool area = anEvent->button() == Qt::LeftButton && modifiers.testFlag(Qt::ShiftModifier) &&
                     modifiers.testFlag(Qt::ControlModifier) && !FSpaceHeld;
-  if (const auto cell = area ? CellAt(anEvent->position()) : std::nullopt) {
-    emit AreaDragged(FArea.Start(*cell));
-    return;
-  }
+  if (const auto cell = area ? CellAt(anEvent->position()) : std::nullopt) FArea.Arm(*cell);
   if (anEvent->button() == Qt::MiddleButton || (anEvent->button() == Qt::LeftButton && FSpaceHeld)) {
     // A move of the net, or with the middle button a click if it stays put.
     FMoving = anEvent->position();
@@ -265,6 +263,7 @@ void TNetView::mouseReleaseEvent(QMouseEvent* anEvent) {
     FArea.End();
     return;
   }
+  FArea.Disarm();
   if (FStroke.Active()) {
     if (anEvent->button() != Qt::LeftButton) return;
     const QList<TCellAddress> cells = FStroke.MoveTo(anEvent->position(), [this](QPointF p) { return CellAt(p); });
@@ -292,6 +291,10 @@ void TNetView::mouseReleaseEvent(QMouseEvent* anEvent) {
 }
 
 void TNetView::mouseMoveEvent(QMouseEvent* anEvent) {
+  if (FArea.Armed() && FPress.Pressed() && FPress.Move(anEvent->position())) {
+    FPress.Cancel();
+    emit AreaDragged(FArea.Start());
+  }
   if (FArea.Active()) {
     if (const auto area = FArea.MoveTo(anEvent->position(), [this](QPointF p, int f) { return CellOnFace(p, f); }))
       emit AreaDragged(*area);

@@ -13,8 +13,9 @@
 // that never became a drag is a click, with any button, on the cell under
 // the press; a drag clicks nothing. A press of the left button with Shift
 // (without Ctrl) starts a stroke: the cells the pointer passes until the
-// button comes up; with Ctrl and Shift it drags out an area of the face it
-// starts on (the selection), which stops at that face's edge. Space tapped without a drag is reported, so the window
+// button comes up. With Ctrl and Shift a drag from a cell drags out an area
+// of its face (the selection) that stops at the face's edge; a click stays
+// a click. Space tapped without a drag is reported, so the window
 // can do what Space does elsewhere. The view changes no cell itself: it
 // reports clicks, strokes and hovers in the 3D view's terms, and the window
 // flips, records undo and calls Refresh.

@@ -81,18 +81,15 @@ void TViewport3D::mousePressEvent(QMouseEvent* anEvent) {
   const Qt::KeyboardModifiers modifiers = anEvent->modifiers();
   if (FArea.Active()) return;
   const bool idle = !FPress.Pressed() && !FStroke.Active() && anEvent->button() == Qt::LeftButton;
-  if (idle && modifiers.testFlag(Qt::ShiftModifier) && modifiers.testFlag(Qt::ControlModifier)) {
-    if (const auto cell = CellAt(anEvent->position())) {
-      emit AreaDragged(FArea.Start(*cell));
-      return;
-    }
-  }
   if (idle && modifiers.testFlag(Qt::ShiftModifier) && !modifiers.testFlag(Qt::ControlModifier)) {
     emit StrokeBegan();
     Stroke(FStroke.Start(anEvent->position(), [this](QPointF aPoint) { return CellAt(aPoint); }));
     return;
   }
   if (FStroke.Active()) return;
+  // With Ctrl and Shift a drag from a cell selects; a click stays a click.
+  if (idle && modifiers.testFlag(Qt::ShiftModifier) && modifiers.testFlag(Qt::ControlModifier))
+    if (const auto cell = CellAt(anEvent->position())) FArea.Arm(*cell);
   FPress.Press(anEvent->position(), anEvent->button(), modifiers);
 }
 
@@ -110,6 +107,10 @@ void TViewport3D::DragTo(QPointF aPoint) {
 }
 
 void TViewport3D::mouseMoveEvent(QMouseEvent* anEvent) {
+  if (FArea.Armed() && FPress.Pressed() && FPress.Move(anEvent->position())) {
+    FPress.Cancel();
+    emit AreaDragged(FArea.Start());
+  }
   if (FArea.Active()) {
     const auto pick = [this](QPointF aPoint, int aFace) { return CellOnFace(aPoint, aFace); };
     if (const auto area = FArea.MoveTo(anEvent->position(), pick)) emit AreaDragged(*area);
@@ -175,6 +176,7 @@ void TViewport3D::mouseReleaseEvent(QMouseEvent* anEvent) {
     FArea.End();
     return;
   }
+  FArea.Disarm();
   if (FStroke.Active()) {
     anEvent->accept();
     if (anEvent->button() != Qt::LeftButton) return;

@@ -9,9 +9,10 @@
 // cell under the press point, reported on release; a press that moves farther
 // is a drag and reports turns instead, slower as the camera comes near. A
 // press of the left button with Shift (and without Ctrl) starts a stroke
-// instead: the cells the pointer passes until the button comes up; with
-// Ctrl and Shift it drags out an area of the face it starts on (the
-// selection), which stops at that face's edge. The wheel zooms, nearer for larger cubes. Moving without a button reports the
+// instead: the cells the pointer passes until the button comes up. With
+// Ctrl and Shift a drag from a cell drags out an area of its face (the
+// selection) that stops at the face's edge; a click stays a click. The
+// wheel zooms, nearer for larger cubes. Moving without a button reports the
 // cell under the pointer when it changes, for the hover outlines, which the
 // GL child draws over the faces, never into their pictures. Cells are found
 // as picking the face pictures finds them: the face under the point, its

@@ -1,9 +1,9 @@
 #pragma once
 // The window program's command line: "tevix3d [--cube-size N] [FILE]",
 // where N is the size of the cube to start with (taken after the application
-// INI file) and FILE a settings file loaded after that, as Load would load it
-// (file managers open ".cubesettings" files this way), plus --version and
-// --help. Qt's own options (-platform, -style ...) are taken out by the
+// INI file) and FILE a settings file or a Life pattern file (.rle, .cells)
+// opened after that, as Load would open it (file managers open
+// ".cubesettings" files this way), plus --version and --help. Qt's own options (-platform, -style ...) are taken out by the
 // application object before the rest is read here.
 
 #include <QString>
@@ -18,7 +18,7 @@ namespace tevix {
 struct TCommandLine {
   enum class TAction { Run, Version, Help, Error };
   TAction Action = TAction::Run;
-  QString SettingsFile;  // absolute; empty when none was given
+  QString File;          // absolute; empty when none was given
   int CubeSize = 0;      // 0 when none was given
   QString Error;         // what was wrong, for TAction::Error
 };

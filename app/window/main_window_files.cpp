@@ -1,11 +1,12 @@
 // The window's files: the application INI file, settings files and their
-// dialogs, and the background image (settings_location.h says where the INI
+// dialogs (which open Life pattern files too), and the background image (settings_location.h says where the INI
 // file and the image are found).
 
 #include <QFileInfo>
 
 #include "app/document/cube_automaton.h"
 #include "app/window/main_window.h"
+#include "formats/patterns/life_pattern_file.h"
 #include "formats/settings/mem_ini_file.h"
 #include "app/widgets/settings_dialogs.h"
 #include "formats/settings/settings_file.h"
@@ -168,7 +169,7 @@ void TForm3DMain::LoadIni() {
   const QSize minimum = minimumSizeHint().expandedTo(minimumSize()) + (frameGeometry().size() - geometry().size());
   TOuterBoundsKeeper::Apply(*this,
                             SaneBounds(held.Left, held.Top, held.Width, held.Height, minimum, AvailableScreenAreas()));
-  LoadSettings(held.LatestFile);
+  OpenFile(held.LatestFile);
   PaintCube();
 }
 
@@ -225,9 +226,16 @@ void TForm3DMain::SaveSettings(const QString& aFileName) {
                                 QString::fromStdString(FCube->State()), FUse1ForMissing, FUseCount8});
 }
 
-void TForm3DMain::LoadSettingsDialog() {
-  const QString name = AskSettingsFileToLoad(this);
-  if (!name.isEmpty()) LoadSettings(name);
+void TForm3DMain::OpenFile(const QString& aFileName) {
+  if (IsLifePatternFileName(aFileName.toStdString()))
+    OpenPatternFile(aFileName);
+  else
+    LoadSettings(aFileName);
+}
+
+void TForm3DMain::OpenFileDialog() {
+  const QString name = AskFileToOpen(this);
+  if (!name.isEmpty()) OpenFile(name);
 }
 
 void TForm3DMain::SaveSettingsDialog() {
@@ -235,6 +243,6 @@ void TForm3DMain::SaveSettingsDialog() {
   if (!name.isEmpty()) SaveSettings(name);
 }
 
-void TForm3DMain::ResetToLatestFile() { LoadSettings(FLatestFile); }
+void TForm3DMain::ResetToLatestFile() { OpenFile(FLatestFile); }
 
 }  // namespace tevix

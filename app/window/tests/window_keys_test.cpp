@@ -135,7 +135,7 @@ TEST_F(WindowCommandsTest, EveryKeyDoesItsCommand) {
 }
 
 TEST_F(WindowCommandsTest, CtrlOAndCtrlSOpenTheirDialogs) {
-  const std::pair<Qt::Key, const char*> cases[] = {{Qt::Key_O, "Load settings"}, {Qt::Key_S, "Save settings"}};
+  const std::pair<Qt::Key, const char*> cases[] = {{Qt::Key_O, "Open settings or a Life pattern"}, {Qt::Key_S, "Save settings"}};
   for (const auto& [key, title] : cases) {
     SCOPED_TRACE(title);
     WithModalDialog([&] { Key(key, Qt::ControlModifier); },
