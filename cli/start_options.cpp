@@ -135,7 +135,7 @@ void PastePatternFile(const TStartOptions& anOptions, const TCubeRules& aRules, 
          GroupedNumber(pattern.LiveCount()) + " fell beyond the edge of face " + std::to_string(at.Face) +
          " and were left out");
   if (!pattern.Rule.empty()) {
-    const TRuleText rule = ParseRuleText(pattern.Rule, aRules.UseCount8);
+    const TRuleText rule = ParseRuleText(BirthSurvivalForm(pattern.Rule), aRules.UseCount8);
     if (!rule.Parses() ||
         RuleThatRuns(rule.Number, aRules.UseCount8) != RuleThatRuns(aRules.Green, aRules.UseCount8))
       Warn("--paste " + fileName + ": the pattern's rule " + pattern.Rule +
