@@ -73,6 +73,8 @@ QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActi
   lines.append({tr("Drag, any button"), tr("Turn the cube")});
   lines.append({tr("Wheel"), tr("Zoom in and out")});
   lines.append({tr("Shift+drag"), tr("Draw: the cells passed take the opposite of the first one's green")});
+  lines.append({tr("Ctrl+Shift+drag from a cell"),
+                tr("Select a rectangle of its face: Ctrl+C copies it as RLE, Del clears it, Esc removes it")});
   lines.append({tr("Middle drag, or Space+drag, on the net"), tr("Move the zoomed net")});
   return lines;
 }
