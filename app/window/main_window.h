@@ -292,7 +292,7 @@ class TForm3DMain : public QWidget {
   void RunFinished(const TCubeRunResult& aResult);
   // The graph's point for the cube and count shown.
   void RecordPopulation();
-  // Every action of the window by group, and the recent settings files.
+  // Every action of the window by group, and the files opened last.
   [[nodiscard]] QMenu* ContextMenu();
   void ShowContextMenu(const QPoint& aGlobal);
   // The session file, beside the INI file: written after it at every quit,

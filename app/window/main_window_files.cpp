@@ -114,7 +114,7 @@ constexpr TIniKey HeldKey(const char* aName) {
           }};
 }
 
-// The settings files used last, one key each from aPrefix1 on.
+// The files opened last, one key each from aPrefix1 on.
 constexpr TIniKey RecentFilesKey(const char* aPrefix) {
   return {aPrefix,
           [](TForm3DMain& aWindow, const TMemIniFile& anIni, const QString& aKey, TIniHeld& /*aHeld*/) {
