@@ -1,16 +1,13 @@
 #include "cli/start_options.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "engine/cube/cube_state.h"
 #include "engine/cube/cube_text_check.h"
-#include "formats/files/file_safety.h"
+#include "formats/files/whole_file.h"
 #include "formats/patterns/grid_text.h"
 #include "engine/grid/grid_encoding.h"
 #include "engine/rules/life_mode.h"
@@ -38,23 +35,6 @@ std::uint64_t SeedValue(std::string_view aText) {
     throw TUsageError("--seed needs a whole number from 0 to 18446744073709551615 (got \"" + std::string(aText) +
                       "\")");
   return value;
-}
-
-// The whole of a grid or pattern file (aKind); errors name it.
-std::string ReadTextFile(const std::string& aFileName, std::string_view aKind) {
-  const std::string what = "Cannot read " + std::string(aKind) + " \"" + aFileName + '"';
-  if (const std::error_code refused = CheckFileToRead(aFileName)) throw std::system_error(refused, what);
-  errno = 0;
-  std::ifstream file(aFileName, std::ios::binary);
-  if (!file) throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), what);
-  std::string text;
-  std::array<char, 1 << 16> piece;
-  while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
-    text.append(piece.data(), static_cast<std::size_t>(file.gcount()));
-    if (text.size() > MaxReadFileSize) throw std::system_error(FileTooLarge(), what);
-  }
-  if (file.bad()) throw std::system_error(errno != 0 ? errno : EIO, std::generic_category(), what);
-  return text;
 }
 
 // The options that give cells of the cube of size 4 only.
@@ -160,7 +140,7 @@ void PastePatternFile(const TStartOptions& anOptions, const TCubeRules& aRules, 
                       " (faces 0 to 5, rows and columns 0 to " + std::to_string(aGrid.Size() - 1) + ")");
   TLifePattern pattern;
   try {
-    pattern = ParseLifePattern(ReadTextFile(fileName, "pattern file"));
+    pattern = ParseLifePattern(ReadWholeFile(fileName, "pattern file"));
   } catch (const TLifePatternError& error) {
     throw std::runtime_error("Cannot paste \"" + fileName + "\": " + error.what());
   }
@@ -170,7 +150,7 @@ void PastePatternFile(const TStartOptions& anOptions, const TCubeRules& aRules, 
          GroupedNumber(pattern.LiveCount()) + " fell beyond the edge of face " + std::to_string(at.Face) +
          (outcome.Clipped == 1 ? " and was left out" : " and were left out"));
   if (!pattern.Rule.empty()) {
-    const TRuleText rule = ParseRuleText(pattern.Rule, aRules.UseCount8);
+    const TRuleText rule = ParseRuleText(BirthSurvivalForm(pattern.Rule), aRules.UseCount8);
     if (!rule.Parses() ||
         RuleThatRuns(rule.Number, aRules.UseCount8) != RuleThatRuns(aRules.Green, aRules.UseCount8)) {
       const bool life = rule.Parses() && rule.IsBirthSurvival &&
@@ -275,7 +255,7 @@ TStartCube MakeStartCube(const TStartOptions& anOptions) {
   if (anOptions.Given.contains("--at") && !anOptions.PasteFile) throw TUsageError("--at needs --paste");
   if (anOptions.CubeSize) CheckCellsFitSize(anOptions, *anOptions.CubeSize);
   std::optional<std::string> gridText;
-  if (anOptions.GridFile) gridText = ReadTextFile(*anOptions.GridFile, "grid file");
+  if (anOptions.GridFile) gridText = ReadWholeFile(*anOptions.GridFile, "grid file");
   int size = DefaultCubeSize;
   if (anOptions.CubeSize) {
     size = *anOptions.CubeSize;

@@ -4,6 +4,7 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include "app/widgets/help_overlay.h"
 #include "engine/geometry/cube_geometry.h"
 
 namespace tevix {
@@ -36,10 +37,12 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   TWindowActions a;
   a.NextGeneration = make(QObject::tr("One generation"), Keys({}, {Qt::Key_N}));
   a.RunStop = make(QObject::tr("Rotate or stop"), Keys({}, {Qt::Key_Space}));
-  a.Load = make(QObject::tr("Load settings"), Keys({QKeySequence::Open}, {}));
+  a.Load = make(QObject::tr("Open a settings file or a Life pattern (.rle, .cells)"),
+                Keys({QKeySequence::Open}, {}));
   a.Save = make(QObject::tr("Save settings"), Keys({QKeySequence::Save}, {}));
   a.Exit = make(QObject::tr("Exit"), Keys({QKeySequence::Quit}, {Qt::CTRL | Qt::Key_Q}));
-  a.Clear = make(QObject::tr("Clear the cube"), Keys({}, {Qt::Key_Delete}));
+  a.Clear = make(QObject::tr("Clear the selection, or the whole cube with nothing selected"),
+                 Keys({}, {Qt::Key_Delete}));
   a.Faster = make(QObject::tr("Turn faster"),
                   Keys({}, {Qt::Key_Plus, Qt::Key_Equal, Qt::KeypadModifier | Qt::Key_Plus}));
   a.Slower = make(QObject::tr("Turn slower"), Keys({}, {Qt::Key_Minus, Qt::KeypadModifier | Qt::Key_Minus}));
@@ -56,12 +59,18 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.RandomFillAsk = make(QObject::tr("Fill the green layer at random: choose density and seed"),
                          Keys({}, {Qt::SHIFT | Qt::Key_R}));
   ShowCubeSize(a, DefaultCubeSize);
+  THelpOverlay::ShareLine(QObject::tr("Turn faster / slower"), {a.Faster, a.Slower});
+  THelpOverlay::ShareLine(QObject::tr("Atlas of the green / red rules for this state"), {a.AtlasGreen, a.AtlasRed});
+  THelpOverlay::ShareLine(QObject::tr("Fill the green layer at random: a new seed / choose density and seed"),
+                          {a.RandomFill, a.RandomFillAsk});
   a.Count8 = make(QObject::tr("Count 8 on or off: rule entries for 8 living neighbours take effect"),
                   Keys({}, {Qt::Key_8}));
   a.Count8->setCheckable(true);
-  a.PastePattern = make(QObject::tr("Paste a Life pattern (RLE or plaintext) at the cell under the pointer"),
+  a.PastePattern = make(QObject::tr("Paste a Life pattern (RLE or plaintext): it follows the pointer until a "
+                                    "click, or Ctrl+V again, lays it down"),
                         Keys({QKeySequence::Paste}, {}));
-  a.CopyCells = make(QObject::tr("Copy the cube's cells as grid text"), Keys({QKeySequence::Copy}, {}));
+  a.CopyCells = make(QObject::tr("Copy the selection as RLE, or the whole cube as grid text"),
+                     Keys({QKeySequence::Copy}, {}));
   a.RunPattern = make(QObject::tr("Run or stop the pattern, whether the cube turns or not"),
                       Keys({}, {Qt::Key_Return, Qt::KeypadModifier | Qt::Key_Enter}));
   a.FasterGenerations = make(QObject::tr("More generations a second"), Keys({}, {Qt::Key_Period}));
@@ -73,6 +82,8 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.Life = make(QObject::tr("Life mode: green rule B3/S23, red rule off, count 8 on"),
                 Keys({}, {Qt::SHIFT | Qt::Key_L}));
   a.OfferedRule = make(QObject::tr("Run the rule of the pattern pasted last, in Life mode"), Keys({}, {Qt::Key_U}));
+  THelpOverlay::ShareLine(QObject::tr("More / fewer generations a second"), {a.FasterGenerations, a.SlowerGenerations});
+  THelpOverlay::ShareLine(QObject::tr("Twice / half as many generations a frame"), {a.LargerStep, a.SmallerStep});
   return a;
 }
 

@@ -2,7 +2,7 @@
 // The context menu of the views: every action of the window, read from it
 // when the menu opens (so commands added later show up by themselves), in
 // a submenu per group (workbench_actions.h) with its keys, and "Open
-// Recent" under File with the settings files used last.
+// Recent" under File with the files opened last.
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,13 @@
 #include "app/views/cell_faces.h"
 
 #include <QColor>
+#include <QImage>
 #include <QOpenGLShaderProgram>
+#include <QVector2D>
 #include <QVector3D>
 #include <QVector4D>
+
+#include <algorithm>
 
 #include "app/views/cube_shaders.h"
 #include "app/views/face_texels.h"
@@ -41,6 +45,9 @@ void TCellFaces::Initialize(int aPositionAttribute, int aTexCoordAttribute, int 
 }
 
 void TCellFaces::Free() {
+  if (FPreviewTexture != 0) glDeleteTextures(1, &FPreviewTexture);
+  FPreviewTexture = 0;
+  FPreviewUploaded = 0;
   if (FTextureSize > 0) glDeleteTextures(FaceCountOfCube, FTextures.data());
   FTextures.fill(0);
   FTextureSize = 0;
@@ -56,6 +63,41 @@ void TCellFaces::SetGrid(const TCubeGrid& aGrid) {
   for (int f = 0; f < FaceCountOfCube; ++f)
     FaceTexels(aGrid, f, std::span<std::uint8_t>(FTexels).subspan(face * static_cast<std::size_t>(f), face));
   FDirty = true;
+}
+
+void TCellFaces::SetMarks(const TAreaMarks& aMarks) { FMarks = aMarks; }
+
+void TCellFaces::UploadPreview() {
+  if (!FMarks.Preview || FMarks.Preview->Cells.isNull()) return;
+  const QImage cells = FMarks.Preview->Cells.convertToFormat(QImage::Format_Grayscale8);
+  if (FPreviewTexture != 0 && FPreviewUploaded == FMarks.Preview->Cells.cacheKey()) return;
+  if (FPreviewTexture == 0) glGenTextures(1, &FPreviewTexture);
+  glBindTexture(GL_TEXTURE_2D, FPreviewTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Rows one after the other, as the upload reads them.
+  std::vector<std::uint8_t> texels(static_cast<std::size_t>(cells.width()) * static_cast<std::size_t>(cells.height()));
+  for (int row = 0; row < cells.height(); ++row)
+    std::copy_n(cells.constScanLine(row), cells.width(), texels.begin() + static_cast<std::ptrdiff_t>(row) * cells.width());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, cells.width(), cells.height(), 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+               texels.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  FPreviewUploaded = FMarks.Preview->Cells.cacheKey();
+}
+
+void TCellFaces::SetMarkUniforms(int aFace) {
+  // Column, row, width, height in cells; a width of 0 draws nothing.
+  const auto area = [](const TFaceArea& anArea) {
+    return QVector4D(static_cast<float>(anArea.Column), static_cast<float>(anArea.Row),
+                     static_cast<float>(anArea.Width), static_cast<float>(anArea.Height));
+  };
+  const bool selection = FMarks.Selection && FMarks.Selection->Face == aFace;
+  FProgram->setUniformValue("uSelection", selection ? area(*FMarks.Selection) : QVector4D());
+  const bool preview = FMarks.Preview && FMarks.Preview->TopLeft.Face == aFace && FPreviewTexture != 0;
+  FProgram->setUniformValue("uPreview", preview ? area(FMarks.Preview->Box()) : QVector4D());
 }
 
 void TCellFaces::Upload() {
@@ -87,9 +129,16 @@ void TCellFaces::Upload() {
 
 void TCellFaces::Draw(const QMatrix4x4& aModelViewProjection, const QMatrix3x3& aNormalToEye, bool anOutlines) {
   if (!Ready() || FSize <= 0) return;
+  glActiveTexture(GL_TEXTURE1);
+  UploadPreview();
+  glBindTexture(GL_TEXTURE_2D, FPreviewTexture);
   glActiveTexture(GL_TEXTURE0);
   Upload();
   FProgram->bind();
+  FProgram->setUniformValue("uPreviewCells", 1);
+  FProgram->setUniformValue("uSelectionColour", Colour(SelectionColour));
+  FProgram->setUniformValue("uPreviewColour", Colour(PreviewColour));
+  FProgram->setUniformValue("uTints", QVector2D(static_cast<float>(SelectionTint), static_cast<float>(PreviewTint)));
   FProgram->setUniformValue("uModelViewProjection", aModelViewProjection);
   FProgram->setUniformValue("uNormalToEye", aNormalToEye);
   FProgram->setUniformValue("uState", 0);
@@ -117,10 +166,19 @@ void TCellFaces::Draw(const QMatrix4x4& aModelViewProjection, const QMatrix3x3& 
                                 1.0F);
     }
     FProgram->setUniformValueArray(highlight, cells.data(), HighlightSlots);
+    if (anOutlines) {
+      SetMarkUniforms(face);
+    } else {
+      FProgram->setUniformValue("uSelection", QVector4D());
+      FProgram->setUniformValue("uPreview", QVector4D());
+    }
     glBindTexture(GL_TEXTURE_2D, FTextures[static_cast<std::size_t>(face)]);
     glDrawArrays(GL_TRIANGLES, face * VerticesPerFace, VerticesPerFace);
   }
   glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   FProgram->release();
 }
 

@@ -6,7 +6,8 @@
 // of size 4 show them while cells are large on screen, plain squares once
 // they are small (the cell under each pixel, sampled, never blurred), grid
 // lines that fade as cells get small, and the outlines of a cell and its
-// neighbours at any size.
+// neighbours at any size, the selection and the preview of a paste
+// (area_marks.h).
 // The GL widget owns it and calls it with its context current.
 
 #include <QMatrix3x3>
@@ -20,6 +21,7 @@
 
 #include "engine/geometry/cube_geometry.h"
 #include "engine/grid/cube_grid.h"
+#include "render/area_marks.h"
 #include "render/palette.h"
 
 class QOpenGLShaderProgram;
@@ -51,6 +53,8 @@ class TCellFaces : protected QOpenGLFunctions {
   void SetPalette(TPalette aPalette) { FPalette = aPalette; }
   // The cell first, then its neighbours; empty for none.
   void SetHighlight(std::vector<TCellAddress> aCells) { FHighlight = std::move(aCells); }
+  // The preview's cells go up as a texture of their own when they change.
+  void SetMarks(const TAreaMarks& aMarks);
   [[nodiscard]] int Size() const { return FSize; }
 
   // Draws the six faces, VerticesPerFace vertices each from the bound vertex
@@ -60,6 +64,9 @@ class TCellFaces : protected QOpenGLFunctions {
 
  private:
   void Upload();
+  void UploadPreview();
+  // The marks' uniforms for one face.
+  void SetMarkUniforms(int aFace);
 
   std::unique_ptr<QOpenGLShaderProgram> FProgram;
   std::array<GLuint, FaceCountOfCube> FTextures{};
@@ -69,6 +76,9 @@ class TCellFaces : protected QOpenGLFunctions {
   bool FDirty = false;
   TPalette FPalette = TPalette::Standard;
   std::vector<TCellAddress> FHighlight;
+  TAreaMarks FMarks;
+  GLuint FPreviewTexture = 0;
+  qint64 FPreviewUploaded = 0;  // the cache key of the cells uploaded; 0 for none
 };
 
 }  // namespace tevix

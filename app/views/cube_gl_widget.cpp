@@ -61,11 +61,12 @@ void TCubeGlWidget::SetCameraDistance(float aDistance) {
 void TCubeGlWidget::SetCubeSize(int aSize) {
   if (aSize == FCubeSize) return;
   FCubeSize = aSize;
-  update();
+  // The marks move between the overlays and the cells' shader.
+  PaintOverlays();
 }
 
 void TCubeGlWidget::SetCubeGrid(const TCubeGrid& aGrid) {
-  FCubeSize = aGrid.Size();
+  SetCubeSize(aGrid.Size());
   FCells.SetGrid(aGrid);
   update();
 }
@@ -81,10 +82,25 @@ void TCubeGlWidget::SetHighlight(std::vector<TCellAddress> aCells) {
 }
 
 void TCubeGlWidget::SetOutlines(const std::vector<TFaceOutline>& anOutlines) {
+  FOutlines = anOutlines;
+  PaintOverlays();
+}
+
+void TCubeGlWidget::SetMarks(const TAreaMarks& aMarks) {
+  FMarks = aMarks;
+  FCells.SetMarks(aMarks);
+  if (FCubeSize == DefaultCubeSize)
+    PaintOverlays();
+  else
+    update();
+}
+
+void TCubeGlWidget::PaintOverlays() {
   for (int face = 0; face < FaceCountOfCube; ++face) {
     const auto f = static_cast<std::size_t>(face);
-    const bool any = std::any_of(anOutlines.begin(), anOutlines.end(),
-                                 [face](const TFaceOutline& anOutline) { return anOutline.Face == face; });
+    const bool marked = FCubeSize == DefaultCubeSize && FMarks.On(face);
+    const bool any = marked || std::any_of(FOutlines.begin(), FOutlines.end(),
+                                           [face](const TFaceOutline& anOutline) { return anOutline.Face == face; });
     if (!any && !FHasOverlay[f]) continue;
     FHasOverlay[f] = any;
     if (!any) continue;
@@ -92,8 +108,9 @@ void TCubeGlWidget::SetOutlines(const std::vector<TFaceOutline>& anOutlines) {
     if (overlay.isNull()) overlay = QImage(TextureSize, TextureSize, QImage::Format_ARGB32_Premultiplied);
     overlay.fill(Qt::transparent);
     QPainter painter(&overlay);
+    if (marked) PaintFaceMarks(painter, DefaultCubeSize, TextureSize, face, FMarks);
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintFaceOutlines(painter, face, anOutlines);
+    PaintFaceOutlines(painter, face, FOutlines);
     FOverlayDirty[f] = true;
   }
   update();

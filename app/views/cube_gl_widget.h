@@ -16,6 +16,7 @@
 
 #include "app/views/cell_faces.h"
 #include "engine/grid/cube_grid.h"
+#include "render/area_marks.h"
 #include "render/neighbour_outline.h"
 #include "render/palette.h"
 #include "app/views/scene_math.h"
@@ -46,6 +47,9 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
   // Outlines drawn over the faces (a transparent picture per face laid on
   // top), in face picture pixels; empty for none.
   void SetOutlines(const std::vector<TFaceOutline>& anOutlines);
+  // The selection and a paste's preview: on the overlays at size 4, by the
+  // cells' shader at other sizes.
+  void SetMarks(const TAreaMarks& aMarks);
   // The frame as shown, drawn afresh without the outlines.
   [[nodiscard]] QImage PictureWithoutOutlines();
 
@@ -61,6 +65,8 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
   void DrawFaces(const std::array<GLuint, FaceCountOfCube>& aTextures, const std::array<bool, FaceCountOfCube>& aDraw);
   // The cube of size 4: its face images and the outlines laid over them.
   void DrawPictures(const QMatrix4x4& aModelViewProjection, const QMatrix3x3& aNormalToEye);
+  // Paints the overlays of size 4 afresh from the outlines and the marks.
+  void PaintOverlays();
 
   const TCubeView& FView;
   QColor FBackground;
@@ -72,7 +78,9 @@ class TCubeGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
   std::unique_ptr<QOpenGLShaderProgram> FProgram;
   QOpenGLBuffer FVertices;
   std::array<GLuint, FaceCountOfCube> FTextures{};
-  // The outlines: one picture and texture per face, drawn where it has any.
+  std::vector<TFaceOutline> FOutlines;
+  TAreaMarks FMarks;
+  // The overlays: one picture and texture per face, drawn where it has any.
   std::array<QImage, FaceCountOfCube> FOverlays;
   std::array<bool, FaceCountOfCube> FHasOverlay{};
   std::array<bool, FaceCountOfCube> FOverlayDirty{};

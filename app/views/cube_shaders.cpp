@@ -54,8 +54,10 @@ void main() {
 // by the cell's side on screen, 1 / w, a square with a grid line along its
 // top and left that fades as cells shrink, or the disc of the cube of size
 // 4 in its ring on black inside a grey frame (a short blend between the
-// two, since the side changes across a face seen at a slant); the outlines
-// by the distance in pixels from the outlined cells' squares.
+// two, since the side changes across a face seen at a slant); the outlines,
+// and the frames of the selection and a paste's preview, by the distance in
+// pixels from the cells' squares; the preview's live cells from a texture
+// of one texel a cell of the pattern.
 QByteArray CellShader() {
   return QByteArray(R"(
 #ifdef GL_ES
@@ -83,6 +85,14 @@ uniform vec3 uSides;
 // The disc of a cell of uLook.x pixels: across, centre, ring; the least across.
 uniform vec4 uLook;
 uniform float uSmallestDisc;
+// Areas of cells on this face: column, row, width, height; width 0 for none.
+uniform vec4 uSelection;
+uniform vec4 uPreview;
+uniform sampler2D uPreviewCells;
+uniform vec3 uSelectionColour;
+uniform vec3 uPreviewColour;
+// How much of each colour is laid over the cells: selection, preview.
+uniform vec2 uTints;
 varying vec2 vTexCoord;
 varying float vShade;
 
@@ -91,6 +101,15 @@ vec3 StateColour(float aState) {
   if (aState < 1.5) return uColour1;
   if (aState < 2.5) return uColour2;
   return uColour3;
+}
+
+// Pixels from the edge of an area's part on the face, negative inside.
+float AreaEdge(vec4 anArea, vec2 p, vec2 w) {
+  vec2 lo = max(anArea.xy, vec2(0.0));
+  vec2 hi = min(anArea.xy + anArea.zw, vec2(uSize));
+  vec2 halfSize = (hi - lo) * 0.5;
+  vec2 away = (abs(p - (lo + halfSize)) - halfSize) / w;
+  return max(away.x, away.y);
 }
 
 void main() {
@@ -120,6 +139,20 @@ void main() {
   if (min(min(fromEdge.x, fromEdge.y), min(toEdge.x, toEdge.y)) < 1.0) disc = uFrame;
 
   colour = mix(square, disc, clamp((side - uSides.x) / (2.0 * uSides.z) + 0.5, 0.0, 1.0));
+
+  if (uSelection.z > 0.5) {
+    float edge = AreaEdge(uSelection, p, w);
+    if (edge <= 0.0) colour = mix(colour, uSelectionColour, uTints.x);
+    if (edge >= -2.0 && edge <= 0.0) colour = uSelectionColour;
+  }
+  if (uPreview.z > 0.5) {
+    vec2 at = cell - uPreview.xy;
+    if (at.x >= 0.0 && at.y >= 0.0 && at.x < uPreview.z && at.y < uPreview.w &&
+        texture2D(uPreviewCells, (at + 0.5) / uPreview.zw).r > 0.5)
+      colour = mix(colour, uPreviewColour, uTints.y);
+    float edge = AreaEdge(uPreview, p, w);
+    if (edge >= -2.0 && edge <= 0.0) colour = uPreviewColour;
+  }
 
   // Outlines inside the cells' squares while they are large enough, round
   // them (a few pixels across) when they are not.

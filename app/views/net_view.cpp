@@ -92,6 +92,11 @@ void TNetView::SetHighlight(const std::optional<TCellAddress>& aCell) {
   update();
 }
 
+void TNetView::SetMarks(const TAreaMarks& aMarks) {
+  FMarks = aMarks;
+  update();
+}
+
 void TNetView::SetNote(const QString& aNote) {
   FNote = aNote;
   Invalidate();
@@ -207,6 +212,7 @@ void TNetView::paintEvent(QPaintEvent* /*anEvent*/) {
   QPainter painter(this);
   painter.drawImage(0, 0, ViewPicture());
   const TNetGeometry geometry = NetGeometry();
+  if (!FMarks.Empty()) PaintNetMarks(painter, geometry, FMarks);
   if (FShowNumbers && ShowsGrid()) {
     const int needed = NeededCellSide(CubeSize(), font());
     PaintCellLabels(painter, CellLabels(geometry, rect(), needed), font());
@@ -228,10 +234,27 @@ void TNetView::resizeEvent(QResizeEvent* anEvent) {
 
 std::optional<TCellAddress> TNetView::CellAt(QPointF aPoint) const { return NetGeometry().CellAt(PixelAt(aPoint)); }
 
+std::optional<TCellAddress> TNetView::CellOnFace(QPointF aPoint, int aFace) const {
+  const TNetGeometry geometry = NetGeometry();
+  if (geometry.FaceSide <= 0) return std::nullopt;
+  if (const auto cell = geometry.CellAt(PixelAt(aPoint)); cell && cell->Face == aFace) return cell;
+  const TNetPosition at = NetPositions[static_cast<std::size_t>(aFace)];
+  const QPointF corner = geometry.Origin + QPointF(at.Column * geometry.FaceSide, at.Row * geometry.FaceSide);
+  const int size = geometry.CubeSize;
+  const auto along = [&](qreal aPixels) {
+    return std::clamp(static_cast<int>(std::floor(aPixels / geometry.FaceSide * size)), 0, size - 1);
+  };
+  return TCellAddress{aFace, along(aPoint.y() - corner.y()), along(aPoint.x() - corner.x())};
+}
+
 void TNetView::mousePressEvent(QMouseEvent* anEvent) {
   anEvent->accept();
-  if (FStroke.Active() || FPress.Pressed() || FMoving) return;
+  if (FStroke.Active() || FArea.Active() || FPress.Pressed() || FMoving) return;
   const Qt::KeyboardModifiers modifiers = anEvent->modifiers();
+  // With Ctrl and Shift a drag from a cell selects; a click stays a click.
+  const bool area = anEvent->button() == Qt::LeftButton && modifiers.testFlag(Qt::ShiftModifier) &&
+                    modifiers.testFlag(Qt::ControlModifier) && !FSpaceHeld;
+  if (const auto cell = area ? CellAt(anEvent->position()) : std::nullopt) FArea.Arm(*cell);
   if (anEvent->button() == Qt::MiddleButton || (anEvent->button() == Qt::LeftButton && FSpaceHeld)) {
     // A move of the net, or with the middle button a click if it stays put.
     FMoving = anEvent->position();
@@ -249,6 +272,14 @@ void TNetView::mousePressEvent(QMouseEvent* anEvent) {
 
 void TNetView::mouseReleaseEvent(QMouseEvent* anEvent) {
   anEvent->accept();
+  if (FArea.Active()) {
+    if (anEvent->button() != Qt::LeftButton) return;
+    if (const auto area = FArea.MoveTo(anEvent->position(), [this](QPointF p, int f) { return CellOnFace(p, f); }))
+      emit AreaDragged(*area);
+    FArea.End();
+    return;
+  }
+  FArea.Disarm();
   if (FStroke.Active()) {
     if (anEvent->button() != Qt::LeftButton) return;
     const QList<TCellAddress> cells = FStroke.MoveTo(anEvent->position(), [this](QPointF p) { return CellAt(p); });
@@ -276,7 +307,14 @@ void TNetView::mouseReleaseEvent(QMouseEvent* anEvent) {
 }
 
 void TNetView::mouseMoveEvent(QMouseEvent* anEvent) {
-  if (FStroke.Active()) {
+  if (FArea.Armed() && FPress.Pressed() && FPress.Move(anEvent->position())) {
+    FPress.Cancel();
+    emit AreaDragged(FArea.Start());
+  }
+  if (FArea.Active()) {
+    if (const auto area = FArea.MoveTo(anEvent->position(), [this](QPointF p, int f) { return CellOnFace(p, f); }))
+      emit AreaDragged(*area);
+  } else if (FStroke.Active()) {
     const QList<TCellAddress> cells = FStroke.MoveTo(anEvent->position(), [this](QPointF p) { return CellAt(p); });
     if (!cells.isEmpty()) emit StrokeCells(cells);
   } else {

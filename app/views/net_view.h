@@ -13,7 +13,9 @@
 // that never became a drag is a click, with any button, on the cell under
 // the press; a drag clicks nothing. A press of the left button with Shift
 // (without Ctrl) starts a stroke: the cells the pointer passes until the
-// button comes up. Space tapped without a drag is reported, so the window
+// button comes up. With Ctrl and Shift a drag from a cell drags out an area
+// of its face (the selection) that stops at the face's edge; a click stays
+// a click. Space tapped without a drag is reported, so the window
 // can do what Space does elsewhere. The view changes no cell itself: it
 // reports clicks, strokes and hovers in the 3D view's terms, and the window
 // flips, records undo and calls Refresh.
@@ -29,8 +31,10 @@
 
 #include "engine/geometry/cube_geometry.h"
 #include "engine/grid/cube_grid.h"
+#include "render/area_marks.h"
 #include "render/cube_painter.h"
 #include "render/grid_painter.h"
+#include "app/views/area_tracker.h"
 #include "app/views/press_tracker.h"
 #include "render/readable_net.h"
 #include "app/views/stroke_tracker.h"
@@ -68,6 +72,9 @@ class TNetView : public QWidget {
   // Outlines aCell and its neighbours; none clears. Emits nothing.
   void SetHighlight(const std::optional<TCellAddress>& aCell);
   [[nodiscard]] const std::optional<TCellAddress>& Highlight() const { return FHighlight; }
+  // The selection and a paste's preview, drawn over the net.
+  void SetMarks(const TAreaMarks& aMarks);
+  [[nodiscard]] const TAreaMarks& Marks() const { return FMarks; }
 
   // A line written across the top, e.g. why the 3D view is missing, with
   // the net below it; the empty text for none.
@@ -100,6 +107,9 @@ class TNetView : public QWidget {
   void StrokeBegan();
   void StrokeCells(const QList<TCellAddress>& aCells);
   void StrokeEnded();
+  // A drag with Ctrl and Shift: the area from the pressed cell to the
+  // pointer, at the press and at each change.
+  void AreaDragged(const TFaceArea& anArea);
   void SpaceTapped();
 
  protected:
@@ -124,6 +134,8 @@ class TNetView : public QWidget {
   void Invalidate();
   void Hover(const std::optional<TCellAddress>& aCell);
   [[nodiscard]] std::optional<TCellAddress> CellAt(QPointF aPoint) const;
+  // The cell of aFace nearest aPoint, beyond the face's square too.
+  [[nodiscard]] std::optional<TCellAddress> CellOnFace(QPointF aPoint, int aFace) const;
   // Keeps some of the zoomed net in view.
   void KeepInView();
 
@@ -136,6 +148,8 @@ class TNetView : public QWidget {
   QString FNote;
   TPressTracker FPress;
   TStrokeTracker FStroke;
+  TAreaTracker FArea;
+  TAreaMarks FMarks;
   // The zoom: the face side and the net's top-left from the view's centre;
   // a side of 0 for none.
   int FZoomSide = 0;

@@ -233,6 +233,33 @@ std::optional<TFaceHit> PickFace(const TCubeView& aView, QPointF aPoint, QSize a
   return best;
 }
 
+std::optional<QPointF> SurfacePointOnPlane(const TCubeView& aView, int aFace, QPointF aPoint, QSize aViewportSize,
+                                           float aCameraDistance) {
+  if (aFace < 0 || aFace >= FaceCountOfCube || aViewportSize.width() <= 0 || aViewportSize.height() <= 0)
+    return std::nullopt;
+  const QPointF ndc = PixelToNdc(aPoint, aViewportSize);
+  const QMatrix4x4 unproject = ViewProjection(aView, aViewportSize, aCameraDistance).inverted();
+  const auto x = static_cast<float>(ndc.x());
+  const auto y = static_cast<float>(ndc.y());
+  const QMatrix4x4 toPlane = (aView.Matrix() * PlaneMatrix(aFace)).inverted();
+  const QVector3D origin = toPlane.map(unproject.map(QVector3D(x, y, -1.0F)));
+  const QVector3D direction = toPlane.map(unproject.map(QVector3D(x, y, 1.0F))) - origin;
+  // The plane seen edge on, or from behind: no point of it under the pointer.
+  if (std::abs(direction.z()) < 1e-6F || -origin.z() / direction.z() <= 0.0F) return std::nullopt;
+  const QVector3D hit = origin + (-origin.z() / direction.z()) * direction;
+  return QPointF((hit.x() + PlaneHalfSize) * SurfacePerUnit, (hit.y() + PlaneHalfSize) * SurfacePerUnit);
+}
+
+TCellAddress NearestCellOnFace(int aCubeSize, int aFace, QPointF aSurfacePoint) {
+  const auto along = [aCubeSize](qreal aSurface) {
+    return std::clamp(static_cast<int>(std::floor(aSurface / SurfaceSize * aCubeSize)), 0, aCubeSize - 1);
+  };
+  if (const auto cell = CellAtSurface(aCubeSize, aFace, static_cast<float>(aSurfacePoint.x()),
+                                      static_cast<float>(aSurfacePoint.y())))
+    return *cell;
+  return {aFace, along(aSurfacePoint.y()), along(aSurfacePoint.x())};
+}
+
 std::optional<QPointF> SurfaceToViewport(const TCubeView& aView, int aFace, QPointF aSurfacePoint,
                                          QSize aViewportSize, float aCameraDistance) {
   if (aFace < 0 || aFace >= FaceCountOfCube) return std::nullopt;

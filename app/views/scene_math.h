@@ -176,6 +176,16 @@ struct TFaceHit {
 [[nodiscard]] std::optional<TFaceHit> PickFace(const TCubeView& aView, QPointF aPoint, QSize aViewportSize,
                                                float aCameraDistance = CameraDistance);
 
+// The surface point of face aFace's plane, stretched beyond the face, under
+// aPoint of the viewport: where a drag begun on that face has got to when
+// the pointer has left it. Nothing where the plane is seen from behind or
+// edge on.
+[[nodiscard]] std::optional<QPointF> SurfacePointOnPlane(const TCubeView& aView, int aFace, QPointF aPoint,
+                                                         QSize aViewportSize, float aCameraDistance = CameraDistance);
+// The cell of face aFace at a surface point (CellAtSurface), or beyond the
+// face or on its rim, the cell nearest it.
+[[nodiscard]] TCellAddress NearestCellOnFace(int aCubeSize, int aFace, QPointF aSurfacePoint);
+
 // Where a surface point of face aFace shows in the viewport, in pixels from
 // its top-left; nothing for a bad face or a point behind the camera.
 [[nodiscard]] std::optional<QPointF> SurfaceToViewport(const TCubeView& aView, int aFace,

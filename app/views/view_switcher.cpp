@@ -78,6 +78,11 @@ void TViewSwitcher::SetHighlight(const std::optional<TCellAddress>& aCell) {
   FCubeView->SetHighlight(aCell);
 }
 
+void TViewSwitcher::SetMarks(const TAreaMarks& aMarks) {
+  FNetView->SetMarks(aMarks);
+  FCubeView->SetMarks(aMarks);
+}
+
 QImage TViewSwitcher::Picture() {
   const TViewKind shown = Shown();
   if (shown == TViewKind::Net) return FNetView->Picture();

@@ -6,8 +6,8 @@
 // choice is kept for a run that has GL.
 //
 // Hovering a cell in either view outlines it and its neighbours in both;
-// the outlines are drawn over the views only, never into the face pictures
-// or the pictures taken here.
+// the outlines, like the selection and a paste's preview, are drawn over
+// the views only, never into the face pictures or the pictures taken here.
 
 #include <QImage>
 #include <QWidget>
@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "engine/geometry/cube_geometry.h"
+#include "render/area_marks.h"
 
 namespace tevix {
 
@@ -50,6 +51,8 @@ class TViewSwitcher : public QWidget {
 
   // Outlines aCell and its neighbours in both views; none clears.
   void SetHighlight(const std::optional<TCellAddress>& aCell);
+  // The selection and a paste's preview in both views.
+  void SetMarks(const TAreaMarks& aMarks);
 
   [[nodiscard]] static QString NoGlNote();
 

@@ -80,13 +80,17 @@ void TViewport3D::resizeEvent(QResizeEvent* anEvent) {
 void TViewport3D::mousePressEvent(QMouseEvent* anEvent) {
   anEvent->accept();
   const Qt::KeyboardModifiers modifiers = anEvent->modifiers();
-  if (!FPress.Pressed() && !FStroke.Active() && anEvent->button() == Qt::LeftButton &&
-      modifiers.testFlag(Qt::ShiftModifier) && !modifiers.testFlag(Qt::ControlModifier)) {
+  if (FArea.Active()) return;
+  const bool idle = !FPress.Pressed() && !FStroke.Active() && anEvent->button() == Qt::LeftButton;
+  if (idle && modifiers.testFlag(Qt::ShiftModifier) && !modifiers.testFlag(Qt::ControlModifier)) {
     emit StrokeBegan();
     Stroke(FStroke.Start(anEvent->position(), [this](QPointF aPoint) { return CellAt(aPoint); }));
     return;
   }
   if (FStroke.Active()) return;
+  // With Ctrl and Shift a drag from a cell selects; a click stays a click.
+  if (idle && modifiers.testFlag(Qt::ShiftModifier) && modifiers.testFlag(Qt::ControlModifier))
+    if (const auto cell = CellAt(anEvent->position())) FArea.Arm(*cell);
   FPress.Press(anEvent->position(), anEvent->button(), modifiers);
 }
 
@@ -104,6 +108,16 @@ void TViewport3D::DragTo(QPointF aPoint) {
 }
 
 void TViewport3D::mouseMoveEvent(QMouseEvent* anEvent) {
+  if (FArea.Armed() && FPress.Pressed() && FPress.Move(anEvent->position())) {
+    FPress.Cancel();
+    emit AreaDragged(FArea.Start());
+  }
+  if (FArea.Active()) {
+    const auto pick = [this](QPointF aPoint, int aFace) { return CellOnFace(aPoint, aFace); };
+    if (const auto area = FArea.MoveTo(anEvent->position(), pick)) emit AreaDragged(*area);
+    QWidget::mouseMoveEvent(anEvent);
+    return;
+  }
   if (FStroke.Active()) {
     Stroke(FStroke.MoveTo(anEvent->position(), [this](QPointF aPoint) { return CellAt(aPoint); }));
     QWidget::mouseMoveEvent(anEvent);
@@ -119,6 +133,12 @@ std::optional<TCellAddress> TViewport3D::CellAt(QPointF aPoint) const {
   const auto hit = PickFace(FCubeView, aPoint, size(), FCameraDistance);
   if (!hit) return std::nullopt;
   return CellAtSurface(FCubeSize, hit->Face, hit->X, hit->Y);
+}
+
+std::optional<TCellAddress> TViewport3D::CellOnFace(QPointF aPoint, int aFace) const {
+  const auto surface = SurfacePointOnPlane(FCubeView, aFace, aPoint, size(), FCameraDistance);
+  if (!surface) return std::nullopt;
+  return NearestCellOnFace(FCubeSize, aFace, *surface);
 }
 
 void TViewport3D::Hover(const std::optional<TCellAddress>& aCell) {
@@ -158,6 +178,15 @@ void TViewport3D::SetPalette(TPalette aPalette) {
 }
 
 void TViewport3D::mouseReleaseEvent(QMouseEvent* anEvent) {
+  if (FArea.Active()) {
+    anEvent->accept();
+    if (anEvent->button() != Qt::LeftButton) return;
+    const auto pick = [this](QPointF aPoint, int aFace) { return CellOnFace(aPoint, aFace); };
+    if (const auto area = FArea.MoveTo(anEvent->position(), pick)) emit AreaDragged(*area);
+    FArea.End();
+    return;
+  }
+  FArea.Disarm();
   if (FStroke.Active()) {
     anEvent->accept();
     if (anEvent->button() != Qt::LeftButton) return;
@@ -201,6 +230,11 @@ void TViewport3D::SetHighlight(const std::optional<TCellAddress>& aCell) {
     FGlWidget->SetOutlines(FOutlines);
   else
     FGlWidget->SetHighlight(aCell ? Neighbourhood(FCubeSize, *aCell) : std::vector<TCellAddress>{});
+}
+
+void TViewport3D::SetMarks(const TAreaMarks& aMarks) {
+  FMarks = aMarks;
+  if (FGlWidget != nullptr) FGlWidget->SetMarks(aMarks);
 }
 
 QImage TViewport3D::Picture() {

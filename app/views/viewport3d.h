@@ -9,7 +9,9 @@
 // cell under the press point, reported on release; a press that moves farther
 // is a drag and reports turns instead, slower as the camera comes near. A
 // press of the left button with Shift (and without Ctrl) starts a stroke
-// instead: the cells the pointer passes until the button comes up. The
+// instead: the cells the pointer passes until the button comes up. With
+// Ctrl and Shift a drag from a cell drags out an area of its face (the
+// selection) that stops at the face's edge; a click stays a click. The
 // wheel zooms, nearer for larger cubes. Moving without a button reports the
 // cell under the pointer when it changes, for the hover outlines, which the
 // GL child draws over the faces, never into their pictures. Cells are found
@@ -26,8 +28,10 @@
 
 #include "engine/geometry/cube_geometry.h"
 #include "engine/grid/cube_grid.h"
+#include "render/area_marks.h"
 #include "render/neighbour_outline.h"
 #include "render/palette.h"
+#include "app/views/area_tracker.h"
 #include "app/views/press_tracker.h"
 #include "app/views/scene_math.h"
 #include "app/views/stroke_tracker.h"
@@ -82,6 +86,9 @@ class TViewport3D : public QWidget {
   [[nodiscard]] const std::optional<TCellAddress>& Highlight() const { return FHighlight; }
   // The outlines drawn, in face picture pixels (FacePictureSize a side).
   [[nodiscard]] const std::vector<TFaceOutline>& Outlines() const { return FOutlines; }
+  // The selection and a paste's preview, drawn over the faces.
+  void SetMarks(const TAreaMarks& aMarks);
+  [[nodiscard]] const TAreaMarks& Marks() const { return FMarks; }
 
   // The frame as shown, without outlines; the background alone without GL.
   [[nodiscard]] QImage Picture();
@@ -105,6 +112,9 @@ class TViewport3D : public QWidget {
   void StrokeBegan();
   void StrokeCells(const QList<TCellAddress>& aCells);
   void StrokeEnded();
+  // A drag with Ctrl and Shift: the area from the pressed cell to the
+  // pointer, at the press and at each change.
+  void AreaDragged(const TFaceArea& anArea);
   // The pointer, no button down, came over another cell.
   void CellHovered(const TCellAddress& aCell);
   // The pointer left the cells or the view.
@@ -126,16 +136,20 @@ class TViewport3D : public QWidget {
   void Stroke(const QList<TCellAddress>& aCells);
   void UpdateCursor(QPointF aPoint);
   [[nodiscard]] std::optional<TCellAddress> CellAt(QPointF aPoint) const;
+  // The cell of aFace nearest aPoint, beyond the face too.
+  [[nodiscard]] std::optional<TCellAddress> CellOnFace(QPointF aPoint, int aFace) const;
   void Hover(const std::optional<TCellAddress>& aCell);
 
   TCubeView FCubeView;
   float FCameraDistance = tevix::CameraDistance;
   TPressTracker FPress;
   TStrokeTracker FStroke;
+  TAreaTracker FArea;
   int FCubeSize = DefaultCubeSize;
   std::optional<TCellAddress> FHovered;
   std::optional<TCellAddress> FHighlight;
   std::vector<TFaceOutline> FOutlines;
+  TAreaMarks FMarks;
   TCubeGlWidget* FGlWidget = nullptr;  // a child, owned through Qt's parent
 };
 

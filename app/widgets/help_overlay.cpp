@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -48,6 +49,9 @@ namespace {
 
 // The platform's extra keys for copy, paste and undo (Shift+Ins, F14 and
 // the like): most keyboards lack them or nobody looks for them there.
+// The dynamic property that holds a shared line's text.
+constexpr const char* SharedLineProperty = "helpSharedLine";
+
 bool IsExtraStandardKey(const QKeySequence& aKey) {
   for (int i = 0; i < aKey.count(); ++i) {
     const Qt::Key key = aKey[i].key();
@@ -58,14 +62,33 @@ bool IsExtraStandardKey(const QKeySequence& aKey) {
 
 }  // namespace
 
+void THelpOverlay::ShareLine(const QString& aText, std::initializer_list<QAction*> anActions) {
+  for (QAction* action : anActions) action->setProperty(SharedLineProperty, aText);
+}
+
+QString THelpOverlay::LineText(const QAction* anAction) {
+  const QString shared = anAction->property(SharedLineProperty).toString();
+  return shared.isEmpty() ? anAction->iconText() : shared;
+}
+
 QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActions) {
   QList<QPair<QString, QString>> lines;
+  QHash<QString, qsizetype> shared;  // a shared line's text, and where it stands
   for (const QAction* action : anActions) {
     QStringList keys;
     for (const QKeySequence& key : action->shortcuts())
       if (!IsExtraStandardKey(key) || action->shortcuts().size() == 1) keys << key.toString(QKeySequence::NativeText);
     if (keys.isEmpty()) continue;
-    lines.append({keys.join(QStringLiteral(", ")), action->iconText()});
+    const QString sharedText = action->property(SharedLineProperty).toString();
+    if (sharedText.isEmpty()) {
+      // LineText, as it stands alone.
+      lines.append({keys.join(QStringLiteral(", ")), action->iconText()});
+    } else if (const auto at = shared.constFind(sharedText); at != shared.cend()) {
+      lines[*at].first += QStringLiteral(" / ") + keys.join(QStringLiteral(", "));
+    } else {
+      shared.insert(sharedText, lines.size());
+      lines.append({keys.join(QStringLiteral(", ")), sharedText});
+    }
   }
   lines.append({tr("Click a face"), tr("Flip the cell under the pointer (when the button comes up)")});
   lines.append({tr("Ctrl+click a face"), tr("Flip the cell's neighbours")});
@@ -73,6 +96,8 @@ QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActi
   lines.append({tr("Drag, any button"), tr("Turn the cube")});
   lines.append({tr("Wheel"), tr("Zoom in and out")});
   lines.append({tr("Shift+drag"), tr("Draw: the cells passed take the opposite of the first one's green")});
+  lines.append({tr("Ctrl+Shift+drag from a cell"),
+                tr("Select a rectangle of its face: Ctrl+C copies it as RLE, Del clears it, Esc removes it")});
   lines.append({tr("Middle drag, or Space+drag, on the net"), tr("Move the zoomed net")});
   return lines;
 }
@@ -133,7 +158,7 @@ void THelpOverlay::Compose() {
   int columns = 1;
   int height = std::numeric_limits<int>::max();
   qreal bestPoints = points;
-  for (const qreal scale : {1.0, 0.9, 0.8, 0.72, 0.66}) {
+  for (const qreal scale : {1.0, 0.9, 0.8, 0.72, 0.66, 0.6}) {
     labelFont.setPointSizeF(points * scale);
     FLabel->setFont(labelFont);
     const int mostColumns = std::clamp(static_cast<int>(room.width() / (NarrowestColumn * scale)), 1, MostColumns);

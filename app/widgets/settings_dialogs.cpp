@@ -8,13 +8,13 @@ namespace tevix {
 
 namespace {
 
-QString RunSettingsDialog(QWidget* aParent, const QString& aTitle, QFileDialog::AcceptMode aMode) {
+QString RunSettingsDialog(QWidget* aParent, const QString& aTitle, QFileDialog::AcceptMode aMode,
+                          const QStringList& aFilters) {
   QFileDialog dialog(aParent, aTitle);
   dialog.setAcceptMode(aMode);
   dialog.setFileMode(QFileDialog::AnyFile);  // a missing file is checked when loading
   dialog.setDefaultSuffix(QStringLiteral("cubesettings"));
-  dialog.setNameFilters({QStringLiteral("Settings file (*.cubesettings)"), QStringLiteral("Text files (*.txt)"),
-                         QStringLiteral("All files (*)")});
+  dialog.setNameFilters(aFilters);
   PrepareFileDialog(dialog);
   dialog.setSizeGripEnabled(true);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -23,12 +23,17 @@ QString RunSettingsDialog(QWidget* aParent, const QString& aTitle, QFileDialog::
 
 }  // namespace
 
-QString AskSettingsFileToLoad(QWidget* aParent) {
-  return RunSettingsDialog(aParent, QStringLiteral("Load settings"), QFileDialog::AcceptOpen);
+QString AskFileToOpen(QWidget* aParent) {
+  return RunSettingsDialog(aParent, QObject::tr("Open settings or a Life pattern"), QFileDialog::AcceptOpen,
+                           {QObject::tr("Settings and Life patterns (*.cubesettings *.rle *.cells)"),
+                            QObject::tr("Settings file (*.cubesettings)"), QObject::tr("Life patterns (*.rle *.cells)"),
+                            QObject::tr("Text files (*.txt)"), QObject::tr("All files (*)")});
 }
 
 QString AskSettingsFileToSave(QWidget* aParent) {
-  return RunSettingsDialog(aParent, QStringLiteral("Save settings"), QFileDialog::AcceptSave);
+  return RunSettingsDialog(aParent, QStringLiteral("Save settings"), QFileDialog::AcceptSave,
+                           {QObject::tr("Settings file (*.cubesettings)"), QObject::tr("Text files (*.txt)"),
+                            QObject::tr("All files (*)")});
 }
 
 QString AskCensusFileToOpen(QWidget* aParent) {

@@ -57,10 +57,10 @@ TCommandLine ParseCommandLine(const QStringList& anArgs, const QString& aCurrent
   }
   if (files.size() > 1) {
     line.Action = TCommandLine::TAction::Error;
-    line.Error = QStringLiteral("one settings file at most, not %1").arg(files.size());
+    line.Error = QStringLiteral("one file at most, not %1").arg(files.size());
     return line;
   }
-  if (!files.isEmpty()) line.SettingsFile = QDir::cleanPath(QDir(aCurrentFolder).absoluteFilePath(files[0]));
+  if (!files.isEmpty()) line.File = QDir::cleanPath(QDir(aCurrentFolder).absoluteFilePath(files[0]));
   return line;
 }
 
@@ -69,7 +69,8 @@ QString CommandLineUsage() {
       "usage: tevix3d [--cube-size N] [--life] [FILE]\n"
       "\n"
       "Starts the window with the options of the last run; FILE, a settings file\n"
-      "(.cubesettings), is then loaded as the Load button would load it.\n"
+      "(.cubesettings) or a Life pattern (.rle, .cells), is then opened as the\n"
+      "Load button would open it.\n"
       "\n"
       "      --cube-size N  start with a cube of N cells an edge (an even number\n"
       "                     from 4 to 1024); a FILE given as well brings its own\n"

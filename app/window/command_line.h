@@ -1,10 +1,11 @@
 #pragma once
 // The window program's command line: "tevix3d [--cube-size N] [--life]
 // [FILE]", where N is the size of the cube to start with (taken after the
-// application INI file), FILE a settings file loaded after that, as Load
-// would load it (file managers open ".cubesettings" files this way), and
-// --life Life mode chosen last, over the rules of both; plus --version and
-// --help. Qt's own options (-platform, -style ...) are taken out by the
+// application INI file), FILE a settings file or a Life pattern file (.rle,
+// .cells) opened after that, as Load would open it (file managers open
+// ".cubesettings" files this way), and --life Life mode chosen last, over the
+// rules of both; plus --version and --help. Qt's own options (-platform,
+// -style ...) are taken out by the
 // application object before the rest is read here.
 
 #include <QString>
@@ -19,7 +20,7 @@ namespace tevix {
 struct TCommandLine {
   enum class TAction { Run, Version, Help, Error };
   TAction Action = TAction::Run;
-  QString SettingsFile;  // absolute; empty when none was given
+  QString File;          // absolute; empty when none was given
   int CubeSize = 0;      // 0 when none was given
   bool Life = false;     // start in Life mode
   QString Error;         // what was wrong, for TAction::Error

@@ -52,9 +52,9 @@ int main(int argc, char* argv[]) {
   window.activateWindow();
   // After the INI file's latest settings file, before the file given here.
   if (line.CubeSize != 0) QTimer::singleShot(0, &window, [&window, &line] { window.SetCubeSize(line.CubeSize); });
-  const auto load = [&window](const QString& aFile) { window.LoadSettings(aFile); };
-  if (!line.SettingsFile.isEmpty() && !tevix::QueueStartFile(window, line.SettingsFile, load))
-    Print(stderr, QStringLiteral("tevix3d: no settings file \"%1\"\n").arg(line.SettingsFile));
+  const auto load = [&window](const QString& aFile) { window.OpenFile(aFile); };
+  if (!line.File.isEmpty() && !tevix::QueueStartFile(window, line.File, load))
+    Print(stderr, QStringLiteral("tevix3d: no file \"%1\"\n").arg(line.File));
   // Last, so that Life mode holds over the rules the file brings.
   if (line.Life) QTimer::singleShot(0, &window, [&window] { window.RunLife(); });
   return tevix::TApplication::exec();

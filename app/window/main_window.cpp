@@ -51,6 +51,7 @@ TForm3DMain::TForm3DMain(const QString& anExeName, QWidget* aParent)
   InitDefaults();  // the window's creation event
   BindViews();     // the net paints with the automaton's painter
   BindWorkbench();
+  BindPatterns();
 }
 
 TForm3DMain::~TForm3DMain() {

@@ -21,7 +21,8 @@
 // main_window_cells.cpp the size, random fills and strokes;
 // main_window_files.cpp the INI file, settings files and the background
 // image; main_window_workbench.cpp runs ahead in the worker, the population
-// graph, the context menu and the session kept over a quit.
+// graph, the context menu and the session kept over a quit;
+// main_window_patterns.cpp Life pattern files, the selection, copy and paste.
 
 #include <QImage>
 #include <QList>
@@ -40,6 +41,7 @@
 #include "formats/settings/cube_snapshot.h"
 
 #include "app/commands/actions.h"
+#include "app/commands/pattern_actions.h"
 #include "app/widgets/control_strip.h"
 #include "engine/geometry/cube_geometry.h"
 #include "engine/cube/cube_life.h"
@@ -58,6 +60,7 @@ class QMessageBox;
 
 namespace tevix {
 
+class TCellSelection;
 class TCubeAutomaton;
 class TCubePainter;
 class TGenerationPace;
@@ -125,10 +128,11 @@ class TForm3DMain : public QWidget {
   void SetView(TViewKind aValue);
   void SetPalette(TPalette aValue);
   // A cube of another size (an even number from 4 to 1024; others are
-  // ignored), empty, or filled at random when the cube was the start-up
-  // pattern; the count starts again at 0.
+  // ignored) with each face's cells in the middle of the new face, or cut
+  // to the middle of the old one; filled at random instead when the cube
+  // was the start-up pattern. The count starts again at 0.
   void SetCubeSize(int aValue);
-  // The settings files used last (Open Recent), kept in the INI file.
+  // The files opened last (Open Recent), kept in the INI file.
   [[nodiscard]] TRecentFiles& RecentFiles() { return FRecent; }
   [[nodiscard]] const TRecentFiles& RecentFiles() const { return FRecent; }
 
@@ -185,7 +189,16 @@ class TForm3DMain : public QWidget {
   void SaveIni();
   void LoadSettings(const QString& aFileName);
   void SaveSettings(const QString& aFileName);
-  void LoadSettingsDialog();
+  // A Life pattern file (.rle, .cells) as a new cube, as Life programs open
+  // one: empty but for the pattern in the middle of face 0, at the current
+  // size or the least that holds it, with the pattern's rule (Life's without
+  // one) as the green rule when it reads as one, and the red rule off; the
+  // status line tells what was done. A missing file is ignored, as a
+  // missing settings file is.
+  void OpenPatternFile(const QString& aFileName);
+  // Either kind of file, told by its name.
+  void OpenFile(const QString& aFileName);
+  void OpenFileDialog();
   void SaveSettingsDialog();
   void ResetToLatestFile();
 
@@ -239,11 +252,21 @@ class TForm3DMain : public QWidget {
   // Runs aChange as one step the user can undo.
   void Undoable(const QString& aText, const std::function<void()>& aChange);
   void RestoreSnapshot(const TCubeSnapshot& aSnapshot);
-  // Ctrl+V: the clipboard's Life pattern at the cell under the pointer, in
-  // one undoable step; Ctrl+C: the cells as grid text. The status line
-  // tells what was done, or why nothing was.
+  // ---- patterns (main_window_patterns.cpp) -------------------------------------
+  void BindPatterns();
+  // Ctrl+V: holds the clipboard's Life pattern under the pointer, or lays
+  // the one held down at the pointer; a click lays it at the cell clicked,
+  // in one undoable step. Ctrl+C: the selection as RLE, or the cells as
+  // grid text. The status line tells what was done, or why nothing was.
   void PastePattern();
+  void PlacePattern(const TCellAddress& aCell);
   void CopyCells();
+  // Delete: the selection's cells cleared, or the whole cube.
+  void DeleteCells();
+  // Esc: the pattern held dropped, or else the selection removed.
+  void DropPatternOrSelection();
+  void ShowMarks();
+  void EnableDrop();
   // The speed by aStep, kept within the speed bar's range.
   void ChangeSpeedBy(float aStep);
   // Enter: the pattern starts on its own, or stops (and with it the
@@ -310,7 +333,7 @@ class TForm3DMain : public QWidget {
   void RunFinished(const TCubeRunResult& aResult);
   // The graph's point for the cube and count shown.
   void RecordPopulation();
-  // Every action of the window by group, and the recent settings files.
+  // Every action of the window by group, and the files opened last.
   [[nodiscard]] QMenu* ContextMenu();
   void ShowContextMenu(const QPoint& aGlobal);
   // The session file, beside the INI file: written after it at every quit,
@@ -385,6 +408,8 @@ class TForm3DMain : public QWidget {
   TGenerationPace* FPace = nullptr;  // a child of the window
   // The birth/survival rule a paste offered, for U; none when none was.
   std::optional<std::pair<TRuleNumber, QString>> FOfferedRule;
+  TCellSelection* FSelection = nullptr;
+  TPatternActions FPatternActions;
 
   // ---- the window's state ------------------------------------------------------------
   QString FExeName;

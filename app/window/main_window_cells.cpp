@@ -1,5 +1,6 @@
-// The window's commands for cubes of every size: the size keys, random
-// fills and strokes of the pointer. Each runs through the automaton's one
+// The window's commands for cubes of every size: the size keys (which keep
+// the pattern in the middle of the faces), random fills and strokes of the
+// pointer. Each runs through the automaton's one
 // door and, where the user can take it back, inside one step of undo.
 
 #include <QRandomGenerator>
@@ -7,6 +8,7 @@
 
 #include "app/document/cube_automaton.h"
 #include "app/widgets/cube_status.h"
+#include "engine/grid/grid_areas.h"
 #include "engine/grid/grid_encoding.h"
 #include "app/window/main_window.h"
 #include "app/widgets/soup_dialog.h"
@@ -27,16 +29,31 @@ void TForm3DMain::SetCubeSize(int aValue) {
   // the larger cube is for.
   const bool startUp = FAutomaton->IsTree() && FModel.Grid().RedCount() == 0 &&
                        QString::fromStdString(FCube->Pattern()) == DefaultPattern;
+  const TCubeGrid before = FAutomaton->Grid();
   {
     const TCubeModel::TBatch batch(FModel);
-    FAutomaton->SetGrid(TCubeGrid(aValue));
+    FAutomaton->SetGrid(startUp ? TCubeGrid(aValue) : ResizedGrid(before, aValue));
     SetGenerations(0);
     PaintCube();
   }
-  if (startUp)
+  if (startUp) {
     FillAtRandom(FSoupDensity, NewSeed());
-  else
+    return;
+  }
+  const TCubeGrid& after = FModel.Grid();
+  if (after.Empty()) {
     SetStatusNote(tr("empty: R fills it at random"));
+    return;
+  }
+  if (aValue > before.Size()) {
+    SetStatusNote(tr("the faces of size %1 in the middle").arg(before.Size()));
+    return;
+  }
+  QString note = tr("the middle of the faces of size %1").arg(before.Size());
+  const std::int64_t green = before.GreenCount() - after.GreenCount();
+  const std::int64_t red = before.RedCount() - after.RedCount();
+  if (green > 0 || red > 0) note += tr("; %L1 green and %L2 red cells cut off").arg(green).arg(red);
+  SetStatusNote(note);
 }
 
 void TForm3DMain::ChangeCubeSize(int aSize) {

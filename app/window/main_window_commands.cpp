@@ -61,6 +61,11 @@ void TForm3DMain::FaceMouseDown(int aFace, Qt::MouseButton /*aButton*/, Qt::Keyb
 }
 
 void TForm3DMain::CellClicked(const TCellAddress& aCell, Qt::KeyboardModifiers aShift) {
+  // A pattern held for pasting is laid down where the click is.
+  if (FPatterns->Holding()) {
+    PlacePattern(aCell);
+    return;
+  }
   Undoable(tr("Flip"), [&] { FlipCell(aCell, aShift); });
 }
 
@@ -103,19 +108,6 @@ void TForm3DMain::LoadCensusChoice(const TCensusChoice& aChoice) {
   activateWindow();
   raise();
 }
-
-void TForm3DMain::PastePattern() {
-  const TPastePlan plan = FPatterns->PlanFromClipboard();
-  if (plan.Grid)
-    Undoable(tr("Paste"), [&] {
-      TCubeSnapshot pasted = FModel.Snapshot();
-      pasted.Grid = *plan.Grid;
-      RestoreSnapshot(pasted);
-    });
-  FCubeStatus->Tell(plan.Grid ? plan.Note + OfferPatternRule(plan.Rule) : plan.Note);
-}
-
-void TForm3DMain::CopyCells() { FCubeStatus->Tell(FPatterns->CopyGrid()); }
 
 void TForm3DMain::StepGeneration() {
   Undoable(tr("Generation"), [this] {

@@ -1,5 +1,5 @@
 // The window's files: the application INI file, settings files and their
-// dialogs, and the background image (settings_location.h says where the INI
+// dialogs (which open Life pattern files too), and the background image (settings_location.h says where the INI
 // file and the image are found).
 
 #include <QFileInfo>
@@ -7,6 +7,7 @@
 #include "app/document/cube_automaton.h"
 #include "app/document/generation_pace.h"
 #include "app/window/main_window.h"
+#include "formats/patterns/life_pattern_file.h"
 #include "formats/settings/mem_ini_file.h"
 #include "app/widgets/settings_dialogs.h"
 #include "formats/settings/settings_file.h"
@@ -126,7 +127,7 @@ constexpr TIniKey ChangedKey(const char* aName) {
           }};
 }
 
-// The settings files used last, one key each from aPrefix1 on.
+// The files opened last, one key each from aPrefix1 on.
 constexpr TIniKey RecentFilesKey(const char* aPrefix) {
   return {aPrefix,
           [](TForm3DMain& aWindow, const TMemIniFile& anIni, const QString& aKey, TIniHeld& /*aHeld*/) {
@@ -183,7 +184,7 @@ void TForm3DMain::LoadIni() {
   const QSize minimum = minimumSizeHint().expandedTo(minimumSize()) + (frameGeometry().size() - geometry().size());
   TOuterBoundsKeeper::Apply(*this,
                             SaneBounds(held.Left, held.Top, held.Width, held.Height, minimum, AvailableScreenAreas()));
-  LoadSettings(held.LatestFile);
+  OpenFile(held.LatestFile);
   PaintCube();
 }
 
@@ -241,9 +242,16 @@ void TForm3DMain::SaveSettings(const QString& aFileName) {
                                 QString::fromStdString(FCube->State()), FUse1ForMissing, FUseCount8});
 }
 
-void TForm3DMain::LoadSettingsDialog() {
-  const QString name = AskSettingsFileToLoad(this);
-  if (!name.isEmpty()) LoadSettings(name);
+void TForm3DMain::OpenFile(const QString& aFileName) {
+  if (IsLifePatternFileName(aFileName.toStdString()))
+    OpenPatternFile(aFileName);
+  else
+    LoadSettings(aFileName);
+}
+
+void TForm3DMain::OpenFileDialog() {
+  const QString name = AskFileToOpen(this);
+  if (!name.isEmpty()) OpenFile(name);
 }
 
 void TForm3DMain::SaveSettingsDialog() {
@@ -251,6 +259,6 @@ void TForm3DMain::SaveSettingsDialog() {
   if (!name.isEmpty()) SaveSettings(name);
 }
 
-void TForm3DMain::ResetToLatestFile() { LoadSettings(FLatestFile); }
+void TForm3DMain::ResetToLatestFile() { OpenFile(FLatestFile); }
 
 }  // namespace tevix

@@ -27,7 +27,6 @@
 #include "app/window/identity.h"
 #include "app/window/main_window.h"
 #include "app/views/net_view.h"
-#include "app/workbench/pattern_clipboard.h"
 #include "app/widgets/rule_field.h"
 #include "app/widgets/settings_dialogs.h"
 #include "app/widgets/status_overlay.h"
@@ -115,7 +114,7 @@ void TForm3DMain::BindControls() {
   connect(s.ButtonClear, &QPushButton::clicked, this,
           guard([this](bool) { Undoable(tr("Clear"), [this] { ClearCube(); }); }));
   connect(s.ButtonLoad, &QPushButton::clicked, this,
-          guard([this](bool) { Undoable(tr("Load"), [this] { LoadSettingsDialog(); }); }));
+          guard([this](bool) { Undoable(tr("Load"), [this] { OpenFileDialog(); }); }));
   connect(s.ButtonSave, &QPushButton::clicked, this, guard([this](bool) { SaveSettingsDialog(); }));
   connect(s.ButtonReset, &QPushButton::clicked, this,
           guard([this](bool) { Undoable(tr("Reset"), [this] { ResetToLatestFile(); }); }));
@@ -146,7 +145,7 @@ void TForm3DMain::BindCommands() {
   on(FActions.Load, [this] { FStrip.ButtonLoad->click(); });
   on(FActions.Save, [this] { FStrip.ButtonSave->click(); });
   on(FActions.Exit, [this] { FStrip.ButtonExit->click(); });
-  on(FActions.Clear, [this] { FStrip.ButtonClear->click(); });
+  on(FActions.Clear, [this] { DeleteCells(); });
   on(FActions.Faster, [this] { ChangeSpeedBy(1.0F); });
   on(FActions.Slower, [this] { ChangeSpeedBy(-1.0F); });
   on(FActions.StartUpView, [this] { ShowStartUpView(); });
@@ -240,19 +239,12 @@ void TForm3DMain::BindViews() {
   on(FViewActions.NextView, [this] { FViews->NextView(); });
   on(FViewActions.Picture, [this] { FCapture->SavePictureDialog(); });
   on(FViewActions.Animation, [this] { FCapture->RecordAnimationDialog(); });
-  FPatterns = new TPatternClipboard(FModel, this);
-  connect(Viewport3D, &TViewport3D::CellHovered, FPatterns, &TPatternClipboard::PointAt);
-  connect(Viewport3D, &TViewport3D::HoverCleared, FPatterns, &TPatternClipboard::PointAtNothing);
-  connect(FNetView, &TNetView::CellHovered, FPatterns, &TPatternClipboard::PointAt);
-  connect(FNetView, &TNetView::HoverCleared, FPatterns, &TPatternClipboard::PointAtNothing);
-  on(FActions.PastePattern, [this] { PastePattern(); });
   connect(Viewport3D, &TViewport3D::CellHovered, FCubeStatus, &TCubeStatus::PointAt);
   connect(Viewport3D, &TViewport3D::HoverCleared, FCubeStatus, &TCubeStatus::PointAtNothing);
   connect(FNetView, &TNetView::CellHovered, FCubeStatus, &TCubeStatus::PointAt);
   connect(FNetView, &TNetView::HoverCleared, FCubeStatus, &TCubeStatus::PointAtNothing);
   // The cell under the pointer is named anew when the pointer next moves.
   connect(&FModel, &TCubeModel::SizeChanged, FCubeStatus, &TCubeStatus::PointAtNothing);
-  on(FActions.CopyCells, [this] { CopyCells(); });
   on(FViewActions.Palette, [this] {
     SetPalette(FPalette == TPalette::Standard ? TPalette::ColourBlind : TPalette::Standard);
   });

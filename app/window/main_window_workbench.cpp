@@ -134,7 +134,7 @@ QMenu* TForm3DMain::ContextMenu() {
   return BuildContextMenu(
       actions(), FRecent.Files(),
       [this](const QString& aName) {
-        Guarded([&] { Undoable(tr("Load"), [&] { LoadSettings(aName); }); });
+        Guarded([&] { Undoable(tr("Load"), [&] { OpenFile(aName); }); });
       },
       this);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The settings files used last, newest first, kept in the INI file (keys
-// "RecentFile1" to "RecentFile8", say): what "Open Recent" lists.
+// The files opened last (settings and Life pattern files), newest first,
+// kept in the INI file (keys "RecentFile1" to "RecentFile8", say): what
+// "Open Recent" lists.
 // A file no longer there is dropped when the list is read or shown.
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "formats/patterns/life_pattern.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/support/text_utils.h"
 
@@ -229,6 +230,29 @@ TPasteOutcome PasteLifePattern(TCubeGrid& aGrid, const TLifePattern& aPattern, c
     ++outcome.Placed;
   }
   return outcome;
+}
+
+TLifePattern LifePatternOfArea(const TCubeGrid& aGrid, const TFaceArea& anArea, std::string aRule) {
+  const TFaceArea area = ClippedArea(anArea, aGrid.Size());
+  TLifePattern pattern;
+  pattern.Width = area.Width;
+  pattern.Height = area.Height;
+  pattern.Rule = std::move(aRule);
+  for (int row = 0; row < area.Height; ++row)
+    for (int column = 0; column < area.Width; ++column)
+      if (aGrid.Green({area.Face, area.Row + row, area.Column + column})) pattern.Cells.push_back({row, column});
+  return pattern;
+}
+
+std::string BirthSurvivalForm(std::string_view aRule) {
+  const std::string_view rule = Trim(aRule);
+  const std::size_t slash = rule.find('/');
+  const auto digits = [](std::string_view aPart) {
+    return aPart.find_first_not_of("012345678") == std::string_view::npos;
+  };
+  if (slash == std::string_view::npos || !digits(rule.substr(0, slash)) || !digits(rule.substr(slash + 1)))
+    return std::string(rule);
+  return "B" + std::string(rule.substr(slash + 1)) + "/S" + std::string(rule.substr(0, slash));
 }
 
 }  // namespace tevix

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/geometry/cube_geometry.h"
+#include "engine/geometry/face_area.h"
 #include "engine/grid/cube_grid.h"
 
 namespace tevix {
@@ -67,5 +68,14 @@ struct TPasteOutcome {
 // that lands on aTopLeft's face; the pattern never runs across an edge
 // onto another face.
 TPasteOutcome PasteLifePattern(TCubeGrid& aGrid, const TLifePattern& aPattern, const TCellAddress& aTopLeft);
+
+// The other way round: the green cells of anArea (cut to its face) as a
+// pattern of the area's size with aRule, what copying a selection gives.
+[[nodiscard]] TLifePattern LifePatternOfArea(const TCubeGrid& aGrid, const TFaceArea& anArea, std::string aRule);
+
+// A pattern's rule in the form a rule field reads: the older "S/B" form of
+// Life files ("23/3", survivals first) turned into "B3/S23"; any other text
+// as it is, trimmed.
+[[nodiscard]] std::string BirthSurvivalForm(std::string_view aRule);
 
 }  // namespace tevix

@@ -1,7 +1,8 @@
 // The real window with a cube of size 64, driven by X events that xdotool
 // sends to the X server (run under xvfb-run): Delete, a Shift-drag across
-// the 3D view that draws a row without gaps, R, the wheel, Space to run and
-// stop, the size keys, Home and undo. Skips where there is no GL or no
+// the 3D view that draws a row without gaps, a Ctrl+Shift-drag that selects
+// an area drawn over the cells, R, the wheel, Space to run and stop, the
+// size keys, Home and undo. Skips where there is no GL or no
 // xdotool.
 
 #include <QtCore/qtestsupport_core.h>
@@ -59,10 +60,11 @@ TEST(LargeCubeXEvents, ACubeOfSize64DrawsFillsZoomsAndRuns) {
 
   // A stroke along row 20 of the front face, in two long jumps.
   const float cell = static_cast<float>(SurfaceSize) / 64;
-  const auto on = [&](int aColumn) {
-    return view->mapToGlobal(*SurfaceToViewport(Probe(window).CubeView(), 2, {(aColumn + 0.5) * cell, 20.5 * cell},
-                                                view->size(), view->CameraDistance()));
+  const auto at = [&](int aRow, int aColumn) {
+    return *SurfaceToViewport(Probe(window).CubeView(), 2, {(aColumn + 0.5) * cell, (aRow + 0.5) * cell}, view->size(),
+                              view->CameraDistance());
   };
+  const auto on = [&](int aColumn) { return view->mapToGlobal(at(20, aColumn)); };
   x(QStringList{QStringLiteral("keydown"), QStringLiteral("shift")} + to(on(10)) +
     QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} + to(on(25)) + to(on(40)) +
     QStringList{QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("shift")});
@@ -70,6 +72,25 @@ TEST(LargeCubeXEvents, ACubeOfSize64DrawsFillsZoomsAndRuns) {
   TCubeGrid row(64);
   for (int column = 10; column <= 40; ++column) row.SetGreen(TCellAddress{2, 20, column}, true);
   EXPECT_EQ(grid, row);
+
+  // Ctrl+Shift dragged from row 22 to row 30: the selection, tinted over the
+  // cells it covers and nowhere else.
+  const auto shown = [&](int aRow, int aColumn) {
+    return view->GlWidget()->grabFramebuffer().pixel(at(aRow, aColumn).toPoint());
+  };
+  const QRgb inside = shown(26, 20);
+  const QRgb outside = shown(40, 20);
+  x(QStringList{QStringLiteral("keydown"), QStringLiteral("ctrl+shift")} +
+    to(view->mapToGlobal(at(22, 15))) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")} +
+    to(view->mapToGlobal(at(26, 20))) + to(view->mapToGlobal(at(30, 25))) +
+    QStringList{QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl+shift")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->Marks().Selection == TFaceArea{2, 22, 15, 9, 11}; }));
+  EXPECT_NE(shown(26, 20), inside);
+  EXPECT_EQ(shown(40, 20), outside);
+  EXPECT_EQ(grid, row) << "a selection changes no cell";
+  key(QStringLiteral("Escape"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Marks().Selection; }));
+  EXPECT_EQ(shown(26, 20), inside);
 
   key(QStringLiteral("r"));
   const auto seed = [&]() -> std::optional<std::uint64_t> {

@@ -207,7 +207,7 @@ TEST_F(FileDialogsTest, EveryDialogOfTheWindowTellsTypesByName) {
     QMetaObject::invokeMethod(input, "accept", Qt::QueuedConnection);
   };
   TForm3DMain& w = *FWindow;
-  EXPECT_EQ(AnswerDialogs([&] { w.LoadSettingsDialog(); }, {usesNameOnlyIcons}), 1U);
+  EXPECT_EQ(AnswerDialogs([&] { w.OpenFileDialog(); }, {usesNameOnlyIcons}), 1U);
   EXPECT_EQ(AnswerDialogs([&] { w.SaveSettingsDialog(); }, {usesNameOnlyIcons}), 1U);
   EXPECT_EQ(AnswerDialogs([&] { Probe(w).ViewActions().Picture->trigger(); }, {usesNameOnlyIcons}), 1U);
   EXPECT_EQ(AnswerDialogs([&] { Probe(w).ViewActions().Animation->trigger(); }, {acceptGenerations, usesNameOnlyIcons}),

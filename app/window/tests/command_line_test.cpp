@@ -1,5 +1,5 @@
-// The window program's command line: a settings file to load after the INI
-// file, Life mode after that, --version and --help before anything else, and
+// The window program's command line: a file to open after the INI file,
+// Life mode after that, --version and --help before anything else, and
 // mistakes refused.
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ struct TLineCase {
   const char* Name;
   QStringList Args;
   TAction Action;
-  QString SettingsFile;
+  QString File;
   int CubeSize = 0;
   bool Life = false;
 };
@@ -33,7 +33,7 @@ TEST_P(CommandLineTest, Reads) {
   const TLineCase& c = GetParam();
   const TCommandLine line = ParseCommandLine(c.Args, QStringLiteral("/home/user/cubes"));
   EXPECT_EQ(line.Action, c.Action) << line.Error.toStdString();
-  EXPECT_EQ(line.SettingsFile, c.SettingsFile);
+  EXPECT_EQ(line.File, c.File);
   EXPECT_EQ(line.CubeSize, c.CubeSize);
   EXPECT_EQ(line.Life, c.Life);
   EXPECT_EQ(line.Error.isEmpty(), c.Action != TAction::Error);
@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"RelativeFileFromTheCurrentFolder", {"glider.cubesettings"}, TAction::Run,
                   "/home/user/cubes/glider.cubesettings"},
         TLineCase{"AbsoluteFileKept", {"/tmp/../srv/a.cubesettings"}, TAction::Run, "/srv/a.cubesettings"},
+        TLineCase{"LifePattern", {"glider.rle"}, TAction::Run, "/home/user/cubes/glider.rle"},
         TLineCase{"DashedNameAfterDoubleDash", {"--", "-odd.cubesettings"}, TAction::Run,
                   "/home/user/cubes/-odd.cubesettings"},
         TLineCase{"Version", {"--version"}, TAction::Version, {}},
@@ -83,7 +84,7 @@ TEST_F(StartFileTest, TheFileOnTheCommandLineWinsOverTheLatestFileOfTheIniFile) 
   window.OnReportError = [](const QString& aMessage) { ADD_FAILURE() << aMessage.toStdString(); };
   window.show();
   EXPECT_TRUE(QueueStartFile(window, Path("given.cubesettings"),
-                             [&window](const QString& aFile) { window.LoadSettings(aFile); }));
+                             [&window](const QString& aFile) { window.OpenFile(aFile); }));
   EXPECT_EQ(window.LatestFile(), Path("latest.cubesettings")) << "loaded with the INI file at the first showing";
   QCoreApplication::processEvents();
   EXPECT_EQ(window.LatestFile(), Path("given.cubesettings"));

@@ -608,7 +608,7 @@ TEST_F(MainWindowTest, DialogsHaveTheirTitlesAndListFilesWithoutADot) {
   const struct {
     const char* Title;
     void (TForm3DMain::*Run)();
-  } dialogs[] = {{"Load settings", &TForm3DMain::LoadSettingsDialog},
+  } dialogs[] = {{"Open settings or a Life pattern", &TForm3DMain::OpenFileDialog},
                  {"Save settings", &TForm3DMain::SaveSettingsDialog}};
   for (const auto& dialog : dialogs) {
     QString title;

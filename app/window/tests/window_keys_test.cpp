@@ -135,7 +135,7 @@ TEST_F(WindowCommandsTest, EveryKeyDoesItsCommand) {
 }
 
 TEST_F(WindowCommandsTest, CtrlOAndCtrlSOpenTheirDialogs) {
-  const std::pair<Qt::Key, const char*> cases[] = {{Qt::Key_O, "Load settings"}, {Qt::Key_S, "Save settings"}};
+  const std::pair<Qt::Key, const char*> cases[] = {{Qt::Key_O, "Open settings or a Life pattern"}, {Qt::Key_S, "Save settings"}};
   for (const auto& [key, title] : cases) {
     SCOPED_TRACE(title);
     WithModalDialog([&] { Key(key, Qt::ControlModifier); },
@@ -192,7 +192,7 @@ TEST_F(WindowCommandsTest, TheHelpListsEveryActionWithItsKeysAndTheMouse) {
   for (QAction* action : W().actions()) {
     EXPECT_TRUE(shown.contains(action->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped()))
         << action->text().toStdString();
-    EXPECT_TRUE(shown.contains(action->iconText().toHtmlEscaped())) << action->text().toStdString();
+    EXPECT_TRUE(shown.contains(THelpOverlay::LineText(action).toHtmlEscaped())) << action->text().toStdString();
   }
   for (const char* mouse : {"Click a face", "Ctrl+click a face", "Drag, any button", "Wheel"})
     EXPECT_TRUE(shown.contains(QLatin1String(mouse))) << mouse;

@@ -84,7 +84,8 @@ TEST_F(WindowLifeTest, ARuleTypedOrPastedIsOfferedAndUTakesItIntoLifeMode) {
        [this] {
          QGuiApplication::clipboard()->setText(QStringLiteral("x = 3, y = 1, rule = B36/S23\n3o!\n"));
          emit Probe(W()).NetView().CellHovered({2, 1, 0});
-         Key(Qt::Key_V, Qt::ControlModifier);
+         Key(Qt::Key_V, Qt::ControlModifier);  // held under the pointer
+         Key(Qt::Key_V, Qt::ControlModifier);  // and laid down
        },
        QStringLiteral("; its rule B36/S23 is not applied (the green rule runs); press U to run it in Life mode")},
       {"typed while the red rule runs", [this] { Probe(W()).ChangeRuleString(false, QStringLiteral("B36/S23")); },

@@ -154,7 +154,7 @@ TEST(CubeSizeSteps, ThePowersOfTwoFrom4To1024) {
   }
 }
 
-TEST_F(WindowSizesTest, SizeKeysChangeTheCubeOneUndoableStepEach) {
+TEST_F(WindowSizesTest, SizeKeysKeepThePatternOneUndoableStepEach) {
   const TCubeGrid startUp = Grid();
   Key(Qt::Key_BracketRight);
   // From the start-up pattern the larger cube comes filled, as R fills it.
@@ -164,10 +164,15 @@ TEST_F(WindowSizesTest, SizeKeysChangeTheCubeOneUndoableStepEach) {
   EXPECT_TRUE(Status().startsWith(QStringLiteral("Cube size 8 \u00B7 Generation 0 \u00B7 green ")));
   const TCubeGrid soup = Grid();
 
+  // Doubled, each face of the soup lies in the middle of its new face.
   Key(Qt::Key_BracketRight);
   EXPECT_EQ(W().CubeSize(), 16);
-  EXPECT_TRUE(Grid().Empty());
-  EXPECT_TRUE(Status().endsWith(QStringLiteral("empty: R fills it at random")));
+  EXPECT_EQ(Grid().GreenCount(), soup.GreenCount());
+  for (std::int64_t k = 0; k < soup.CellCount(); ++k) {
+    const TCellAddress cell = AddressOf(8, k);
+    ASSERT_EQ(Grid().Green({cell.Face, cell.Row + 4, cell.Column + 4}), soup.Green(k)) << k;
+  }
+  EXPECT_TRUE(Status().endsWith(QStringLiteral("the faces of size 8 in the middle"))) << Status().toStdString();
   // The help panel names the size with the size keys.
   EXPECT_TRUE(Probe(W()).Actions().LargerCube->text().contains(QStringLiteral("now 16 cells")));
   const auto lines = THelpOverlay::Lines(W().actions());
@@ -175,10 +180,25 @@ TEST_F(WindowSizesTest, SizeKeysChangeTheCubeOneUndoableStepEach) {
     return aLine.first == QStringLiteral("[") && aLine.second.contains(QStringLiteral("now 16"));
   }));
 
+  // Halved, the soup comes back whole; halved again, its faces are cut to
+  // their middles.
   Key(Qt::Key_BracketLeft);
   EXPECT_EQ(W().CubeSize(), 8);
-  EXPECT_TRUE(Grid().Empty());
+  EXPECT_EQ(Grid(), soup);
+  Key(Qt::Key_BracketLeft);
+  EXPECT_EQ(W().CubeSize(), 4);
+  std::int64_t kept = 0;
+  for (std::int64_t k = 0; k < Grid().CellCount(); ++k) {
+    const TCellAddress cell = AddressOf(4, k);
+    ASSERT_EQ(Grid().Green(k), soup.Green({cell.Face, cell.Row + 2, cell.Column + 2})) << k;
+    kept += Grid().Green(k) ? 1 : 0;
+  }
+  EXPECT_TRUE(Status().endsWith(QStringLiteral("the middle of the faces of size 8; %1 green and 0 red cells cut off")
+                                    .arg(soup.GreenCount() - kept)))
+      << Status().toStdString();
 
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(W().CubeSize(), 8);
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(W().CubeSize(), 16);
   Key(Qt::Key_Z, Qt::ControlModifier);
@@ -200,9 +220,10 @@ TEST_F(WindowSizesTest, AnyEvenSizeStaysUntilAKeyChangesItAndTheEndsStay) {
   Key(Qt::Key_BracketRight);
   EXPECT_EQ(W().CubeSize(), 128);
   W().SetCubeSize(4);
+  const TCubeGrid smallest = Grid();
   Key(Qt::Key_BracketLeft);
   EXPECT_EQ(W().CubeSize(), 4);
-  EXPECT_TRUE(Grid().Empty()) << "only the start-up pattern becomes a soup";
+  EXPECT_EQ(Grid(), smallest) << "only the start-up pattern becomes a soup";
 }
 
 TEST_F(WindowSizesTest, RFillsAtRandomWithANewSeedEachTimeAndShiftRAsks) {
