@@ -337,7 +337,6 @@ class TForm3DMain : public QWidget {
   TWorkbenchActions FBenchActions;
   TCubeRun* FRun = nullptr;            // a child of the window
   TPopulationGraph* FGraph = nullptr;  // a child of the view area
-  QTimer FGraphUpdate;
   TRecentFiles FRecent;
   std::optional<TCubeSnapshot> FRunFrom;  // the cube the latest run started from
   TPatternClipboard* FPatterns = nullptr;

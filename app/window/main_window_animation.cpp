@@ -36,6 +36,8 @@ void TForm3DMain::Animate() {
     return;
   }
   Undoable(tr("Generation"), [this] {
+    // The cells and their count reach the pieces together.
+    const TCubeModel::TBatch batch(FModel);
     NextGeneration();
     FAniCounter = FDecimation;
     SetGenerations(FGenerations + 1);

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
-#include <QTimer>
 
 #include "app/commands/context_menu.h"
 #include "app/workbench/cube_run.h"
@@ -57,13 +56,11 @@ void TForm3DMain::BindWorkbench() {
     FGraph->setVisible(aOn);
     if (aOn) FGraph->raise();
   });
-  // A step tells its cells and its count apart: the graph takes the two
-  // together, once the change is done.
-  FGraphUpdate.setSingleShot(true);
-  FGraphUpdate.setInterval(0);
-  connect(&FGraphUpdate, &QTimer::timeout, this, [this] { RecordPopulation(); });
-  connect(&FModel, &TCubeModel::CubeChanged, &FGraphUpdate, qOverload<>(&QTimer::start));
-  connect(&FModel, &TCubeModel::GenerationsChanged, &FGraphUpdate, qOverload<>(&QTimer::start));
+  // Every change is a point as soon as the model tells it: a large cube can
+  // take several generations before the event loop comes round, and each
+  // generation tells its cells and its count together.
+  connect(&FModel, &TCubeModel::CubeChanged, this, [this] { RecordPopulation(); });
+  connect(&FModel, &TCubeModel::GenerationsChanged, this, [this] { RecordPopulation(); });
   FCapture->SetPictureDecoration([this](QImage& aPicture) {
     if (!FGraph->isVisible()) return;
     QPainter painter(&aPicture);
@@ -120,7 +117,6 @@ void TForm3DMain::RunFinished(const TCubeRunResult& aResult) {
 // ---- the population graph -----------------------------------------------------------
 
 void TForm3DMain::RecordPopulation() {
-  FGraphUpdate.stop();
   const TCubeGrid& grid = FModel.Grid();
   FGraph->History().Record({FModel.Generations(), grid.GreenCount(), grid.RedCount()});
   FGraph->SetCycleStart(FCubeStatus->CycleStart());

@@ -285,6 +285,28 @@ TEST_F(WorkbenchWindowTest, LShowsTheGraphAndAPictureIncludesItOnlyThen) {
   EXPECT_FALSE(Probe(W()).Graph().isVisible());
 }
 
+TEST_F(WorkbenchWindowTest, TheGraphKeepsEveryGenerationOfALargeCube) {
+  W().SetCubeSize(256);
+  Probe(W()).FillAtRandom(0.3, 5);
+  const auto counted = [this] {
+    const TCubeGrid& grid = Probe(W()).Model().Grid();
+    return TPopulation{W().Generations(), grid.GreenCount(), grid.RedCount()};
+  };
+  const TPopulation start = counted();
+  // Generations that come faster than the event loop (N held down), then
+  // those the animation takes from the worker.
+  for (int i = 0; i < 12; ++i) Probe(W()).StepGeneration();
+  W().SetRunning(true);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return W().Generations() >= 30; }, 60000));
+  W().SetRunning(false);
+  QCoreApplication::processEvents();
+  const auto& points = Probe(W()).Graph().History().Points();
+  ASSERT_EQ(points.size(), W().Generations() + 1);
+  EXPECT_EQ(points.front(), start);
+  EXPECT_EQ(points.back(), counted());
+  for (std::size_t i = 0; i < points.size(); ++i) ASSERT_EQ(points[i].Generation, i);
+}
+
 TEST_F(WorkbenchWindowTest, TheContextMenuListsEveryActionOfTheWindowByGroup) {
   auto* later = new QAction(QStringLiteral("A command added later"), &W());
   W().addAction(later);
