@@ -137,7 +137,7 @@ QMenu* TForm3DMain::ContextMenu() {
 void TForm3DMain::ShowContextMenu(const QPoint& aGlobal) {
   QMenu* menu = ContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(aGlobal);
+  PopUpBeside(menu, aGlobal);
 }
 
 // ---- the session ------------------------------------------------------------------
