@@ -19,6 +19,7 @@
 #include "app/widgets/float_track_bar.h"
 #include "app/widgets/help_overlay.h"
 #include "app/window/identity.h"
+#include "app/window/keys_after_dialogs.h"
 #include "app/window/main_window.h"
 #include "app/views/net_view.h"
 #include "app/workbench/pattern_clipboard.h"
@@ -212,6 +213,7 @@ void TForm3DMain::BindViews() {
   on(FViewActions.Palette, [this] {
     SetPalette(FPalette == TPalette::Standard ? TPalette::ColourBlind : TPalette::Standard);
   });
+  new TKeysAfterDialogs(this, [this] { GiveKeysToView(); });
 }
 
 }  // namespace tevix
