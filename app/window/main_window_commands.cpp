@@ -34,9 +34,18 @@ void TForm3DMain::EditRuleStrGreenChange() { ChangeRuleString(false, FStrip.Edit
 
 void TForm3DMain::EditRuleStrRedChange() { ChangeRuleString(true, FStrip.EditRuleStrRed->text()); }
 
+namespace {
+
+TCubeStatus::TTopic RuleTopic(bool aRed) { return aRed ? TCubeStatus::TTopic::RedRule : TCubeStatus::TTopic::GreenRule; }
+
+}  // namespace
+
 void TForm3DMain::TellRuleRefused(bool aRed, const QString& aReason) {
-  FCubeStatus->Tell((aRed ? tr("Red rule not applied: %1") : tr("Green rule not applied: %1")).arg(aReason));
+  FCubeStatus->TellAbout(RuleTopic(aRed),
+                         (aRed ? tr("Red rule not applied: %1") : tr("Green rule not applied: %1")).arg(aReason));
 }
+
+void TForm3DMain::WithdrawRuleRefused(bool aRed) { FCubeStatus->Withdraw(RuleTopic(aRed)); }
 
 void TForm3DMain::GiveKeysToView() {
   (FViews->Shown() == TViewKind::Net ? static_cast<QWidget*>(FNetView) : Viewport3D)->setFocus(Qt::OtherFocusReason);
@@ -130,6 +139,7 @@ void TForm3DMain::ChangeRuleString(bool aRed, const QString& aText) {
     TellRuleRefused(aRed, change.Error);
     return;
   }
+  WithdrawRuleRefused(aRed);
   // The option holds for both layers: the other rule may run otherwise too.
   const TCubeRules& rules = FModel.Rules();
   const TRuleNumber other = aRed ? rules.Green : rules.Red;

@@ -73,6 +73,7 @@ void TForm3DMain::BindControls() {
             guard([this](bool aRed, const QString&) { aRed ? EditRuleStrRedChange() : EditRuleStrGreenChange(); }));
     connect(field, &TRuleField::RuleRefused, this,
             guard([this](bool aRed, const QString& aReason) { TellRuleRefused(aRed, aReason); }));
+    connect(field, &TRuleField::Reverted, this, guard([this](bool aRed) { WithdrawRuleRefused(aRed); }));
     connect(field, &TRuleField::KeysReturned, this, guard([this] { GiveKeysToView(); }));
   }
   connect(s.SpinBoxDecimation, &QDoubleSpinBox::valueChanged, this,

@@ -35,18 +35,23 @@ void TForm3DMain::BindWorkbench() {
   on(FBenchActions.HundredGenerations, [this] { StartRun(false); });
   on(FBenchActions.CancelRun, [this] { FRun->Cancel(); });
   connect(FRun, &TCubeRun::Progress, this, GuardedSlot([this](std::uint64_t aSteps) {
-            FCubeStatus->Tell(FRun->ToCycle() ? tr("Running to the cycle: %L1 generations stepped (Esc cancels)")
-                                                    .arg(aSteps)
-                                              : tr("Running on: %L1 generations (Esc cancels)").arg(aSteps));
+            FCubeStatus->TellAbout(
+                TCubeStatus::TTopic::Run,
+                FRun->ToCycle() ? tr("Running to the cycle: %L1 generations stepped (Esc cancels)").arg(aSteps)
+                                : tr("Running on: %L1 generations (Esc cancels)").arg(aSteps));
           }));
-  connect(FRun, &TCubeRun::Finished, this,
-          GuardedSlot([this](const TCubeRunResult& aResult) { RunFinished(aResult); }));
+  // The progress is old news once the run has ended, however it ended.
+  connect(FRun, &TCubeRun::Finished, this, GuardedSlot([this](const TCubeRunResult& aResult) {
+            FCubeStatus->Withdraw(TCubeStatus::TTopic::Run);
+            RunFinished(aResult);
+          }));
   connect(FRun, &TCubeRun::Cancelled, this, GuardedSlot([this] {
             FBenchActions.CancelRun->setEnabled(false);
             FCubeStatus->Tell(tr("Run cancelled; the cube is as it was"));
           }));
   connect(FRun, &TCubeRun::Failed, this, [this](const QString& aMessage) {
     FBenchActions.CancelRun->setEnabled(false);
+    FCubeStatus->Withdraw(TCubeStatus::TTopic::Run);
     ReportError(aMessage);
   });
 

@@ -242,7 +242,10 @@ TEST_F(WorkbenchWindowTest, ShiftNStepsAHundredGenerationsAsOneStep) {
   const TCubeSetup setup = SetupOf(*Probe(W()).Cube());
   Probe(W()).StepGeneration();
   QTest::keyClick(&W(), Qt::Key_N, Qt::ShiftModifier);
+  emit Probe(W()).Run().Progress(78);  // as its timer tells while the run goes on
+  EXPECT_EQ(Probe(W()).StatusOverlay().Note(), QStringLiteral("Running on: 78 generations (Esc cancels)"));
   WaitForTheRun();
+  EXPECT_EQ(Probe(W()).StatusOverlay().Note(), QString()) << "the progress is over";
   EXPECT_EQ(W().Generations(), 101U);
   EXPECT_EQ(State(), TCubeStep(setup).Advance(setup.State, 101));
   ExpectGraphFrom(setup, 0, 101);
