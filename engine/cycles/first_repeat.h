@@ -9,6 +9,10 @@
 // TTable holds states with the generation each was added at: Find(x)
 // gives that generation if x is held, Add(x) adds x at the next one,
 // Size() and Clear().
+//
+// aReached, if given, is called before every step with the furthest state
+// the walk has reached and its generation, so that a caller can stop a long
+// search and keep where it got to (by throwing out of it).
 
 #include <cstdint>
 #include <optional>
@@ -20,15 +24,22 @@ struct TRepeat {
   std::uint64_t Period;
 };
 
-template <typename TState, typename TStepFunction, typename TTable>
+struct TNothingReached {
+  template <typename TState>
+  void operator()(const TState& /*aState*/, std::uint64_t /*aGeneration*/) const {}
+};
+
+template <typename TState, typename TStepFunction, typename TTable, typename TReached = TNothingReached>
 std::optional<TRepeat> FirstRepeat(const TState& aStart, const TStepFunction& aStep, std::uint64_t aLimit,
-                                   TTable& aTable, std::size_t aTableSize) {
+                                   TTable& aTable, std::size_t aTableSize, const TReached& aReached = {}) {
   TState x = aStart;
   std::uint64_t g = 0;
-  for (; g <= aLimit; ++g, x = aStep(x)) {
+  for (; g <= aLimit; ++g) {
     if (const auto i = aTable.Find(x)) return TRepeat{*i, g - *i};
     if (aTable.Size() >= aTableSize) break;
     aTable.Add(x);
+    aReached(x, g);
+    x = aStep(x);
   }
   if (g > aLimit) return std::nullopt;
   aTable.Clear();
@@ -42,6 +53,7 @@ std::optional<TRepeat> FirstRepeat(const TState& aStart, const TStepFunction& aS
   std::uint64_t period = 1;
   std::uint64_t tortoiseAt = g;
   TState tortoise = x;
+  aReached(x, g);
   TState hare = aStep(x);
   while (!(tortoise == hare)) {
     if (period == power) {
@@ -51,17 +63,24 @@ std::optional<TRepeat> FirstRepeat(const TState& aStart, const TStepFunction& aS
       power *= 2;
       period = 0;
     }
+    aReached(hare, tortoiseAt + period);
     hare = aStep(hare);
     ++period;
   }
 
-  // The start: the first generation that equals the one a period later.
+  // The start: the first generation that equals the one a period later. The
+  // hare stays the furthest state reached.
+  const std::uint64_t hareAt = tortoiseAt + period;
   TState early = aStart;
   TState late = aStart;
-  for (std::uint64_t i = 0; i < period; ++i) late = aStep(late);
+  for (std::uint64_t i = 0; i < period; ++i) {
+    aReached(hare, hareAt);
+    late = aStep(late);
+  }
   std::uint64_t start = 0;
   for (; !(early == late); ++start) {
     if (start + period >= aLimit) return std::nullopt;
+    aReached(hare, hareAt);
     early = aStep(early);
     late = aStep(late);
   }

@@ -59,10 +59,14 @@ class TStepper {
 }  // namespace
 
 std::optional<TCycle> FindCycle(const TGridSetup& aSetup, const TCycleLimits& aLimits, const TGridStepOptions& aStep,
-                                const TGridStepWatch& aWatch) {
+                                const TGridStepWatch& aWatch, const TGridReached& aReached) {
   const TStepper step(aSetup, aStep, aWatch);
   TGridTable table;
-  const auto repeat = FirstRepeat(aSetup.Grid, step, aLimits.MaxGenerations, table, TableSize(aSetup, aLimits));
+  const auto reached = [&aReached](const TCubeGrid& aGrid, std::uint64_t aGeneration) {
+    if (aReached) aReached(aGrid, aGeneration);
+  };
+  const auto repeat =
+      FirstRepeat(aSetup.Grid, step, aLimits.MaxGenerations, table, TableSize(aSetup, aLimits), reached);
   if (!repeat) return std::nullopt;
   return TCycle{repeat->Start, repeat->Period, step.Advance(aSetup.Grid, repeat->Start).Empty(), 0};
 }
