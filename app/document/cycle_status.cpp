@@ -9,6 +9,7 @@ bool TCycleStatus::Show(std::uint64_t aGeneration, const TCubeSetup& aSetup) {
     if (aGeneration == FGeneration && (aSetup.State == FShown->State || aSetup.State == FNext)) return false;
     if (aGeneration == FGeneration + 1 && aSetup.State == FNext) {
       FWatch.Observe(aGeneration, aSetup.State);
+      FTrail.Add(aGeneration, GridStateHash(GridFromState(aSetup.State)));
       FShown->State = aSetup.State;
       FGeneration = aGeneration;
       FNext = (*FStep)(aSetup.State);
@@ -19,6 +20,7 @@ bool TCycleStatus::Show(std::uint64_t aGeneration, const TCubeSetup& aSetup) {
   }
   Restart();
   FWatch.Observe(aGeneration, aSetup.State);
+  FTrail.Add(aGeneration, GridStateHash(GridFromState(aSetup.State)));
   FShown = aSetup;
   FGeneration = aGeneration;
   FNext = (*FStep)(aSetup.State);
@@ -36,6 +38,7 @@ bool TGridCycleStatus::Show(std::uint64_t aGeneration, const TCubeRules& aRules,
   FGeneration = aGeneration;
   FHash = hash;
   FWatch.Observe(aGeneration, aGrid);
+  FTrail.Add(aGeneration, hash);
   return Update();
 }
 

@@ -45,8 +45,16 @@ void TCubeStatus::KnowCycle(const TCycleVerdict& aVerdict) {
   }
 }
 
+std::optional<TCycleVerdict> TCubeStatus::Verdict() const {
+  return FModel.Size() == DefaultCubeSize ? FCycle.Verdict() : FGridCycle.Verdict();
+}
+
 std::optional<std::uint64_t> TCubeStatus::CycleStart() const {
   return FModel.Size() == DefaultCubeSize ? FCycle.CycleStart() : FGridCycle.CycleStart();
+}
+
+const TStateTrail& TCubeStatus::Trail() const {
+  return FModel.Size() == DefaultCubeSize ? FCycle.Trail() : FGridCycle.Trail();
 }
 
 void TCubeStatus::ShowRules() {

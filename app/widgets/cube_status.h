@@ -40,7 +40,11 @@ class TCubeStatus : public QObject {
   void Withdraw(TTopic aTopic);
   // A cycle found ahead of the watch, for the cube now shown.
   void KnowCycle(const TCycleVerdict& aVerdict);
+  // The verdict shown, once one is known.
+  [[nodiscard]] std::optional<TCycleVerdict> Verdict() const;
   [[nodiscard]] std::optional<std::uint64_t> CycleStart() const;
+  // The states shown since the watch last started anew (cycle_status.h).
+  [[nodiscard]] const TStateTrail& Trail() const;
 
  private:
   void Show();

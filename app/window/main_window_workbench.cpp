@@ -33,12 +33,12 @@ void TForm3DMain::BindWorkbench() {
   FRun = new TCubeRun(this);
   on(FBenchActions.RunToCycle, [this] { StartRun(true); });
   on(FBenchActions.HundredGenerations, [this] { StartRun(false); });
-  on(FBenchActions.CancelRun, [this] { FRun->Cancel(); });
+  on(FBenchActions.StopRun, [this] { FRun->Stop(); });
   connect(FRun, &TCubeRun::Progress, this, GuardedSlot([this](std::uint64_t aSteps) {
             FCubeStatus->TellAbout(
                 TCubeStatus::TTopic::Run,
-                FRun->ToCycle() ? tr("Running to the cycle: %L1 generations stepped (Esc cancels)").arg(aSteps)
-                                : tr("Running on: %L1 generations (Esc cancels)").arg(aSteps));
+                FRun->ToCycle() ? tr("Running to the cycle: %L1 generations stepped (Esc stops here)").arg(aSteps)
+                                : tr("Running on: %L1 generations (Esc stops here)").arg(aSteps));
           }));
   // The progress is old news once the run has ended, however it ended.
   connect(FRun, &TCubeRun::Finished, this, GuardedSlot([this](const TCubeRunResult& aResult) {
@@ -46,11 +46,11 @@ void TForm3DMain::BindWorkbench() {
             RunFinished(aResult);
           }));
   connect(FRun, &TCubeRun::Cancelled, this, GuardedSlot([this] {
-            FBenchActions.CancelRun->setEnabled(false);
+            FBenchActions.StopRun->setEnabled(false);
             FCubeStatus->Tell(tr("Run cancelled; the cube is as it was"));
           }));
   connect(FRun, &TCubeRun::Failed, this, [this](const QString& aMessage) {
-    FBenchActions.CancelRun->setEnabled(false);
+    FBenchActions.StopRun->setEnabled(false);
     FCubeStatus->Withdraw(TCubeStatus::TTopic::Run);
     ReportError(aMessage);
   });
@@ -86,20 +86,24 @@ void TForm3DMain::StartRun(bool aToCycle) {
   FRunFrom = FModel.Snapshot();
   const TGridSetup setup{FModel.Rules(), FModel.Grid()};
   if (aToCycle)
-    FRun->StartToCycle(setup);
+    FRun->StartToCycle(setup, {FModel.Generations(), FCubeStatus->Trail()});
   else
     FRun->StartGenerations(setup, HundredGenerations);
-  FBenchActions.CancelRun->setEnabled(true);
+  FBenchActions.StopRun->setEnabled(true);
 }
 
 void TForm3DMain::RunFinished(const TCubeRunResult& aResult) {
-  FBenchActions.CancelRun->setEnabled(false);
+  FBenchActions.StopRun->setEnabled(false);
   if (!FRunFrom || FModel.Snapshot() != *FRunFrom) {
     FCubeStatus->Tell(tr("The cube changed while the run went on; nothing was taken from it"));
     return;
   }
   const bool toCycle = FRun->ToCycle();
-  if (toCycle && !aResult.Cycle) {
+  if (aResult.Stopped && aResult.Generations == 0) {
+    FCubeStatus->Tell(tr("Stopped before the first generation; the cube is as it was"));
+    return;
+  }
+  if (toCycle && !aResult.Cycle && !aResult.Stopped) {
     FCubeStatus->Tell(tr("No cycle within %L1 generations; the cube is as it was").arg(TCubeRun::CycleLimit));
     return;
   }
@@ -110,12 +114,23 @@ void TForm3DMain::RunFinished(const TCubeRunResult& aResult) {
   for (const TPopulation& point : aResult.Populations)
     FGraph->History().Record({from + point.Generation, point.Green, point.Red});
   Undoable(toCycle ? tr("Run to the cycle") : tr("100 generations"), [&] { RestoreSnapshot(to); });
+  if (aResult.Stopped) {
+    FCubeStatus->Tell(tr("Stopped at generation %L1; Ctrl+Z goes back to %L2").arg(to.Generations).arg(from));
+    return;
+  }
   if (!aResult.Cycle) return;
   const TCycle& cycle = *aResult.Cycle;
   // An exact repeat: the full period is the period.
-  const TCycleVerdict verdict{from + cycle.Start, cycle.Period, 0, cycle.Empty, cycle.Period};
+  TCycleVerdict verdict{from + cycle.Start, cycle.Period, 0, cycle.Empty, cycle.Period};
+  // A run that started on its cycle calls its start the cycle's: the
+  // generations before tell where the cycle began, or only that it began by then.
+  if (aResult.Entry) {
+    verdict.Since = aResult.Entry->Generation;
+    verdict.SinceOrEarlier = !aResult.Entry->Exact;
+  }
   FCubeStatus->KnowCycle(verdict);
-  FCubeStatus->Tell(tr("The first repeat: %1").arg(QString::fromStdString(VerdictText(verdict))));
+  const std::optional<TCycleVerdict> shown = FCubeStatus->Verdict();
+  FCubeStatus->Tell(tr("The first repeat: %1").arg(QString::fromStdString(VerdictText(shown ? *shown : verdict))));
   RecordPopulation();
 }
 
@@ -124,7 +139,8 @@ void TForm3DMain::RunFinished(const TCubeRunResult& aResult) {
 void TForm3DMain::RecordPopulation() {
   const TCubeGrid& grid = FModel.Grid();
   FGraph->History().Record({FModel.Generations(), grid.GreenCount(), grid.RedCount()});
-  FGraph->SetCycleStart(FCubeStatus->CycleStart());
+  const std::optional<TCycleVerdict> verdict = FCubeStatus->Verdict();
+  FGraph->SetCycleStart(verdict ? std::optional(verdict->Since) : std::nullopt, verdict && verdict->SinceOrEarlier);
   FGraph->Changed();
 }
 

@@ -18,7 +18,8 @@ class TStateTrail {
   // Some 1 MB of hashes: as far back as the cycle watch of large cubes looks.
   static constexpr std::size_t DefaultCapacity = std::size_t{1} << 16;
 
-  explicit TStateTrail(std::size_t aCapacity = DefaultCapacity) : FCapacity(aCapacity) {}
+  TStateTrail() = default;
+  explicit TStateTrail(std::size_t aCapacity) : FCapacity(aCapacity) {}
 
   void Add(std::uint64_t aGeneration, const THash128& aHash);
   void Clear() { FHashes.clear(); }
@@ -32,7 +33,7 @@ class TStateTrail {
   [[nodiscard]] const THash128& operator[](std::size_t anIndex) const { return FHashes[anIndex]; }
 
  private:
-  std::size_t FCapacity;
+  std::size_t FCapacity = DefaultCapacity;
   std::uint64_t FFirst = 0;
   std::deque<THash128> FHashes;
 };
