@@ -1,5 +1,6 @@
 #include "app/workbench/cube_run.h"
 
+#include <deque>
 #include <exception>
 #include <utility>
 
@@ -51,7 +52,14 @@ TCubeRunResult RunToCycle(const TGridSetup& aSetup, std::uint64_t aMaxGeneration
     if (aControl.Cancel.load(std::memory_order_relaxed)) throw TRunCancelled{};
     ++aControl.Steps;
   };
-  const auto reached = [&aControl](const TCubeGrid& aGrid, std::uint64_t aGeneration) {
+  // The populations of the generations the finder has reached (the latest),
+  // so that a run stopped on its way shows how it got there.
+  std::deque<TPopulation> populations;
+  const auto reached = [&aControl, &populations](const TCubeGrid& aGrid, std::uint64_t aGeneration) {
+    if (aGeneration > 0 && (populations.empty() || aGeneration > populations.back().Generation)) {
+      populations.push_back({aGeneration, aGrid.GreenCount(), aGrid.RedCount()});
+      if (populations.size() > TPopulationHistory::Capacity) populations.pop_front();
+    }
     if (aControl.Stop.load(std::memory_order_relaxed)) throw TStoppedAt{aGrid, aGeneration};
   };
   // One thread: the window's own generations may be using the pool.
@@ -63,6 +71,7 @@ TCubeRunResult RunToCycle(const TGridSetup& aSetup, std::uint64_t aMaxGeneration
     TCubeRunResult stopped;
     stopped.Grid = anAt.Grid;
     stopped.Generations = anAt.Generation;
+    stopped.Populations.assign(populations.begin(), populations.end());
     stopped.Stopped = true;
     return stopped;
   }

@@ -41,7 +41,8 @@ struct TCubeRunResult {
   // started on its cycle (Cycle->Start 0).
   std::optional<TCycleEntry> Entry;
   // The populations of the generations run (up to the history's capacity,
-  // the latest), counted from 1 for the first generation after the start.
+  // the latest), counted from 1 for the first generation after the start; a
+  // run to the cycle that was stopped has those up to where it got to.
   std::vector<TPopulation> Populations;
   // The run was stopped where it had got to: Grid and Generations tell
   // where; no cycle is known.

@@ -287,6 +287,10 @@ TEST_F(WorkbenchWindowTest, EscStopsARunWhereItIsAsOneUndoableStep) {
   EXPECT_EQ(Probe(W()).Model().Grid(), step.State());
   EXPECT_EQ(Probe(W()).StatusOverlay().Note(),
             QStringLiteral("Stopped at generation %L1; Ctrl+Z goes back to 1").arg(W().Generations()));
+  QCoreApplication::processEvents();
+  const auto& points = Probe(W()).Graph().History().Points();
+  ASSERT_EQ(points.size(), W().Generations() + 1) << "the graph shows the way there";
+  EXPECT_EQ(points.back(), (TPopulation{W().Generations(), step.GreenCount(), step.RedCount()}));
   EXPECT_FALSE(Probe(W()).BenchActions().StopRun->isEnabled());
   Probe(W()).Undo();
   EXPECT_EQ(Probe(W()).Model().Snapshot(), before);
