@@ -162,12 +162,15 @@ void TForm3DMain::Undo() {
   SetRunning(false);
   EndStroke();
   FUndo->Undo();
+  // A run's outcome (and how to undo it) is old news.
+  FCubeStatus->Withdraw(TCubeStatus::TTopic::Run);
 }
 
 void TForm3DMain::Redo() {
   SetRunning(false);
   EndStroke();
   FUndo->Redo();
+  FCubeStatus->Withdraw(TCubeStatus::TTopic::Run);
 }
 
 void TForm3DMain::ChangeSpeedBy(float aStep) { SetSpeed(std::clamp(FSpeed + aStep, SlowestSpeed, FastestSpeed)); }

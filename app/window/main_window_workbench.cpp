@@ -114,8 +114,10 @@ void TForm3DMain::RunFinished(const TCubeRunResult& aResult) {
   for (const TPopulation& point : aResult.Populations)
     FGraph->History().Record({from + point.Generation, point.Green, point.Red});
   Undoable(toCycle ? tr("Run to the cycle") : tr("100 generations"), [&] { RestoreSnapshot(to); });
+  // What the run came to holds until it is undone.
   if (aResult.Stopped) {
-    FCubeStatus->Tell(tr("Stopped at generation %L1; Ctrl+Z goes back to %L2").arg(to.Generations).arg(from));
+    FCubeStatus->TellAbout(TCubeStatus::TTopic::Run,
+                           tr("Stopped at generation %L1; Ctrl+Z goes back to %L2").arg(to.Generations).arg(from));
     return;
   }
   if (!aResult.Cycle) return;
@@ -130,7 +132,8 @@ void TForm3DMain::RunFinished(const TCubeRunResult& aResult) {
   }
   FCubeStatus->KnowCycle(verdict);
   const std::optional<TCycleVerdict> shown = FCubeStatus->Verdict();
-  FCubeStatus->Tell(tr("The first repeat: %1").arg(QString::fromStdString(VerdictText(shown ? *shown : verdict))));
+  FCubeStatus->TellAbout(TCubeStatus::TTopic::Run,
+                         tr("The first repeat: %1").arg(QString::fromStdString(VerdictText(shown ? *shown : verdict))));
   RecordPopulation();
 }
 

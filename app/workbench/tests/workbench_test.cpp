@@ -294,6 +294,7 @@ TEST_F(WorkbenchWindowTest, EscStopsARunWhereItIsAsOneUndoableStep) {
   EXPECT_FALSE(Probe(W()).BenchActions().StopRun->isEnabled());
   Probe(W()).Undo();
   EXPECT_EQ(Probe(W()).Model().Snapshot(), before);
+  EXPECT_EQ(Probe(W()).StatusOverlay().Note(), QString()) << "the note of the stop no longer holds";
 }
 
 // C on a cube that is in its cycle already, before the repeat has shown: the
