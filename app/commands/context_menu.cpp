@@ -38,4 +38,10 @@ QMenu* BuildContextMenu(const QList<QAction*>& anActions, const QStringList& aRe
   return menu;
 }
 
+void PopUpBeside(QMenu* aMenu, const QPoint& aGlobal) {
+  // Qt puts a menu that does not fit below or right of the point above or
+  // left of it, again clear of the pointer.
+  aMenu->popup(aGlobal + QPoint(1, 1));
+}
+
 }  // namespace tevix

@@ -29,8 +29,8 @@ TWorkbenchActions CreateWorkbenchActions(QWidget* aWindow) {
   TWorkbenchActions a;
   a.RunToCycle = make(QObject::tr("Run to the cycle"), QKeySequence(Qt::Key_C));
   a.HundredGenerations = make(QObject::tr("100 generations"), QKeySequence(Qt::SHIFT | Qt::Key_N));
-  a.CancelRun = make(QObject::tr("Cancel the run"), QKeySequence(Qt::Key_Escape));
-  a.CancelRun->setEnabled(false);
+  a.StopRun = make(QObject::tr("Stop the run where it is (Ctrl+Z goes back)"), QKeySequence(Qt::Key_Escape));
+  a.StopRun->setEnabled(false);
   a.Graph = make(QObject::tr("Population graph"), QKeySequence(Qt::Key_L));
   a.Graph->setCheckable(true);
   a.RestoreSession = make(QObject::tr("Bring back the last session"),
@@ -71,7 +71,7 @@ void GroupWindowActions(const TWindowActions& w, const TViewActions& v, const TW
       {TActionGroup::File, {w.Load, w.Save, b.RestoreSession, v.Picture, v.Animation, w.Exit}},
       {TActionGroup::Edit, {w.Undo, w.Redo, w.PastePattern, w.CopyCells, w.Clear}},
       {TActionGroup::Run,
-       {w.NextGeneration, b.HundredGenerations, b.RunToCycle, b.CancelRun, w.RunPattern, w.FasterGenerations,
+       {w.NextGeneration, b.HundredGenerations, b.RunToCycle, b.StopRun, w.RunPattern, w.FasterGenerations,
         w.SlowerGenerations, w.LargerStep, w.SmallerStep, w.RunStop, w.Faster, w.Slower}},
       {TActionGroup::View, {v.NextView, w.StartUpView, b.Graph, v.Palette, w.Help}},
       {TActionGroup::Rules, {w.Life, w.OfferedRule, w.Count8, w.AtlasGreen, w.AtlasRed}},

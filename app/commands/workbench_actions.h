@@ -1,7 +1,7 @@
 #pragma once
 // The commands that get a user to results without watching every
 // generation, and the session kept over a quit: C runs the cube to its
-// cycle, Shift+N steps 100 generations, Esc cancels a run, L shows the
+// cycle, Shift+N steps 100 generations, Esc stops a run where it is, L shows the
 // population graph, Ctrl+Shift+T brings back the session left at the last
 // quit. Added to the window like its other actions.
 //
@@ -22,7 +22,7 @@ struct TViewActions;
 struct TWorkbenchActions {
   QAction* RunToCycle = nullptr;
   QAction* HundredGenerations = nullptr;
-  QAction* CancelRun = nullptr;  // enabled while a run goes
+  QAction* StopRun = nullptr;    // enabled while a run goes
   QAction* Graph = nullptr;      // checked while the graph shows
   QAction* RestoreSession = nullptr;
 };

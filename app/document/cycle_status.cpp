@@ -12,6 +12,7 @@ bool TCycleStatus::Show(std::uint64_t aGeneration, const TCubeSetup& aSetup) {
       TCubeState state = FNext;
       for (std::uint64_t generation = FGeneration + 1;; ++generation) {
         FWatch.Observe(generation, state);
+        FTrail.Add(generation, GridStateHash(GridFromState(state)));
         if (generation == aGeneration) break;
         state = (*FStep)(state);
       }
@@ -25,6 +26,7 @@ bool TCycleStatus::Show(std::uint64_t aGeneration, const TCubeSetup& aSetup) {
   }
   Restart();
   FWatch.Observe(aGeneration, aSetup.State);
+  FTrail.Add(aGeneration, GridStateHash(GridFromState(aSetup.State)));
   FShown = aSetup;
   FGeneration = aGeneration;
   FNext = (*FStep)(aSetup.State);
@@ -51,6 +53,7 @@ bool TGridCycleStatus::Show(std::uint64_t aGeneration, const TCubeRules& aRules,
   FGeneration = aGeneration;
   FHash = hash;
   FWatch.Observe(aGeneration, aGrid);
+  FTrail.Add(aGeneration, hash);
   return Update();
 }
 

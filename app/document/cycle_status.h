@@ -17,6 +17,9 @@
 // generations the window shows at once with their count: there a showing
 // of a later count under unchanged rules is a generation, or a frame of
 // several.
+//
+// Both keep a trail of the states the watch has seen (state_trail.h), for a
+// run to the cycle that starts inside it to find where the cycle began.
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +30,7 @@
 #include "engine/rules/cube_rules.h"
 #include "engine/cube/cube_step.h"
 #include "engine/cycles/cycle_watch.h"
+#include "engine/cycles/state_trail.h"
 
 namespace tevix {
 
@@ -41,18 +45,23 @@ class TWatchedCycle {
   // The last showing was neither a generation nor shown before: the watch
   // started anew.
   [[nodiscard]] bool Restarted() const { return FRestarted; }
-  // A verdict found elsewhere (a run ahead to the cycle). Returns true when
-  // Text() changed.
+  // A verdict found elsewhere (a run ahead to the cycle). One that knows
+  // the start only as a bound does not replace one that knows it exactly.
+  // Returns true when Text() changed.
   bool Know(const TCycleVerdict& aVerdict) {
+    if (aVerdict.SinceOrEarlier && FKnown && !FKnown->SinceOrEarlier) return false;
     FKnown = aVerdict;
     return Update();
   }
+  // The verdict shown: the watch's own, else one found elsewhere.
+  [[nodiscard]] std::optional<TCycleVerdict> Verdict() const { return FWatch.Verdict() ? FWatch.Verdict() : FKnown; }
   // The generation the cycle starts at, once a verdict is known.
   [[nodiscard]] std::optional<std::uint64_t> CycleStart() const {
-    if (FWatch.Verdict()) return FWatch.Verdict()->Since;
-    if (FKnown) return FKnown->Since;
+    if (const auto verdict = Verdict()) return verdict->Since;
     return std::nullopt;
   }
+  // The hashes of the states watched since the watch last started anew.
+  [[nodiscard]] const TStateTrail& Trail() const { return FTrail; }
 
  protected:
   // A new watch: a verdict known before goes with the old one.
@@ -60,6 +69,7 @@ class TWatchedCycle {
     FRestarted = true;
     FWatch.Reset();
     FKnown.reset();
+    FTrail.Clear();
   }
   // Takes the text of the verdict now known; true when it changed.
   bool Update() {
@@ -72,6 +82,7 @@ class TWatchedCycle {
 
   TWatch FWatch;
   bool FRestarted = false;
+  TStateTrail FTrail;
 
  private:
   std::string FText;

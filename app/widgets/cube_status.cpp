@@ -16,13 +16,26 @@ TCubeStatus::TCubeStatus(const TCubeModel& aModel, TStatusOverlay& aLine, QObjec
   connect(&FModel, &TCubeModel::GenerationsChanged, this, &TCubeStatus::Show);
   FNoteTimer.setSingleShot(true);
   FNoteTimer.setInterval(NoteMilliseconds);
-  connect(&FNoteTimer, &QTimer::timeout, this, [this] { FLine.SetNote({}); });
+  connect(&FNoteTimer, &QTimer::timeout, this, &TCubeStatus::ClearNote);
   ShowRules();
 }
 
-void TCubeStatus::Tell(const QString& aNote) {
+void TCubeStatus::Tell(const QString& aNote) { TellAbout(TTopic::None, aNote); }
+
+void TCubeStatus::TellAbout(TTopic aTopic, const QString& aNote) {
+  FTopic = aTopic;
   FLine.SetNote(aNote);
   FNoteTimer.start();
+}
+
+void TCubeStatus::Withdraw(TTopic aTopic) {
+  if (aTopic == FTopic && aTopic != TTopic::None) ClearNote();
+}
+
+void TCubeStatus::ClearNote() {
+  FTopic = TTopic::None;
+  FLine.SetNote({});
+  FNoteTimer.stop();
 }
 
 void TCubeStatus::KnowCycle(const TCycleVerdict& aVerdict) {
@@ -33,8 +46,16 @@ void TCubeStatus::KnowCycle(const TCycleVerdict& aVerdict) {
   }
 }
 
+std::optional<TCycleVerdict> TCubeStatus::Verdict() const {
+  return FModel.Size() == DefaultCubeSize ? FCycle.Verdict() : FGridCycle.Verdict();
+}
+
 std::optional<std::uint64_t> TCubeStatus::CycleStart() const {
   return FModel.Size() == DefaultCubeSize ? FCycle.CycleStart() : FGridCycle.CycleStart();
+}
+
+const TStateTrail& TCubeStatus::Trail() const {
+  return FModel.Size() == DefaultCubeSize ? FCycle.Trail() : FGridCycle.Trail();
 }
 
 void TCubeStatus::ShowRules() {
@@ -46,8 +67,7 @@ void TCubeStatus::ShowRules() {
                      .arg(notation(rules.Green), rules.UseRedRule ? notation(rules.Red) : tr("off"),
                           rules.UseCount8 ? tr("on") : tr("off")));
   // A note told of the rules before is old news now.
-  FLine.SetNote({});
-  FNoteTimer.stop();
+  ClearNote();
   Show();
 }
 

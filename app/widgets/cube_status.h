@@ -7,7 +7,9 @@
 // generation from an edit). The note of how the cube was filled stays while
 // generations follow and goes with the next change of another kind; a
 // command's note (a rule refused, count 8 switched on for a rule) shows
-// until the rules next change, or for a while.
+// until the rules next change, or for a while. A note told about a topic
+// (a run's progress, a rule refused) is taken back by whoever told it once
+// it stops being true.
 
 #include <QObject>
 #include <QTimer>
@@ -33,6 +35,11 @@ class TCubeStatus : public QObject {
   void SetCubeNote(const QString& aNote);
   static constexpr int NoteMilliseconds = 10000;
   void Tell(const QString& aNote);
+  // What a note is about, so that it can be taken back.
+  enum class TTopic { None, Run, GreenRule, RedRule };
+  void TellAbout(TTopic aTopic, const QString& aNote);
+  // Takes back the note told about aTopic, if it still shows.
+  void Withdraw(TTopic aTopic);
   // A cycle found ahead of the watch, for the cube now shown.
   void KnowCycle(const TCycleVerdict& aVerdict);
   // Shows how fast the pattern runs while it does, from aPace, which must
@@ -42,12 +49,17 @@ class TCubeStatus : public QObject {
   // runner's --at takes it; none while the pointer is on no cell.
   void PointAt(const TCellAddress& aCell);
   void PointAtNothing();
+  // The verdict shown, once one is known.
+  [[nodiscard]] std::optional<TCycleVerdict> Verdict() const;
   [[nodiscard]] std::optional<std::uint64_t> CycleStart() const;
+  // The states shown since the watch last started anew (cycle_status.h).
+  [[nodiscard]] const TStateTrail& Trail() const;
 
  private:
   void Show();
   void ShowRules();
   void ShowPace();
+  void ClearNote();
 
   const TCubeModel& FModel;
   TStatusOverlay& FLine;
@@ -55,6 +67,7 @@ class TCubeStatus : public QObject {
   TGridCycleStatus FGridCycle;
   QTimer FNoteTimer;
   const TGenerationPace* FPace = nullptr;
+  TTopic FTopic = TTopic::None;  // of the note shown
 };
 
 }  // namespace tevix

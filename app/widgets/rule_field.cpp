@@ -41,6 +41,7 @@ bool TRuleField::eventFilter(QObject* aWatched, QEvent* anEvent) {
   anEvent->accept();
   if (anEvent->type() == QEvent::KeyPress) {
     FEdit->setText(RunningText());
+    emit Reverted(FRed);
     emit KeysReturned();
   }
   return true;

@@ -54,6 +54,8 @@ class TRuleField : public QObject {
   void RuleRefused(bool aRed, const QString& aReason);
   // Enter on a text that parses, or Escape.
   void KeysReturned();
+  // Escape put back the text of the rule that runs.
+  void Reverted(bool aRed);
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* anEvent) override;

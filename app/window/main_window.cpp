@@ -202,9 +202,10 @@ void TForm3DMain::SetRuleStrRed(const QString& aValue) {
 }
 
 void TForm3DMain::SetLatestFile(const QString& aValue) {
+  // The title names the file again after a soup, though the file is the same.
+  setWindowTitle(WindowTitle(aValue));
   if (aValue == FLatestFile) return;
   FLatestFile = aValue;
-  setWindowTitle(LiteralTitle(QStringLiteral("Tevix 3D: ") + aValue));
   FModel.SetLatestFile(aValue);
 }
 
@@ -339,7 +340,7 @@ void TForm3DMain::InitDefaults() {
   SetRunning(false);
   FLatestFile = QStringLiteral("-");
   SetLatestFile(QString());
-  setWindowTitle(QStringLiteral("Tevix 3D: default pattern"));
+  setWindowTitle(WindowTitle(QStringLiteral("default pattern")));
   SetGenerations(1);
   SetGenerations(0);
   SetSpeed(0.1f);

@@ -239,6 +239,8 @@ class TForm3DMain : public QWidget {
   // text that does not parse changes nothing and the status line says why.
   void ChangeRuleString(bool aRed, const QString& aText);
   void TellRuleRefused(bool aRed, const QString& aReason);
+  // The refusal is no longer true: the field shows a rule again.
+  void WithdrawRuleRefused(bool aRed);
   // A census file in its window, whose chosen lines load into the cube.
   void OpenCensusFile(const QString& aFileName);
   // A census line's rules, options and state in one undoable step, told on
@@ -401,7 +403,6 @@ class TForm3DMain : public QWidget {
   TWorkbenchActions FBenchActions;
   TCubeRun* FRun = nullptr;            // a child of the window
   TPopulationGraph* FGraph = nullptr;  // a child of the view area
-  QTimer FGraphUpdate;
   TRecentFiles FRecent;
   std::optional<TCubeSnapshot> FRunFrom;  // the cube the latest run started from
   TPatternClipboard* FPatterns = nullptr;

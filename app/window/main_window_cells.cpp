@@ -11,6 +11,7 @@
 #include "engine/grid/grid_areas.h"
 #include "engine/grid/grid_encoding.h"
 #include "app/window/main_window.h"
+#include "app/window/window_title.h"
 #include "app/widgets/soup_dialog.h"
 #include "app/workbench/undo_history.h"
 
@@ -71,6 +72,7 @@ void TForm3DMain::FillAtRandom(double aDensity, std::uint64_t aSeed) {
   });
   // The runner's options that make the same soup.
   SetStatusNote(tr("filled with --random %1 --seed %2").arg(QString::number(aDensity, 'g', 6)).arg(aSeed));
+  setWindowTitle(WindowTitle(SoupSubject(CubeSize(), aDensity, aSeed)));
 }
 
 void TForm3DMain::FillWithNewSeed() { FillAtRandom(FSoupDensity, NewSeed()); }

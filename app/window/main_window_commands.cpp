@@ -35,9 +35,18 @@ void TForm3DMain::EditRuleStrGreenChange() { ChangeRuleString(false, FStrip.Edit
 
 void TForm3DMain::EditRuleStrRedChange() { ChangeRuleString(true, FStrip.EditRuleStrRed->text()); }
 
+namespace {
+
+TCubeStatus::TTopic RuleTopic(bool aRed) { return aRed ? TCubeStatus::TTopic::RedRule : TCubeStatus::TTopic::GreenRule; }
+
+}  // namespace
+
 void TForm3DMain::TellRuleRefused(bool aRed, const QString& aReason) {
-  FCubeStatus->Tell((aRed ? tr("Red rule not applied: %1") : tr("Green rule not applied: %1")).arg(aReason));
+  FCubeStatus->TellAbout(RuleTopic(aRed),
+                         (aRed ? tr("Red rule not applied: %1") : tr("Green rule not applied: %1")).arg(aReason));
 }
+
+void TForm3DMain::WithdrawRuleRefused(bool aRed) { FCubeStatus->Withdraw(RuleTopic(aRed)); }
 
 void TForm3DMain::GiveKeysToView() {
   (FViews->Shown() == TViewKind::Net ? static_cast<QWidget*>(FNetView) : Viewport3D)->setFocus(Qt::OtherFocusReason);
@@ -124,6 +133,7 @@ void TForm3DMain::ChangeRuleString(bool aRed, const QString& aText) {
     TellRuleRefused(aRed, change.Error);
     return;
   }
+  WithdrawRuleRefused(aRed);
   // The option holds for both layers: the other rule may run otherwise too.
   const TCubeRules& rules = FModel.Rules();
   const TRuleNumber other = aRed ? rules.Green : rules.Red;
@@ -152,6 +162,8 @@ void TForm3DMain::Undo() {
   SetEvolving(false);
   EndStroke();
   FUndo->Undo();
+  // A run's outcome (and how to undo it) is old news.
+  FCubeStatus->Withdraw(TCubeStatus::TTopic::Run);
 }
 
 void TForm3DMain::Redo() {
@@ -159,6 +171,7 @@ void TForm3DMain::Redo() {
   SetEvolving(false);
   EndStroke();
   FUndo->Redo();
+  FCubeStatus->Withdraw(TCubeStatus::TTopic::Run);
 }
 
 void TForm3DMain::ChangeSpeedBy(float aStep) { SetSpeed(std::clamp(FSpeed + aStep, SlowestSpeed, FastestSpeed)); }

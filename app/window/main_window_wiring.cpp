@@ -25,6 +25,7 @@
 #include "app/views/cell_labels.h"
 #include "app/widgets/pace_boxes.h"
 #include "app/window/identity.h"
+#include "app/window/keys_after_dialogs.h"
 #include "app/window/main_window.h"
 #include "app/views/net_view.h"
 #include "app/widgets/rule_field.h"
@@ -80,6 +81,7 @@ void TForm3DMain::BindControls() {
             guard([this](bool aRed, const QString&) { aRed ? EditRuleStrRedChange() : EditRuleStrGreenChange(); }));
     connect(field, &TRuleField::RuleRefused, this,
             guard([this](bool aRed, const QString& aReason) { TellRuleRefused(aRed, aReason); }));
+    connect(field, &TRuleField::Reverted, this, guard([this](bool aRed) { WithdrawRuleRefused(aRed); }));
     connect(field, &TRuleField::KeysReturned, this, guard([this] { GiveKeysToView(); }));
   }
   connect(s.SpinBoxDecimation, &QDoubleSpinBox::valueChanged, this,
@@ -248,6 +250,7 @@ void TForm3DMain::BindViews() {
   on(FViewActions.Palette, [this] {
     SetPalette(FPalette == TPalette::Standard ? TPalette::ColourBlind : TPalette::Standard);
   });
+  new TKeysAfterDialogs(this, [this] { GiveKeysToView(); });
 }
 
 }  // namespace tevix

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
-#include <QTimer>
 
 #include "app/commands/context_menu.h"
 #include "app/workbench/cube_run.h"
@@ -34,20 +33,25 @@ void TForm3DMain::BindWorkbench() {
   FRun = new TCubeRun(this);
   on(FBenchActions.RunToCycle, [this] { StartRun(true); });
   on(FBenchActions.HundredGenerations, [this] { StartRun(false); });
-  on(FBenchActions.CancelRun, [this] { FRun->Cancel(); });
+  on(FBenchActions.StopRun, [this] { FRun->Stop(); });
   connect(FRun, &TCubeRun::Progress, this, GuardedSlot([this](std::uint64_t aSteps) {
-            FCubeStatus->Tell(FRun->ToCycle() ? tr("Running to the cycle: %L1 generations stepped (Esc cancels)")
-                                                    .arg(aSteps)
-                                              : tr("Running on: %L1 generations (Esc cancels)").arg(aSteps));
+            FCubeStatus->TellAbout(
+                TCubeStatus::TTopic::Run,
+                FRun->ToCycle() ? tr("Running to the cycle: %L1 generations stepped (Esc stops here)").arg(aSteps)
+                                : tr("Running on: %L1 generations (Esc stops here)").arg(aSteps));
           }));
-  connect(FRun, &TCubeRun::Finished, this,
-          GuardedSlot([this](const TCubeRunResult& aResult) { RunFinished(aResult); }));
+  // The progress is old news once the run has ended, however it ended.
+  connect(FRun, &TCubeRun::Finished, this, GuardedSlot([this](const TCubeRunResult& aResult) {
+            FCubeStatus->Withdraw(TCubeStatus::TTopic::Run);
+            RunFinished(aResult);
+          }));
   connect(FRun, &TCubeRun::Cancelled, this, GuardedSlot([this] {
-            FBenchActions.CancelRun->setEnabled(false);
+            FBenchActions.StopRun->setEnabled(false);
             FCubeStatus->Tell(tr("Run cancelled; the cube is as it was"));
           }));
   connect(FRun, &TCubeRun::Failed, this, [this](const QString& aMessage) {
-    FBenchActions.CancelRun->setEnabled(false);
+    FBenchActions.StopRun->setEnabled(false);
+    FCubeStatus->Withdraw(TCubeStatus::TTopic::Run);
     ReportError(aMessage);
   });
 
@@ -57,13 +61,11 @@ void TForm3DMain::BindWorkbench() {
     FGraph->setVisible(aOn);
     if (aOn) FGraph->raise();
   });
-  // A step tells its cells and its count apart: the graph takes the two
-  // together, once the change is done.
-  FGraphUpdate.setSingleShot(true);
-  FGraphUpdate.setInterval(0);
-  connect(&FGraphUpdate, &QTimer::timeout, this, [this] { RecordPopulation(); });
-  connect(&FModel, &TCubeModel::CubeChanged, &FGraphUpdate, qOverload<>(&QTimer::start));
-  connect(&FModel, &TCubeModel::GenerationsChanged, &FGraphUpdate, qOverload<>(&QTimer::start));
+  // Every change is a point as soon as the model tells it: a large cube can
+  // take several generations before the event loop comes round, and each
+  // generation tells its cells and its count together.
+  connect(&FModel, &TCubeModel::CubeChanged, this, [this] { RecordPopulation(); });
+  connect(&FModel, &TCubeModel::GenerationsChanged, this, [this] { RecordPopulation(); });
   FCapture->SetPictureDecoration([this](QImage& aPicture) {
     if (!FGraph->isVisible()) return;
     QPainter painter(&aPicture);
@@ -85,20 +87,24 @@ void TForm3DMain::StartRun(bool aToCycle) {
   FRunFrom = FModel.Snapshot();
   const TGridSetup setup{FModel.Rules(), FModel.Grid()};
   if (aToCycle)
-    FRun->StartToCycle(setup);
+    FRun->StartToCycle(setup, {FModel.Generations(), FCubeStatus->Trail()});
   else
     FRun->StartGenerations(setup, HundredGenerations);
-  FBenchActions.CancelRun->setEnabled(true);
+  FBenchActions.StopRun->setEnabled(true);
 }
 
 void TForm3DMain::RunFinished(const TCubeRunResult& aResult) {
-  FBenchActions.CancelRun->setEnabled(false);
+  FBenchActions.StopRun->setEnabled(false);
   if (!FRunFrom || FModel.Snapshot() != *FRunFrom) {
     FCubeStatus->Tell(tr("The cube changed while the run went on; nothing was taken from it"));
     return;
   }
   const bool toCycle = FRun->ToCycle();
-  if (toCycle && !aResult.Cycle) {
+  if (aResult.Stopped && aResult.Generations == 0) {
+    FCubeStatus->Tell(tr("Stopped before the first generation; the cube is as it was"));
+    return;
+  }
+  if (toCycle && !aResult.Cycle && !aResult.Stopped) {
     FCubeStatus->Tell(tr("No cycle within %L1 generations; the cube is as it was").arg(TCubeRun::CycleLimit));
     return;
   }
@@ -109,22 +115,36 @@ void TForm3DMain::RunFinished(const TCubeRunResult& aResult) {
   for (const TPopulation& point : aResult.Populations)
     FGraph->History().Record({from + point.Generation, point.Green, point.Red});
   Undoable(toCycle ? tr("Run to the cycle") : tr("100 generations"), [&] { RestoreSnapshot(to); });
+  // What the run came to holds until it is undone.
+  if (aResult.Stopped) {
+    FCubeStatus->TellAbout(TCubeStatus::TTopic::Run,
+                           tr("Stopped at generation %L1; Ctrl+Z goes back to %L2").arg(to.Generations).arg(from));
+    return;
+  }
   if (!aResult.Cycle) return;
   const TCycle& cycle = *aResult.Cycle;
   // An exact repeat: the full period is the period.
-  const TCycleVerdict verdict{from + cycle.Start, cycle.Period, 0, cycle.Empty, cycle.Period};
+  TCycleVerdict verdict{from + cycle.Start, cycle.Period, 0, cycle.Empty, cycle.Period};
+  // A run that started on its cycle calls its start the cycle's: the
+  // generations before tell where the cycle began, or only that it began by then.
+  if (aResult.Entry) {
+    verdict.Since = aResult.Entry->Generation;
+    verdict.SinceOrEarlier = !aResult.Entry->Exact;
+  }
   FCubeStatus->KnowCycle(verdict);
-  FCubeStatus->Tell(tr("The first repeat: %1").arg(QString::fromStdString(VerdictText(verdict))));
+  const std::optional<TCycleVerdict> shown = FCubeStatus->Verdict();
+  FCubeStatus->TellAbout(TCubeStatus::TTopic::Run,
+                         tr("The first repeat: %1").arg(QString::fromStdString(VerdictText(shown ? *shown : verdict))));
   RecordPopulation();
 }
 
 // ---- the population graph -----------------------------------------------------------
 
 void TForm3DMain::RecordPopulation() {
-  FGraphUpdate.stop();
   const TCubeGrid& grid = FModel.Grid();
   FGraph->History().Record({FModel.Generations(), grid.GreenCount(), grid.RedCount()});
-  FGraph->SetCycleStart(FCubeStatus->CycleStart());
+  const std::optional<TCycleVerdict> verdict = FCubeStatus->Verdict();
+  FGraph->SetCycleStart(verdict ? std::optional(verdict->Since) : std::nullopt, verdict && verdict->SinceOrEarlier);
   FGraph->Changed();
 }
 
@@ -142,7 +162,7 @@ QMenu* TForm3DMain::ContextMenu() {
 void TForm3DMain::ShowContextMenu(const QPoint& aGlobal) {
   QMenu* menu = ContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->popup(aGlobal);
+  PopUpBeside(menu, aGlobal);
 }
 
 // ---- the session ------------------------------------------------------------------

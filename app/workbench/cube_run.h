@@ -4,9 +4,13 @@
 // runner's "run --until-cycle" reports, through the same finder) or a given
 // number of generations. The window takes the result as one undoable step.
 //
-// The run can be cancelled at any generation; Steps() tells how far it has
-// got (generations stepped, the finder's second walk included), for the
-// status line.
+// The run can be cancelled at any generation, or stopped where it has got
+// to (the cube is then taken there); Steps() tells how far it has got
+// (generations stepped, the finder's second walk included), for the status
+// line.
+//
+// A run to the cycle that starts on the cycle is told the trail of states
+// that led to the cube (state_trail.h), to find where the cycle began.
 
 #include <QObject>
 #include <QThread>
@@ -17,8 +21,10 @@
 #include <optional>
 #include <vector>
 
+#include "engine/cycles/cycle_entry.h"
 #include "engine/cycles/cycle_finder.h"
 #include "engine/cycles/grid_cycles.h"
+#include "engine/cycles/state_trail.h"
 #include "app/workbench/population_history.h"
 
 namespace tevix {
@@ -31,20 +37,41 @@ struct TCubeRunResult {
   // The first repeat, counting the cube the run started from as 0; for a
   // run to the cycle only, and only when one came within the limit.
   std::optional<TCycle> Cycle;
+  // Where the cycle began, as the window counts generations, for a run that
+  // started on its cycle (Cycle->Start 0).
+  std::optional<TCycleEntry> Entry;
   // The populations of the generations run (up to the history's capacity,
-  // the latest), counted from 1 for the first generation after the start.
+  // the latest), counted from 1 for the first generation after the start; a
+  // run to the cycle that was stopped has those up to where it got to.
   std::vector<TPopulation> Populations;
+  // The run was stopped where it had got to: Grid and Generations tell
+  // where; no cycle is known.
+  bool Stopped = false;
 };
 
-// Thrown out of a run when its cancel flag is set.
+// The window's hold on a run in another thread: Cancel throws the run away
+// (TRunCancelled comes out of it), Stop ends it where it has got to; both
+// are read before each generation. Steps counts the generations stepped.
+struct TRunControl {
+  std::atomic<bool> Cancel = false;
+  std::atomic<bool> Stop = false;
+  std::atomic<std::uint64_t> Steps = 0;
+};
+
+// The cube a run to the cycle starts from: its generation as the window
+// counts them and the trail of states that led to it.
+struct TRunHistory {
+  std::uint64_t Generation = 0;
+  TStateTrail Trail;
+};
+
+// Thrown out of a run when it is cancelled.
 struct TRunCancelled {};
 
-// The plain runs, on the calling thread. aCancel is read before each
-// generation; aSteps counts the generations stepped.
+// The plain runs, on the calling thread.
 [[nodiscard]] TCubeRunResult RunToCycle(const TGridSetup& aSetup, std::uint64_t aMaxGenerations,
-                                        const std::atomic<bool>& aCancel, std::atomic<std::uint64_t>& aSteps);
-[[nodiscard]] TCubeRunResult RunGenerations(const TGridSetup& aSetup, std::uint64_t aCount,
-                                            const std::atomic<bool>& aCancel, std::atomic<std::uint64_t>& aSteps);
+                                        TRunControl& aControl, const TRunHistory& aHistory = {});
+[[nodiscard]] TCubeRunResult RunGenerations(const TGridSetup& aSetup, std::uint64_t aCount, TRunControl& aControl);
 
 class TCubeRun : public QObject {
   Q_OBJECT
@@ -58,12 +85,15 @@ class TCubeRun : public QObject {
   ~TCubeRun() override;
 
   // Start a run in the worker; false (nothing started) while one is going.
-  bool StartToCycle(const TGridSetup& aSetup);
+  bool StartToCycle(const TGridSetup& aSetup, TRunHistory aHistory = {});
   bool StartGenerations(const TGridSetup& aSetup, std::uint64_t aCount);
-  // Stops the run; Cancelled follows once its thread has stopped.
+  // Throws the run away; Cancelled follows once its thread has stopped.
   void Cancel();
+  // Ends the run where it has got to; Finished follows with a result that
+  // is Stopped, unless the run was done first.
+  void Stop();
   [[nodiscard]] bool Running() const { return FThread != nullptr; }
-  [[nodiscard]] std::uint64_t Steps() const { return FSteps.load(); }
+  [[nodiscard]] std::uint64_t Steps() const { return FControl.Steps.load(); }
   // What the run was asked to do (for a progress text).
   [[nodiscard]] bool ToCycle() const { return FToCycle; }
 
@@ -81,8 +111,7 @@ class TCubeRun : public QObject {
 
   QThread* FThread = nullptr;
   QTimer FProgress;
-  std::atomic<bool> FCancel = false;
-  std::atomic<std::uint64_t> FSteps = 0;
+  TRunControl FControl;
   bool FToCycle = false;
   std::optional<TCubeRunResult> FResult;  // written by the worker before it ends
   QString FError;

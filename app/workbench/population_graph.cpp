@@ -23,9 +23,10 @@ TPopulationGraph::TPopulationGraph(QWidget* aParent) : TOverlay(aParent) {
   Place();
 }
 
-void TPopulationGraph::SetCycleStart(std::optional<std::uint64_t> aGeneration) {
-  if (aGeneration == FCycleStart) return;
+void TPopulationGraph::SetCycleStart(std::optional<std::uint64_t> aGeneration, bool anOrEarlier) {
+  if (aGeneration == FCycleStart && anOrEarlier == FOrEarlier) return;
   FCycleStart = aGeneration;
+  FOrEarlier = anOrEarlier;
   update();
 }
 
@@ -89,7 +90,7 @@ void TPopulationGraph::Paint(QPainter& aPainter, const QRect& aBox) const {
     const bool left = cx > plot.center().x();
     const QRectF label = left ? QRectF(plot.left(), plot.top(), cx - 3 - plot.left(), metrics.height())
                               : QRectF(cx + 3, plot.top(), plot.right() - cx - 3, metrics.height());
-    aPainter.drawText(label, tr("cycle from %1").arg(*FCycleStart),
+    aPainter.drawText(label, (FOrEarlier ? tr("cycle from \u2264%1") : tr("cycle from %1")).arg(*FCycleStart),
                       QTextOption((left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop));
   }
   for (const bool red : {true, false}) {

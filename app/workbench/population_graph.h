@@ -25,8 +25,9 @@ class TPopulationGraph : public TOverlay {
 
   [[nodiscard]] TPopulationHistory& History() { return FHistory; }
   [[nodiscard]] const TPopulationHistory& History() const { return FHistory; }
-  // Repaints after the history or the cycle changed.
-  void SetCycleStart(std::optional<std::uint64_t> aGeneration);
+  // The cycle's first generation, or with anOrEarlier a generation the
+  // cycle had begun by. Repaints after the history or the cycle changed.
+  void SetCycleStart(std::optional<std::uint64_t> aGeneration, bool anOrEarlier = false);
   [[nodiscard]] std::optional<std::uint64_t> CycleStart() const { return FCycleStart; }
   void Changed();
   // The layers' colours.
@@ -44,6 +45,7 @@ class TPopulationGraph : public TOverlay {
  private:
   TPopulationHistory FHistory;
   std::optional<std::uint64_t> FCycleStart;
+  bool FOrEarlier = false;
   TPalette FPalette = TPalette::Standard;
 };
 

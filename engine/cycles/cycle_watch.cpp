@@ -34,6 +34,7 @@ std::string CycleWords(std::uint64_t aFullPeriod, std::uint64_t aPeriod, int aSy
 
 std::string VerdictText(const TCycleVerdict& aVerdict) {
   const std::string words = CycleWords(aVerdict.FullPeriod, aVerdict.Period, aVerdict.Symmetry, aVerdict.Empty);
+  if (aVerdict.SinceOrEarlier) return words + ", began at or before generation " + GroupedDigits(aVerdict.Since);
   const bool moved = aVerdict.Symmetry != 0 && !aVerdict.Empty && aVerdict.FullPeriod != 1;
   return words + (moved ? ", " : " ") + "since generation " +
          GroupedDigits(aVerdict.Since);

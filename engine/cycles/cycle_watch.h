@@ -38,6 +38,9 @@ struct TCycleVerdict {
   // Generations until the very same state comes back: Period times the
   // times Symmetry must be applied to give the state back.
   std::uint64_t FullPeriod = 0;
+  // The cycle began at Since or earlier: the generations before Since were
+  // not seen.
+  bool SinceOrEarlier = false;
 };
 
 // A cycle in the words Life users use, its full period first and then how
@@ -49,7 +52,8 @@ struct TCycleVerdict {
 
 // The verdict for a user: "empty since generation 12", "still life since
 // generation 42,321", "period 2 since generation 118", "period 2, each
-// generation the one before reflected, since generation 7".
+// generation the one before reflected, since generation 7", "period 2,
+// began at or before generation 1,398".
 [[nodiscard]] std::string VerdictText(const TCycleVerdict& aVerdict);
 
 // The generations until aState comes back when every aPeriod generations it

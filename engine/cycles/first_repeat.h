@@ -11,6 +11,10 @@
 // generation. States are copied only when the tortoise catches up with
 // the hare and when the second walk begins.
 //
+// aReached, if given, is called before every step with the furthest state
+// the walk has reached and its generation, so that a caller can stop a long
+// search and keep where it got to (by throwing out of it).
+//
 // TTable holds states with the generation each was added at: Find(x)
 // gives that generation if x is held, Add(x) adds x at the next one,
 // Size() and Clear().
@@ -25,11 +29,17 @@ struct TRepeat {
   std::uint64_t Period;
 };
 
+struct TNothingReached {
+  template <typename TState>
+  void operator()(const TState& /*aState*/, std::uint64_t /*aGeneration*/) const {}
+};
+
 // anAtStart, when given, receives x_i, the state that repeats: a caller
 // that goes on from the cycle's start need not walk there again.
-template <typename TState, typename TStepFunction, typename TTable>
+template <typename TState, typename TStepFunction, typename TTable, typename TReached = TNothingReached>
 std::optional<TRepeat> FirstRepeat(const TState& aStart, const TStepFunction& aStep, std::uint64_t aLimit,
-                                   TTable& aTable, std::size_t aTableSize, TState* anAtStart = nullptr) {
+                                   TTable& aTable, std::size_t aTableSize, TState* anAtStart = nullptr,
+                                   const TReached& aReached = {}) {
   TState x = aStart;
   std::uint64_t g = 0;
   for (; g <= aLimit; ++g, aStep(x)) {
@@ -39,6 +49,7 @@ std::optional<TRepeat> FirstRepeat(const TState& aStart, const TStepFunction& aS
     }
     if (aTable.Size() >= aTableSize) break;
     aTable.Add(x);
+    aReached(x, g);
   }
   if (g > aLimit) return std::nullopt;
   aTable.Clear();
@@ -53,6 +64,7 @@ std::optional<TRepeat> FirstRepeat(const TState& aStart, const TStepFunction& aS
   std::uint64_t tortoiseAt = g;
   TState tortoise = x;
   TState& hare = x;
+  aReached(hare, g);
   aStep(hare);
   while (!(tortoise == hare)) {
     if (period == power) {
@@ -62,20 +74,26 @@ std::optional<TRepeat> FirstRepeat(const TState& aStart, const TStepFunction& aS
       power *= 2;
       period = 0;
     }
+    aReached(hare, tortoiseAt + period);
     aStep(hare);
     ++period;
   }
 
   // The start: the first generation that equals the one a period later.
-  // The two walkers reuse the room of the tortoise and the hare.
+  // The early walker reuses the room of the tortoise; the hare stays the
+  // furthest state reached.
+  const std::uint64_t hareAt = tortoiseAt + period;
   TState& early = tortoise;
-  TState& late = hare;
   early = aStart;
-  late = aStart;
-  for (std::uint64_t i = 0; i < period; ++i) aStep(late);
+  TState late = aStart;
+  for (std::uint64_t i = 0; i < period; ++i) {
+    aReached(hare, hareAt);
+    aStep(late);
+  }
   std::uint64_t start = 0;
   for (; !(early == late); ++start) {
     if (start + period >= aLimit) return std::nullopt;
+    aReached(hare, hareAt);
     aStep(early);
     aStep(late);
   }

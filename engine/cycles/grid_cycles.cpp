@@ -68,7 +68,8 @@ std::size_t TableSize(const TGridSetup& aSetup, const TCycleLimits& aLimits) {
 
 // The exact cycle; anAtStart then holds the walker at its start.
 std::optional<TCycle> ExactCycle(const TGridSetup& aSetup, const TCycleLimits& aLimits, const TGridStepOptions& aStep,
-                                 const TGridStepWatch& aWatch, std::optional<TGridWalker>& anAtStart) {
+                                 const TGridStepWatch& aWatch, const TGridReached& aReached,
+                                 std::optional<TGridWalker>& anAtStart) {
   const TGridWalker start(aSetup, aStep);
   const auto step = [&aWatch](TGridWalker& aState) {
     if (aWatch) aWatch();
@@ -76,8 +77,12 @@ std::optional<TCycle> ExactCycle(const TGridSetup& aSetup, const TCycleLimits& a
   };
   TWalkerTable table;
   TGridWalker atStart = start;
+  // The walker's cells are read out only for a caller that asks for them.
+  const auto reached = [&aReached](const TGridWalker& aState, std::uint64_t aGeneration) {
+    if (aReached) aReached(aState.State(), aGeneration);
+  };
   const auto repeat =
-      FirstRepeat(start, step, aLimits.MaxGenerations, table, TableSize(aSetup, aLimits), &atStart);
+      FirstRepeat(start, step, aLimits.MaxGenerations, table, TableSize(aSetup, aLimits), &atStart, reached);
   if (!repeat) return std::nullopt;
   const TCycle cycle{repeat->Start, repeat->Period, atStart.Empty(), 0};
   anAtStart = std::move(atStart);
@@ -104,15 +109,15 @@ class TStepper {
 }  // namespace
 
 std::optional<TCycle> FindCycle(const TGridSetup& aSetup, const TCycleLimits& aLimits, const TGridStepOptions& aStep,
-                                const TGridStepWatch& aWatch) {
+                                const TGridStepWatch& aWatch, const TGridReached& aReached) {
   std::optional<TGridWalker> atStart;
-  return ExactCycle(aSetup, aLimits, aStep, aWatch, atStart);
+  return ExactCycle(aSetup, aLimits, aStep, aWatch, aReached, atStart);
 }
 
 TGridCycles FindCycles(const TGridSetup& aSetup, const TCycleLimits& aLimits, const TGridStepOptions& aStep) {
   TGridCycles cycles;
   std::optional<TGridWalker> atStart;
-  cycles.Exact = ExactCycle(aSetup, aLimits, aStep, {}, atStart);
+  cycles.Exact = ExactCycle(aSetup, aLimits, aStep, {}, {}, atStart);
   if (cycles.Exact) {
     // Starts agree. The generations after the start whose state is the
     // start's, turned or not, are closed under sums and repeat with the

@@ -33,12 +33,17 @@ struct TGridSetup {
 // report how far it is and be stopped: what it throws goes on out of the
 // finder).
 using TGridStepWatch = std::function<void()>;
+// Called before every generation a finder steps with the furthest state it
+// has reached and that state's generation, counting the given state as 0:
+// a caller that stops the search by throwing can keep where it got to.
+using TGridReached = std::function<void(const TCubeGrid& aGrid, std::uint64_t aGeneration)>;
 
 // TCycleLimits's TableSize bounds the table in states, this in bytes.
 inline constexpr std::size_t GridCycleTableBytes = std::size_t{16} << 20;
 
 [[nodiscard]] std::optional<TCycle> FindCycle(const TGridSetup& aSetup, const TCycleLimits& aLimits = {},
-                                              const TGridStepOptions& aStep = {}, const TGridStepWatch& aWatch = {});
+                                              const TGridStepOptions& aStep = {}, const TGridStepWatch& aWatch = {},
+                                              const TGridReached& aReached = {});
 // TCycle::Symmetry indexes CubeSymmetries(), as at size 4.
 [[nodiscard]] std::optional<TCycle> FindSymmetricCycle(const TGridSetup& aSetup, const TCycleLimits& aLimits = {},
                                                        const TGridStepOptions& aStep = {});

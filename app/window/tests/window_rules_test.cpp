@@ -130,6 +130,7 @@ TEST_F(WindowCommandsTest, ARuleThatDoesNotParseIsRefusedAndEscapePutsBackTheRul
 
   Key(Qt::Key_Escape);
   EXPECT_EQ(edit->text(), TForm3DMain::DefaultRuleRed);
+  EXPECT_EQ(Probe(w).StatusOverlay().Note(), QString()) << "the refusal no longer holds";
   EXPECT_EQ(edit->palette().color(QPalette::Text), normal);
   EXPECT_EQ(Probe(w).Model().Snapshot(), before);
   EXPECT_EQ(Probe(w).UndoHistory().Count(), steps);

@@ -254,6 +254,7 @@ TEST_F(WindowSizesTest, RFillsAtRandomWithANewSeedEachTimeAndShiftRAsks) {
                   });
   EXPECT_EQ(Grid(), RandomSoup(16, 12345, 0, 0.5));
   EXPECT_TRUE(Status().endsWith(QStringLiteral("filled with --random 0.5 --seed 12345")));
+  EXPECT_EQ(W().windowTitle(), "Tevix 3D: random soup of size 16, density 0.5, seed 12345");
 
   // The dialog offers the last soup again; cancelled, it changes nothing.
   WithModalDialog([&] { Key(Qt::Key_R, Qt::ShiftModifier); },
@@ -554,10 +555,14 @@ TEST_F(WindowSizesTest, SettingsFilesKeepTheSizeAndLoadingSwitchesToIt) {
   EXPECT_EQ(other.Generations(), 0U);
   other.LoadSettings(Path(QStringLiteral("small.cubesettings")));
   EXPECT_EQ(other.CubeSize(), 4);
-  // Reset goes back to the file loaded last, with its size.
+  // Reset goes back to the file loaded last, with its size, and the title
+  // names the file again after a soup.
   other.SetCubeSize(32);
+  Probe(other).FillAtRandom(0.25, 7);
+  EXPECT_EQ(other.windowTitle(), "Tevix 3D: random soup of size 32, density 0.25, seed 7");
   other.ResetToLatestFile();
   EXPECT_EQ(other.CubeSize(), 4);
+  EXPECT_EQ(other.windowTitle(), "Tevix 3D: " + Path(QStringLiteral("small.cubesettings")));
 }
 
 TEST_F(WindowSizesTest, TheCycleStatusWatchesEverySizeAndTheAtlasKeepsToSize4) {

@@ -24,6 +24,7 @@
 #include "formats/files/file_safety.h"
 #include "formats/testing/folder_test.h"
 #include "engine/cycles/grid_cycles.h"
+#include "engine/grid/grid_step.h"
 #include "app/window/main_window.h"
 #include "formats/settings/mem_ini_file.h"
 #include "app/workbench/population_graph.h"
@@ -49,10 +50,9 @@ std::unique_ptr<TCubeLife> StartUpTree() {
 TEST(CubeRunTest, GenerationsAgreeWithTheCellTreeWithTheirPopulations) {
   const auto tree = StartUpTree();
   const TGridSetup setup{RulesOf(*tree), GridOf(*tree)};
-  std::atomic<bool> cancel = false;
-  std::atomic<std::uint64_t> steps = 0;
-  const TCubeRunResult result = RunGenerations(setup, 40, cancel, steps);
-  EXPECT_EQ(steps, 40U);
+  TRunControl control;
+  const TCubeRunResult result = RunGenerations(setup, 40, control);
+  EXPECT_EQ(control.Steps, 40U);
   ASSERT_EQ(result.Populations.size(), 40U);
   for (std::uint64_t g = 1; g <= 40; ++g) {
     tree->Process();
@@ -63,14 +63,22 @@ TEST(CubeRunTest, GenerationsAgreeWithTheCellTreeWithTheirPopulations) {
   EXPECT_EQ(result.Grid, GridOf(*tree));
 }
 
-TEST(CubeRunTest, ACancelledRunStopsAtOnce) {
+TEST(CubeRunTest, ACancelledRunEndsAtOnceAndAStoppedOneWhereItIs) {
   const auto tree = StartUpTree();
   const TGridSetup setup{RulesOf(*tree), GridOf(*tree)};
-  std::atomic<bool> cancel = true;
-  std::atomic<std::uint64_t> steps = 0;
-  EXPECT_THROW((void)RunToCycle(setup, 1000, cancel, steps), TRunCancelled);
-  EXPECT_THROW((void)RunGenerations(setup, 1000, cancel, steps), TRunCancelled);
-  EXPECT_EQ(steps, 0U);
+  TRunControl cancelled;
+  cancelled.Cancel = true;
+  EXPECT_THROW((void)RunToCycle(setup, 1000, cancelled), TRunCancelled);
+  EXPECT_THROW((void)RunGenerations(setup, 1000, cancelled), TRunCancelled);
+  EXPECT_EQ(cancelled.Steps, 0U);
+  TRunControl stopped;
+  stopped.Stop = true;
+  for (const TCubeRunResult& result : {RunToCycle(setup, 1000, stopped), RunGenerations(setup, 1000, stopped)}) {
+    EXPECT_TRUE(result.Stopped);
+    EXPECT_EQ(result.Generations, 0U);
+    EXPECT_EQ(result.Grid, setup.Grid);
+    EXPECT_FALSE(result.Cycle);
+  }
 }
 
 TEST(PopulationHistoryTest, KeepsTheHistoryThatLedToTheCubeShown) {
@@ -227,7 +235,7 @@ TEST_F(WorkbenchWindowTest, CRunsToTheGenerationTheCycleFinderNamesAsOneUndoable
   ASSERT_TRUE(cycle);
   ASSERT_GE(cycle->Start, 10U);
   Probe(W()).BenchActions().RunToCycle->trigger();
-  EXPECT_TRUE(Probe(W()).BenchActions().CancelRun->isEnabled());
+  EXPECT_TRUE(Probe(W()).BenchActions().StopRun->isEnabled());
   WaitForTheRun();
   EXPECT_EQ(W().Generations(), cycle->Start);
   EXPECT_EQ(State(), TCubeStep(setup).Advance(setup.State, cycle->Start));
@@ -270,7 +278,10 @@ TEST_F(WorkbenchWindowTest, ShiftNStepsAHundredGenerationsAsOneStep) {
   const TCubeSetup setup = SetupOf(*Probe(W()).Cube());
   Probe(W()).StepGeneration();
   QTest::keyClick(&W(), Qt::Key_N, Qt::ShiftModifier);
+  emit Probe(W()).Run().Progress(78);  // as its timer tells while the run goes on
+  EXPECT_EQ(Probe(W()).StatusOverlay().Note(), QStringLiteral("Running on: 78 generations (Esc stops here)"));
   WaitForTheRun();
+  EXPECT_EQ(Probe(W()).StatusOverlay().Note(), QString()) << "the progress is over";
   EXPECT_EQ(W().Generations(), 101U);
   EXPECT_EQ(State(), TCubeStep(setup).Advance(setup.State, 101));
   ExpectGraphFrom(setup, 0, 101);
@@ -279,16 +290,74 @@ TEST_F(WorkbenchWindowTest, ShiftNStepsAHundredGenerationsAsOneStep) {
   EXPECT_EQ(State(), TCubeStep(setup).Advance(setup.State, 1));
 }
 
-TEST_F(WorkbenchWindowTest, EscCancelsARunAndLeavesTheCubeAsItWas) {
-  const TCubeState before = State();
+// Life, the red rule off, on a cube of aSize filled at random.
+void LifeSoup(TForm3DMain& aWindow, int aSize, std::uint64_t aSeed) {
+  aWindow.SetCubeSize(aSize);
+  aWindow.SetUseRedRule(false);
+  Probe(aWindow).ChangeRuleString(false, QStringLiteral("B3/S23"));
+  Probe(aWindow).FillAtRandom(0.3, aSeed);
+}
+
+TEST_F(WorkbenchWindowTest, EscStopsARunWhereItIsAsOneUndoableStep) {
+  // Some thousands of generations to its cycle.
+  LifeSoup(W(), 128, 11);
+  Probe(W()).StepGeneration();
+  const TCubeSnapshot before = Probe(W()).Model().Snapshot();
   Probe(W()).BenchActions().RunToCycle->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return Probe(W()).Run().Steps() >= 300; }, 60000));
   QTest::keyClick(&W(), Qt::Key_Escape);
   WaitForTheRun();
-  EXPECT_EQ(State(), before);
-  EXPECT_EQ(W().Generations(), 0U);
-  EXPECT_FALSE(Probe(W()).UndoHistory().CanUndo());
-  EXPECT_FALSE(Probe(W()).BenchActions().CancelRun->isEnabled());
-  EXPECT_EQ(Probe(W()).StatusOverlay().Note(), QStringLiteral("Run cancelled; the cube is as it was"));
+  ASSERT_GT(W().Generations(), 1U) << "the run got somewhere";
+  TGridStep step(128);
+  step.SetRules(Probe(W()).Model().Rules());
+  step.Load(before.Grid);
+  step.Advance(W().Generations() - 1);
+  EXPECT_EQ(Probe(W()).Model().Grid(), step.State());
+  EXPECT_EQ(Probe(W()).StatusOverlay().Note(),
+            QStringLiteral("Stopped at generation %L1; Ctrl+Z goes back to 1").arg(W().Generations()));
+  QCoreApplication::processEvents();
+  const auto& points = Probe(W()).Graph().History().Points();
+  ASSERT_EQ(points.size(), W().Generations() + 1) << "the graph shows the way there";
+  EXPECT_EQ(points.back(), (TPopulation{W().Generations(), step.GreenCount(), step.RedCount()}));
+  EXPECT_FALSE(Probe(W()).BenchActions().StopRun->isEnabled());
+  Probe(W()).Undo();
+  EXPECT_EQ(Probe(W()).Model().Snapshot(), before);
+  EXPECT_EQ(Probe(W()).StatusOverlay().Note(), QString()) << "the note of the stop no longer holds";
+}
+
+// C on a cube that is in its cycle already, before the repeat has shown: the
+// start is that of the run from the soup, as the runner finds it; when the
+// generations before are not known, only that the cycle had begun by then.
+TEST_F(WorkbenchWindowTest, CStartedInsideTheCycleFindsWhereItBegan) {
+  std::optional<TCycle> cycle;
+  std::uint64_t seed = 1;
+  for (; seed < 40; ++seed) {
+    LifeSoup(W(), 16, seed);
+    cycle = FindCycle(TGridSetup{Probe(W()).Model().Rules(), Probe(W()).Model().Grid()}, {5000});
+    if (cycle && cycle->Start > 0 && cycle->Period > 1) break;
+  }
+  ASSERT_LT(seed, 40U);
+  const std::uint64_t inside = cycle->Start + 1;
+  while (W().Generations() < inside) Probe(W()).StepGeneration();
+  const auto runToCycle = [this] {
+    Probe(W()).BenchActions().RunToCycle->trigger();
+    WaitForTheRun();
+    return Probe(W()).StatusOverlay().Text();
+  };
+  const auto verdict = [&](std::uint64_t aSince, bool anOrEarlier) {
+    TCycleVerdict v{aSince, cycle->Period, 0, cycle->Empty, cycle->Period};
+    v.SinceOrEarlier = anOrEarlier;
+    return QString::fromStdString(VerdictText(v));
+  };
+  EXPECT_TRUE(runToCycle().endsWith(verdict(cycle->Start, false))) << Probe(W()).StatusOverlay().Text().toStdString();
+  EXPECT_EQ(Probe(W()).Graph().CycleStart(), cycle->Start);
+  EXPECT_EQ(W().Generations(), inside) << "the cube stays where it is";
+
+  // An option switched and back starts the watch anew: the past is not known.
+  W().SetUse1ForMissing(true);
+  W().SetUse1ForMissing(false);
+  EXPECT_TRUE(runToCycle().endsWith(verdict(inside, true))) << Probe(W()).StatusOverlay().Text().toStdString();
+  EXPECT_TRUE(verdict(inside, true).contains(QStringLiteral("began at or before generation")));
 }
 
 TEST_F(WorkbenchWindowTest, LShowsTheGraphAndAPictureIncludesItOnlyThen) {
@@ -311,6 +380,28 @@ TEST_F(WorkbenchWindowTest, LShowsTheGraphAndAPictureIncludesItOnlyThen) {
   EXPECT_EQ(outside, 0);
   QTest::keyClick(&W(), Qt::Key_L);
   EXPECT_FALSE(Probe(W()).Graph().isVisible());
+}
+
+TEST_F(WorkbenchWindowTest, TheGraphKeepsEveryGenerationOfALargeCube) {
+  W().SetCubeSize(256);
+  Probe(W()).FillAtRandom(0.3, 5);
+  const auto counted = [this] {
+    const TCubeGrid& grid = Probe(W()).Model().Grid();
+    return TPopulation{W().Generations(), grid.GreenCount(), grid.RedCount()};
+  };
+  const TPopulation start = counted();
+  // Generations that come faster than the event loop (N held down), then
+  // those the animation takes from the worker.
+  for (int i = 0; i < 12; ++i) Probe(W()).StepGeneration();
+  W().SetRunning(true);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return W().Generations() >= 30; }, 60000));
+  W().SetRunning(false);
+  QCoreApplication::processEvents();
+  const auto& points = Probe(W()).Graph().History().Points();
+  ASSERT_EQ(points.size(), W().Generations() + 1);
+  EXPECT_EQ(points.front(), start);
+  EXPECT_EQ(points.back(), counted());
+  for (std::size_t i = 0; i < points.size(); ++i) ASSERT_EQ(points[i].Generation, i);
 }
 
 TEST_F(WorkbenchWindowTest, TheContextMenuListsEveryActionOfTheWindowByGroup) {

@@ -146,6 +146,8 @@ TEST(CycleWatch, Texts) {
       {{3, 1, point, false, 2}, "period 2, each generation the one before reflected through the centre, since generation 3"},
       {{3, 5, turnedMirror, false, 20},
        "period 20, every 5 generations the one 5 before turned by a quarter turn and reflected, since generation 3"},
+      {{1398, 53, 0, false, 53, true}, "period 53, began at or before generation 1,398"},
+      {{9, 1, 0, true, 1, true}, "empty, began at or before generation 9"},
   };
   for (const TVerdictCase& c : verdicts) EXPECT_EQ(VerdictText(c.Verdict), c.Text);
 

@@ -151,5 +151,33 @@ TEST(GridCyclesTest, LifePatternsSettleAsPlainSteppingSaysAtSizesOfSeveralWords)
   }
 }
 
+// What a caller that stops a search keeps: each state reported is that of
+// its generation, and the generations reported never go back.
+TEST(GridCyclesTest, TheFurthestStateReachedIsThatOfItsGeneration) {
+  std::mt19937_64 random(63);
+  for (int run = 0; run < Cases(20); ++run) {
+    const TGridSetup setup{RandomRules(random), RandomGrid(6, random, 0.3, 0.2)};
+    const TPlainGridStep plain(setup.Grid.Size());
+    for (const std::size_t table : {std::size_t{1} << 20, std::size_t{0}}) {
+      SCOPED_TRACE(::testing::Message() << "run " << run << " table " << table);
+      std::vector<TCubeGrid> states{setup.Grid};
+      std::uint64_t furthest = 0;
+      int reports = 0;
+      const auto reached = [&](const TCubeGrid& aGrid, std::uint64_t aGeneration) {
+        while (states.size() <= aGeneration) states.push_back(plain(states.back(), setup.Rules));
+        ASSERT_EQ(aGrid, states[aGeneration]) << "generation " << aGeneration;
+        ASSERT_GE(aGeneration, furthest);
+        furthest = aGeneration;
+        ++reports;
+      };
+      const auto found = FindCycle(setup, Limits(300, table), {}, {}, reached);
+      if (found) {
+        EXPECT_GE(furthest + 1, found->Start + found->Period);
+      }
+      EXPECT_GT(reports, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tevix::testing
