@@ -167,6 +167,7 @@ TLifePattern ParseRle(std::string_view aText) {
         continue;
       }
       if (static_cast<unsigned char>(c) <= 32) continue;
+      if (countLine != 0 && count == 0) throw TLifePatternError(countLine, "a run of 0 cells (a count is 1 or more)");
       const std::int64_t n = countLine != 0 ? count : 1;
       count = 0;
       countLine = 0;
