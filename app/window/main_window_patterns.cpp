@@ -65,8 +65,8 @@ void TForm3DMain::BindPatterns() {
     EnableTurns(FPatternActions, aHolding);
     EnableDrop();
   });
-  // Esc cancels a run while one goes; one key, one command at a time.
-  connect(FBenchActions.CancelRun, &QAction::enabledChanged, this, [this] { EnableDrop(); });
+  // Esc stops a run while one goes; one key, one command at a time.
+  connect(FBenchActions.StopRun, &QAction::enabledChanged, this, [this] { EnableDrop(); });
 
   const auto on = [this](QAction* anAction, auto aHandler) {
     connect(anAction, &QAction::triggered, this, GuardedSlot(aHandler));
@@ -184,7 +184,7 @@ void TForm3DMain::ShowMarks() { FViews->SetMarks({FSelection->Area(), FPatterns-
 
 void TForm3DMain::EnableDrop() {
   FPatternActions.Drop->setEnabled((FPatterns->Holding() || FSelection->Area().has_value()) &&
-                                   !FBenchActions.CancelRun->isEnabled());
+                                   !FBenchActions.StopRun->isEnabled());
 }
 
 }  // namespace tevix

@@ -25,12 +25,22 @@ class TLineReader {
     std::string_view line = FText.substr(FAt, end - FAt);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     FAt = end + 1;
+    FLast = line;
     return line;
+  }
+
+  // An error for what is missing where the text ends, after line aLine: on
+  // the empty line after a last line feed, or else just past the end of the
+  // last line, so that it names a line the text has.
+  [[nodiscard]] TGridTextError AtEnd(int aLine, const std::string& aReason) const {
+    if (FText.empty() || FText.back() == '\n') return TGridTextError(aLine + 1, 1, aReason);
+    return TGridTextError(aLine, static_cast<int>(FLast.size()) + 1, aReason);
   }
 
  private:
   std::string_view FText;
   std::size_t FAt = 0;
+  std::string_view FLast;
 };
 
 std::string Quoted(char aChar) {
@@ -94,11 +104,11 @@ TCubeGrid GridFromText(std::string_view aText, int aSize) {
     const std::string face = "face " + std::to_string(f);
     for (int r = 0; r < aSize; ++r) {
       const auto line = lines.Next();
+      const std::string fewRows =
+          face + " has " + std::to_string(r) + " rows where a cube of size " + sizeText + " has " + sizeText;
+      if (!line) throw lines.AtEnd(lineNumber, fewRows);
       ++lineNumber;
-      if (!line || line->empty())
-        throw TGridTextError(lineNumber, 1,
-                             face + " has " + std::to_string(r) + " rows where a cube of size " + sizeText + " has " +
-                                 sizeText);
+      if (line->empty()) throw TGridTextError(lineNumber, 1, fewRows);
       const auto columns = std::min(line->size(), static_cast<std::size_t>(aSize));
       for (std::size_t c = 0; c < columns; ++c) {
         const char ch = (*line)[c];
@@ -116,12 +126,12 @@ TCubeGrid GridFromText(std::string_view aText, int aSize) {
                                  " has " + sizeText);
     }
     const auto gap = lines.Next();
+    if (!gap && f + 1 < FaceCountOfCube)
+      throw lines.AtEnd(lineNumber, "the text ends after face " + std::to_string(f) + "; a cube has 6 faces");
     ++lineNumber;
     if (gap && !gap->empty())
       throw TGridTextError(lineNumber, 1,
                            face + " has more than " + sizeText + " rows; an empty line ends each face");
-    if (!gap && f + 1 < FaceCountOfCube)
-      throw TGridTextError(lineNumber, 1, "the text ends after face " + std::to_string(f) + "; a cube has 6 faces");
   }
   while (const auto line = lines.Next()) {
     ++lineNumber;

@@ -22,7 +22,8 @@ std::string Shown(char aChar) {
 }
 
 // The lines of a text one at a time, each with its number and without its
-// line end: a text of millions of lines costs nothing beyond itself.
+// line end (LF, CR LF, or CR as older Mac files have): a text of millions
+// of lines costs nothing beyond itself.
 struct TLine {
   int Number = 0;
   std::string_view Text;
@@ -36,11 +37,9 @@ class TLineReader {
 
   bool Next(TLine& aLine) {
     if (FAt >= FText.size()) return false;
-    const std::size_t end = std::min(FText.find('\n', FAt), FText.size());
-    std::string_view line = FText.substr(FAt, end - FAt);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    aLine = {++FNumber, line};
-    FAt = end + 1;
+    const std::size_t end = std::min(FText.find_first_of("\r\n", FAt), FText.size());
+    aLine = {++FNumber, FText.substr(FAt, end - FAt)};
+    FAt = end + (FText.substr(end, 2) == "\r\n" ? 2 : 1);
     return true;
   }
 
@@ -169,6 +168,7 @@ TLifePattern ParseRle(std::string_view aText) {
         continue;
       }
       if (static_cast<unsigned char>(c) <= 32) continue;
+      if (countLine != 0 && count == 0) throw TLifePatternError(countLine, "a run of 0 cells (a count is 1 or more)");
       const std::int64_t n = countLine != 0 ? count : 1;
       count = 0;
       countLine = 0;

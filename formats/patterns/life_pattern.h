@@ -53,9 +53,9 @@ class TLifePatternError : public std::runtime_error {
   int FLine;
 };
 
-// Reads an RLE or plaintext pattern; lines may end in CR LF. Throws
+// Reads an RLE or plaintext pattern; lines may end in LF, CR LF or CR. Throws
 // TLifePatternError for a character that has no place in the form, a
-// header that does not read, a count too large or left without its tag,
+// header that does not read, a count of 0 or too large or left without its tag,
 // and a text without a single row.
 [[nodiscard]] TLifePattern ParseLifePattern(std::string_view aText);
 

@@ -41,9 +41,6 @@ QString Decoded(QByteArrayView aText) {
   return decoder.decode(aText);
 }
 
-// A file is read in pieces of this size.
-constexpr qsizetype PieceSize = 64 << 10;
-
 std::optional<double> TextToFloat(QString aText, const QString& aDecimalSeparator) {
   if (SameName(aText, QStringLiteral("NAN"))) return std::nan("");
   if (SameName(aText, QStringLiteral("INF"))) return std::numeric_limits<double>::infinity();
@@ -229,6 +226,70 @@ TMemIniFile TMemIniFile::Blank(const QString& aFileName, const QString& aDecimal
   return TMemIniFile(aFileName, aDecimalSeparator, false);
 }
 
+// Takes a file's bytes piece by piece: the byte-order mark at the start of
+// the first piece (at least 4 bytes, or the whole file) decides the
+// encoding, and UTF-16 becomes UTF-8 for the parser, a pair of surrogates
+// split between pieces joined first.
+class TMemIniFile::TDecoder {
+ public:
+  explicit TDecoder(TMemIniFile& anIni) : FIni(anIni), FParser(anIni) {}
+
+  void Feed(QByteArrayView aBytes) {
+    if (FFirst) {
+      FFirst = false;
+      const qsizetype size = aBytes.size();
+      if (aBytes.startsWith("\xEF\xBB\xBF")) {
+        aBytes = aBytes.sliced(3);
+      } else if (aBytes.startsWith("\xFF\xFE")) {
+        FUtf16.emplace(QStringConverter::Utf16LE);
+      } else if (aBytes.startsWith("\xFE\xFF")) {
+        FUtf16.emplace(QStringConverter::Utf16BE);
+      }
+      FIni.FWithBom = aBytes.size() < size || FUtf16.has_value();
+      if (FUtf16) aBytes = aBytes.sliced(2);
+    }
+    if (!FUtf16) {
+      FParser.Feed(aBytes);
+      return;
+    }
+    QString text = FHeldSurrogate + FUtf16->decode(aBytes);
+    FHeldSurrogate.clear();
+    if (!text.isEmpty() && text.back().isHighSurrogate()) {
+      FHeldSurrogate = text.back();
+      text.chop(1);
+    }
+    FParser.Feed(text.toUtf8());
+  }
+
+  void Finish() {
+    if (!FHeldSurrogate.isEmpty()) FParser.Feed(FHeldSurrogate.toUtf8());
+    FParser.Finish();
+    FIni.FText.squeeze();
+  }
+
+ private:
+  TMemIniFile& FIni;
+  TParser FParser;
+  bool FFirst = true;
+  std::optional<QStringDecoder> FUtf16;
+  QString FHeldSurrogate;  // the first half of a pair split between pieces
+};
+
+TMemIniFile TMemIniFile::FromBytes(const QString& aFileName, QByteArrayView aBytes, const QString& aDecimalSeparator,
+                                   qsizetype aPieceSize) {
+  TMemIniFile ini(aFileName, aDecimalSeparator, false);
+  if (static_cast<std::uintmax_t>(aBytes.size()) > MaxReadFileSize)
+    throw EFileError(
+        QStringLiteral("Cannot read \"%1\": %2").arg(aFileName, QString::fromStdString(FileTooLarge().message())));
+  ini.FText.reserve(aBytes.size());
+  TDecoder decoder(ini);
+  const qsizetype pieceSize = std::max<qsizetype>(aPieceSize, 4);
+  for (qsizetype at = 0; at < aBytes.size(); at += pieceSize)
+    decoder.Feed(aBytes.sliced(at, std::min(pieceSize, aBytes.size() - at)));
+  decoder.Finish();
+  return ini;
+}
+
 void TMemIniFile::Read() {
   QFile file(FFileName);
   const auto fail = [&](const QString& aReason) {
@@ -238,13 +299,11 @@ void TMemIniFile::Read() {
   // The kept text of a UTF-8 file is never longer than the file: one
   // allocation, whose pages past what is kept are never touched.
   FText.reserve(std::min(file.size(), static_cast<qint64>(MaxReadFileSize)));
-  TParser parser(*this);
+  TDecoder decoder(*this);
   // A small file is read in one piece of its size and one byte more (room
   // for a byte-order mark at least).
   const qsizetype pieceSize = std::clamp<qint64>(file.size() + 1, 4, PieceSize);
   QByteArray piece(pieceSize, Qt::Uninitialized);
-  std::optional<QStringDecoder> utf16;
-  QString heldSurrogate;  // the first half of a pair split between pieces
   qint64 total = 0;
   for (;;) {
     const qint64 got = file.read(piece.data(), pieceSize);
@@ -253,33 +312,9 @@ void TMemIniFile::Read() {
     // A file that grew after its check is read no further than the limit.
     total += got;
     if (static_cast<std::uintmax_t>(total) > MaxReadFileSize) fail(QString::fromStdString(FileTooLarge().message()));
-    QByteArrayView bytes(piece.constData(), got);
-    if (total == got) {
-      if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bytes = bytes.sliced(3);
-      } else if (bytes.startsWith("\xFF\xFE")) {
-        utf16.emplace(QStringConverter::Utf16LE);
-      } else if (bytes.startsWith("\xFE\xFF")) {
-        utf16.emplace(QStringConverter::Utf16BE);
-      }
-      FWithBom = bytes.size() < got || utf16.has_value();
-      if (utf16) bytes = bytes.sliced(2);
-    }
-    if (!utf16) {
-      parser.Feed(bytes);
-      continue;
-    }
-    QString text = heldSurrogate + utf16->decode(bytes);
-    heldSurrogate.clear();
-    if (!text.isEmpty() && text.back().isHighSurrogate()) {
-      heldSurrogate = text.back();
-      text.chop(1);
-    }
-    parser.Feed(text.toUtf8());
+    decoder.Feed(QByteArrayView(piece.constData(), got));
   }
-  if (!heldSurrogate.isEmpty()) parser.Feed(heldSurrogate.toUtf8());
-  parser.Finish();
-  FText.squeeze();
+  decoder.Finish();
 }
 
 bool TMemIniFile::IsReadable(const QString& aFileName) {
@@ -408,7 +443,7 @@ QString TMemIniFile::FloatToText(double aValue, const QString& aDecimalSeparator
   return negative ? QLatin1Char('-') + text : text;
 }
 
-void TMemIniFile::UpdateFile(std::string_view aWhat) const {
+QByteArray TMemIniFile::Bytes() const {
   static constexpr QByteArrayView Bom = "\xEF\xBB\xBF";
   static constexpr QByteArrayView LineEnd = "\r\n";
   qsizetype size = Bom.size();
@@ -434,7 +469,11 @@ void TMemIniFile::UpdateFile(std::string_view aWhat) const {
     }
     bytes += LineEnd;
   }
+  return bytes;
+}
 
+void TMemIniFile::UpdateFile(std::string_view aWhat) const {
+  const QByteArray bytes = Bytes();
   // A file in the user's configuration folder may be the first one there.
   QDir().mkpath(QFileInfo(FFileName).absolutePath());
   try {

@@ -55,6 +55,17 @@ class TMemIniFile {
   [[nodiscard]] static TMemIniFile Blank(const QString& aFileName,
                                          const QString& aDecimalSeparator = SystemDecimalSeparator());
 
+  // A file is read in pieces of this size.
+  static constexpr qsizetype PieceSize = 64 << 10;
+
+  // The file that holds aBytes, read as a file is, aPieceSize bytes at a time
+  // (4 at least): the pieces never change what is read. aFileName is only
+  // for messages and for UpdateFile. Throws EFileError for more than a file
+  // may hold (IsReadable) and for the bounds below.
+  [[nodiscard]] static TMemIniFile FromBytes(const QString& aFileName, QByteArrayView aBytes,
+                                             const QString& aDecimalSeparator = SystemDecimalSeparator(),
+                                             qsizetype aPieceSize = PieceSize);
+
   // No file of the program comes near these: a settings file has one
   // section of a few keys, the application INI file a few dozen.
   static constexpr int MaxSections = 10'000;
@@ -98,6 +109,9 @@ class TMemIniFile {
   // so that no older value stays to be read.
   void DeleteKey(const QString& aSection, const QString& aKey);
 
+  // The whole file as UpdateFile writes it.
+  [[nodiscard]] QByteArray Bytes() const;
+
   // Writes the whole file through the one writer (file_safety.h), making the
   // file's folder when it is missing. Throws EFileError naming the file (as
   // aWhat, "Cannot create session file ...") and the reason; the old file
@@ -128,6 +142,7 @@ class TMemIniFile {
     std::vector<TLine> Lines;
   };
   class TParser;
+  class TDecoder;
 
   TMemIniFile(const QString& aFileName, const QString& aDecimalSeparator, bool aRead);
   void Read();

@@ -25,6 +25,12 @@ QString SessionFileBeside(const QString& anIniFileName) {
 }
 
 void WriteSessionFile(const QString& aFileName, const TCubeSnapshot& aSnapshot) {
+  TMemIniFile ini = TMemIniFile::Blank(aFileName);
+  WriteSession(ini, aSnapshot);
+  ini.UpdateFile("session file");
+}
+
+void WriteSession(TMemIniFile& anIni, const TCubeSnapshot& aSnapshot) {
   TCubeSettings settings;
   settings.RuleStrGreen = aSnapshot.RuleStrGreen;
   settings.RuleStrRed = aSnapshot.RuleStrRed;
@@ -40,19 +46,19 @@ void WriteSessionFile(const QString& aFileName, const TCubeSnapshot& aSnapshot) 
   } else {
     settings.Grid = aSnapshot.Grid;
   }
-  TMemIniFile ini = TMemIniFile::Blank(aFileName);
-  WriteSettings(ini, settings);
-  ini.WriteString(Section, GenerationsKey, QString::number(aSnapshot.Generations));
-  ini.WriteBool(Section, UseRedRuleKey, aSnapshot.UseRedRule);
-  ini.UpdateFile("session file");
+  WriteSettings(anIni, settings);
+  anIni.WriteString(Section, GenerationsKey, QString::number(aSnapshot.Generations));
+  anIni.WriteBool(Section, UseRedRuleKey, aSnapshot.UseRedRule);
 }
 
-TCubeSnapshot ReadSessionFile(const QString& aFileName) {
-  const TMemIniFile ini(aFileName);
+TCubeSnapshot ReadSessionFile(const QString& aFileName) { return ReadSession(TMemIniFile(aFileName)); }
+
+TCubeSnapshot ReadSession(const TMemIniFile& anIni) {
   bool ok = false;
-  const std::uint64_t generations = ini.ReadString(Section, GenerationsKey, QString()).toULongLong(&ok);
-  if (!ok) throw EFileError(QStringLiteral("Cannot read the session \"%1\": no generation count").arg(aFileName));
-  const TCubeSettings settings = ReadSettings(ini, {});
+  const std::uint64_t generations = anIni.ReadString(Section, GenerationsKey, QString()).toULongLong(&ok);
+  if (!ok)
+    throw EFileError(QStringLiteral("Cannot read the session \"%1\": no generation count").arg(anIni.FileName()));
+  const TCubeSettings settings = ReadSettings(anIni, {});
   TCubeSnapshot snapshot;
   if (settings.Grid) {
     snapshot.Grid = *settings.Grid;
@@ -65,7 +71,7 @@ TCubeSnapshot ReadSessionFile(const QString& aFileName) {
   snapshot.Generations = generations;
   snapshot.RuleStrGreen = settings.RuleStrGreen;
   snapshot.RuleStrRed = settings.RuleStrRed;
-  snapshot.UseRedRule = ini.ReadBool(Section, UseRedRuleKey, true);
+  snapshot.UseRedRule = anIni.ReadBool(Section, UseRedRuleKey, true);
   snapshot.Use1ForMissing = settings.Use1ForMissing;
   snapshot.UseCount8 = settings.UseCount8;
   return snapshot;

@@ -25,6 +25,12 @@ void WriteSessionFile(const QString& aFileName, const TCubeSnapshot& aSnapshot);
 // no session file.
 [[nodiscard]] TCubeSnapshot ReadSessionFile(const QString& aFileName);
 
+class TMemIniFile;
+// The same for a file held in memory: the session's keys written into a
+// blank one, and read from one.
+void WriteSession(TMemIniFile& anIni, const TCubeSnapshot& aSnapshot);
+[[nodiscard]] TCubeSnapshot ReadSession(const TMemIniFile& anIni);
+
 // Moves a session file that does not read out of the way, to aFileName +
 // ".bad" (replacing an older one), so that the next quit writes a new one
 // and what was there stays for the user to look at. Returns the name it has

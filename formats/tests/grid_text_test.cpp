@@ -67,6 +67,10 @@ TEST(GridTextTest, NamesTheLineAndColumnOfWhatIsWrong) {
       {"a row missing", replaced(15, 5, ""), 4, 1},
       {"a row too many", replaced(20, 0, "....\n"), 5, 1},
       {"a face missing", good.substr(0, 42), 11, 1},
+      // Without its line feed the text ends on its last line, after the
+      // last character.
+      {"the text ending after a row", good.substr(0, 35), 8, 5},
+      {"the text ending after a face's last row", good.substr(0, 19), 4, 5},
       {"a seventh face", good + "....\n", 31, 1},
       {"an empty text", "", 1, 1},
   };

@@ -67,6 +67,12 @@ TEST(LifePatternTest, ReadsBothForms) {
        ""},
       {"plaintext without comments, empty rows inside, CR LF", "\r\nO..\r\n\r\n..O\r\n\r\n",
        TLifePatternFormat::Plaintext, {"O", "", "..O"}, 3, 3, ""},
+      // As older Mac files end them: a "#r" rule or a header ends at its CR.
+      {"RLE with CR line ends", "#C a glider\r#r 23/3\rbo$2bo$\r3o!\r", TLifePatternFormat::Rle, Glider, 3, 3, "23/3"},
+      {"an RLE header with CR line ends", "x = 3, y = 3, rule = B3/S23\rbo$2bo$3o!", TLifePatternFormat::Rle, Glider,
+       3, 3, "B3/S23"},
+      {"plaintext with CR line ends", "!Name: Glider\r.O.\r..O\rOOO\r", TLifePatternFormat::Plaintext, Glider, 3, 3,
+       ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -94,7 +100,10 @@ TEST(LifePatternTest, RefusesWhatIsNoPatternNamingTheLine) {
       {"a header item without a value", "x = 3, y\nbo!", 1, "line 1: the header's \"y\" is no \"name = value\""},
       {"a count left without its cell", "bo$2bo$3o\n12", 2, "line 2: a count with no cell after it"},
       {"a run too long", "2000000000o!", 1, "line 1: a run of more than 1,000,000,000 cells"},
+      // "0$" would go back over the row just read.
+      {"a run of no cells", "bo$\n0$3o!", 2, "line 2: a run of 0 cells"},
       {"a plaintext row with another character", "!c\n.O.\n.X.\n", 3, "line 3: \"X\" is no plaintext cell"},
+      {"lines ended by CR, CR LF and LF", "!c\r.O.\r\n.O.\n.X.", 4, "line 4: \"X\" is no plaintext cell"},
       {"nothing but comments", "#C only\n#C words\n", 2, "line 2: no pattern"},
       {"the empty text", "", 1, "line 1: no pattern"},
   };
