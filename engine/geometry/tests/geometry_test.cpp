@@ -105,7 +105,9 @@ TEST(GeometryTest, CellRectanglesHoldExactlyThePixelsThatPickThem) {
         for (int x = -1; x <= side; ++x) {
           const auto at = CellAtPixel(size, side, x, y);
           const bool inPanels = x >= 0 && y >= 0 && x < side / 2 * 2 && y < side / 2 * 2;
-          if (shared) ASSERT_EQ(at.has_value(), inPanels) << x << "," << y;
+          if (shared) {
+            ASSERT_EQ(at.has_value(), inPanels) << x << "," << y;
+          }
           if (!at) continue;
           ++picked;
           const TPixelRect rect = CellPixels(size, side, at->Row, at->Column);
