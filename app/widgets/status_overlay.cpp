@@ -8,7 +8,7 @@ namespace tevix {
 
 namespace {
 
-constexpr int Margin = 6;
+constexpr int EdgeMargin = 6;
 constexpr int Padding = 4;
 
 }  // namespace
@@ -92,9 +92,9 @@ QRect TStatusOverlay::Placement(QSize aParentSize) const {
   int width = 0;
   for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
   // A long note is cut short rather than run off the view.
-  width = std::min(width + 2 * Padding, std::max(0, aParentSize.width() - 2 * Margin));
+  width = std::min(width + 2 * Padding, std::max(0, aParentSize.width() - 2 * EdgeMargin));
   QRect box(0, 0, width, static_cast<int>(lines.size()) * metrics.height() + 2 * Padding);
-  box.moveBottomLeft(QPoint(Margin, aParentSize.height() - 1 - Margin));
+  box.moveBottomLeft(QPoint(EdgeMargin, aParentSize.height() - 1 - EdgeMargin));
   return box;
 }
 

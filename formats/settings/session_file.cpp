@@ -12,7 +12,7 @@ namespace tevix {
 
 namespace {
 
-const QString Section = QStringLiteral("session");
+const QString SessionSection = QStringLiteral("session");
 const QString GenerationsKey = QStringLiteral("Generations");
 const QString UseRedRuleKey = QStringLiteral("UseRedRule");
 
@@ -42,15 +42,15 @@ void WriteSessionFile(const QString& aFileName, const TCubeSnapshot& aSnapshot) 
   // Every key is written again, so nothing of an older session stays.
   TMemIniFile ini(aFileName);
   WriteSettings(ini, settings);
-  ini.WriteString(Section, GenerationsKey, QString::number(aSnapshot.Generations));
-  ini.WriteBool(Section, UseRedRuleKey, aSnapshot.UseRedRule);
+  ini.WriteString(SessionSection, GenerationsKey, QString::number(aSnapshot.Generations));
+  ini.WriteBool(SessionSection, UseRedRuleKey, aSnapshot.UseRedRule);
   ini.UpdateFile();
 }
 
 TCubeSnapshot ReadSessionFile(const QString& aFileName) {
   const TMemIniFile ini(aFileName);
   bool ok = false;
-  const std::uint64_t generations = ini.ReadString(Section, GenerationsKey, QString()).toULongLong(&ok);
+  const std::uint64_t generations = ini.ReadString(SessionSection, GenerationsKey, QString()).toULongLong(&ok);
   if (!ok) throw EFileError(QStringLiteral("Cannot read the session \"%1\": no generation count").arg(aFileName));
   const TCubeSettings settings = ReadSettingsFile(aFileName, {});
   TCubeSnapshot snapshot;
@@ -65,7 +65,7 @@ TCubeSnapshot ReadSessionFile(const QString& aFileName) {
   snapshot.Generations = generations;
   snapshot.RuleStrGreen = settings.RuleStrGreen;
   snapshot.RuleStrRed = settings.RuleStrRed;
-  snapshot.UseRedRule = ini.ReadBool(Section, UseRedRuleKey, true);
+  snapshot.UseRedRule = ini.ReadBool(SessionSection, UseRedRuleKey, true);
   snapshot.Use1ForMissing = settings.Use1ForMissing;
   snapshot.UseCount8 = settings.UseCount8;
   return snapshot;
