@@ -42,7 +42,7 @@ TEST(GeometryTest, NeighboursAtOtherSizesKeepTheInvariants) {
   for (const int size : {6, 8, 16}) {
     int sevens = 0;
     for (std::int64_t k = 0; k < CellCount(size); ++k) {
-      const TCellAddress cell = AddressOf(size, k);
+      const TCellAddress cell = tevix::AddressOf(size, k);
       ASSERT_EQ(FlatIndex(size, cell), k);
       const TNeighbours n = NeighboursOf(size, cell);
       ASSERT_TRUE(n.Count == 7 || n.Count == 8) << size << ": " << k;
