@@ -124,7 +124,7 @@ TEST(ViewportGl, DrawsTheCellsOfOtherSizesWhereTheSceneMathPutsThem) {
   TCubeGrid grid(size);
   const auto stateOf = [](const TCellAddress& aCell) { return (aCell.Row * 3 + aCell.Column * 5 + aCell.Face) % 4; };
   for (std::int64_t k = 0; k < grid.CellCount(); ++k) {
-    const int state = stateOf(AddressOf(size, k));
+    const int state = stateOf(tevix::AddressOf(size, k));
     grid.SetGreen(k, (state & 1) != 0);
     grid.SetRed(k, (state & 2) != 0);
   }
