@@ -136,7 +136,7 @@ std::string AtlasUsage() {
          AtlasTable(options).Usage();
 }
 
-int Merge(std::span<const std::string_view> anArgs, std::ostream& anOut) {
+int MergeAtlases(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   for (const std::string_view arg : anArgs) {
     if (arg == "--help" || arg == "-h") {
       anOut << MergeUsage();
@@ -150,8 +150,8 @@ int Merge(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   return 0;
 }
 
-int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
-  if (!anArgs.empty() && anArgs[0] == "merge") return Merge(anArgs.subspan(1), anOut);
+int RunAtlas(std::span<const std::string_view> anArgs, std::ostream& anOut) {
+  if (!anArgs.empty() && anArgs[0] == "merge") return MergeAtlases(anArgs.subspan(1), anOut);
   const TAtlasOptions options = ParseAtlasOptions(anArgs);
   // The run may take minutes: an output that cannot be written is told first.
   if (options.Csv) CheckFileToWrite(*options.Csv, "CSV file");
@@ -196,6 +196,6 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
 
 }  // namespace
 
-const TCommand AtlasCommand{"atlas", "run every rule of a layer to its cycle: CSV and map", AtlasUsage, Run};
+const TCommand AtlasCommand{"atlas", "run every rule of a layer to its cycle: CSV and map", AtlasUsage, RunAtlas};
 
 }  // namespace tevix::cli

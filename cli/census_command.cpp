@@ -204,7 +204,7 @@ bool IsHelp(std::span<const std::string_view> anArgs) {
   return std::any_of(anArgs.begin(), anArgs.end(), [](std::string_view a) { return a == "--help" || a == "-h"; });
 }
 
-int Merge(std::span<const std::string_view> anArgs, std::ostream& anOut) {
+int MergeCensuses(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   if (IsHelp(anArgs)) throw THelpRequest{};
   if (anArgs.size() < 2) throw TUsageError("merge needs OUT and at least one shard");
   const std::vector<std::string> shards(anArgs.begin() + 1, anArgs.end());
@@ -246,9 +246,9 @@ int Verify(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   return check.Disagreements.empty() ? 0 : 1;
 }
 
-int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
+int RunCensus(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   if (!anArgs.empty()) {
-    if (anArgs[0] == "merge") return Merge(anArgs.subspan(1), anOut);
+    if (anArgs[0] == "merge") return MergeCensuses(anArgs.subspan(1), anOut);
     if (anArgs[0] == "summary") return Summary(anArgs.subspan(1), anOut);
     if (anArgs[0] == "verify") return Verify(anArgs.subspan(1), anOut);
   }
@@ -292,6 +292,6 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
 }  // namespace
 
 const TCommand CensusCommand{"census", "count what random soups settle into, per rule: CSV, merge, verify",
-                             CensusUsage, Run};
+                             CensusUsage, RunCensus};
 
 }  // namespace tevix::cli

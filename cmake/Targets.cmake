@@ -1,7 +1,9 @@
 # How the project's libraries and tests are declared. Every header is
 # included by its path from the project's root ("engine/grid/grid_step.h"),
 # so an include names the layer and the room it comes from; tests/layers.cmake
-# checks that no room includes one above it.
+# checks that no room includes one above it. The asan preset compiles each
+# target's files in batches (CMAKE_UNITY_BUILD), so the names in the anonymous
+# namespaces of one target's files must differ.
 
 # tevix_add_library(<name> [QT] <sources>...): one room's library. QT runs
 # Qt's moc over it (widgets, objects with signals).

@@ -4,7 +4,6 @@
 #include <QKeySequence>
 #include <QWidget>
 
-#include "app/widgets/help_overlay.h"
 #include "engine/geometry/cube_geometry.h"
 
 namespace tevix {
@@ -59,9 +58,9 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.RandomFillAsk = make(QObject::tr("Fill the green layer at random: choose density and seed"),
                          Keys({}, {Qt::SHIFT | Qt::Key_R}));
   ShowCubeSize(a, DefaultCubeSize);
-  THelpOverlay::ShareLine(QObject::tr("Turn faster / slower"), {a.Faster, a.Slower});
-  THelpOverlay::ShareLine(QObject::tr("Atlas of the green / red rules for this state"), {a.AtlasGreen, a.AtlasRed});
-  THelpOverlay::ShareLine(QObject::tr("Fill the green layer at random: a new seed / choose density and seed"),
+  ShareHelpLine(QObject::tr("Turn faster / slower"), {a.Faster, a.Slower});
+  ShareHelpLine(QObject::tr("Atlas of the green / red rules for this state"), {a.AtlasGreen, a.AtlasRed});
+  ShareHelpLine(QObject::tr("Fill the green layer at random: a new seed / choose density and seed"),
                           {a.RandomFill, a.RandomFillAsk});
   a.Count8 = make(QObject::tr("Count 8 on or off: rule entries for 8 living neighbours take effect"),
                   Keys({}, {Qt::Key_8}));
@@ -82,9 +81,13 @@ TWindowActions CreateWindowActions(QWidget* aWindow) {
   a.Life = make(QObject::tr("Life mode: green rule B3/S23, red rule off, count 8 on"),
                 Keys({}, {Qt::SHIFT | Qt::Key_L}));
   a.OfferedRule = make(QObject::tr("Run the rule of the pattern pasted last, in Life mode"), Keys({}, {Qt::Key_U}));
-  THelpOverlay::ShareLine(QObject::tr("More / fewer generations a second"), {a.FasterGenerations, a.SlowerGenerations});
-  THelpOverlay::ShareLine(QObject::tr("Twice / half as many generations a frame"), {a.LargerStep, a.SmallerStep});
+  ShareHelpLine(QObject::tr("More / fewer generations a second"), {a.FasterGenerations, a.SlowerGenerations});
+  ShareHelpLine(QObject::tr("Twice / half as many generations a frame"), {a.LargerStep, a.SmallerStep});
   return a;
+}
+
+void ShareHelpLine(const QString& aText, std::initializer_list<QAction*> anActions) {
+  for (QAction* action : anActions) action->setIconText(aText);
 }
 
 QString KeyOf(const QAction* anAction) {

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <initializer_list>
+
 class QAction;
 class QWidget;
 
@@ -58,6 +60,11 @@ struct TWindowActions {
 [[nodiscard]] QString KeyOf(const QAction* anAction);
 
 // The size keys name the cube's size, so the help panel shows it.
+// Commands that go together (faster and slower, the four turns of a paste)
+// take one line of the help panel: aText, as the icon text of each, beside
+// their keys.
+void ShareHelpLine(const QString& aText, std::initializer_list<QAction*> anActions);
+
 void ShowCubeSize(const TWindowActions& anActions, int aSize);
 
 // The sizes the size keys step through: the powers of two from 4 to 1024.

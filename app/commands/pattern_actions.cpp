@@ -4,8 +4,8 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include "app/commands/actions.h"
 #include "app/commands/workbench_actions.h"
-#include "app/widgets/help_overlay.h"
 
 namespace tevix {
 
@@ -24,7 +24,7 @@ TPatternActions CreatePatternActions(QWidget* aWindow) {
   a.TurnAnticlockwise = make(QObject::tr("Turn the pattern being pasted anticlockwise"), Qt::Key_Less);
   a.FlipLeftRight = make(QObject::tr("Flip the pattern being pasted left to right"), Qt::Key_X);
   a.FlipTopBottom = make(QObject::tr("Flip the pattern being pasted top to bottom"), Qt::Key_Y);
-  THelpOverlay::ShareLine(QObject::tr("Turn the pattern being pasted clockwise / anticlockwise, flip it left to "
+  ShareHelpLine(QObject::tr("Turn the pattern being pasted clockwise / anticlockwise, flip it left to "
                                       "right / top to bottom"),
                           {a.TurnClockwise, a.TurnAnticlockwise, a.FlipLeftRight, a.FlipTopBottom});
   a.Drop = make(QObject::tr("Drop the pattern being pasted, or remove the selection"), Qt::Key_Escape);

@@ -27,15 +27,15 @@ struct TWaitCursor {
   TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
-QString Grouped(std::uint64_t aNumber) { return QString::fromStdString(GroupedDigits(aNumber)); }
+QString GroupedText(std::uint64_t aNumber) { return QString::fromStdString(GroupedDigits(aNumber)); }
 
 QString AboutText(const TCensusModel& aModel) {
   const TCensusSetup& s = aModel.Setup();
   const std::uint64_t rules = CensusRuleCount(s);
   QString text = QObject::tr("%1 soups of seed %2 under %3 of the %4 layer at size %5")
-                     .arg(Grouped(s.Soups), QString::number(s.Seed),
+                     .arg(GroupedText(s.Soups), QString::number(s.Seed),
                           rules == 1 ? QObject::tr("rule %1").arg(aModel.Notation(s.FirstRule))
-                                     : QObject::tr("%1 rules").arg(Grouped(rules)),
+                                     : QObject::tr("%1 rules").arg(GroupedText(rules)),
                           s.RedLayer ? QObject::tr("red") : QObject::tr("green"), QString::number(s.Size));
   if (s.ShardCount > 1) text += QObject::tr(", shard %1/%2").arg(s.Shard).arg(s.ShardCount);
   return text;
@@ -116,8 +116,8 @@ TCensusWindow::~TCensusWindow() = default;
 void TCensusWindow::ShowCounts() {
   FCounts->setText(tr("%1 of %2 lines · double-click or Enter loads a line's rule and a state of its cycle "
                       "into the cube (undo takes it back)")
-                       .arg(Grouped(static_cast<std::uint64_t>(FFilter->rowCount())),
-                            Grouped(static_cast<std::uint64_t>(FModel->rowCount()))));
+                       .arg(GroupedText(static_cast<std::uint64_t>(FFilter->rowCount())),
+                            GroupedText(static_cast<std::uint64_t>(FModel->rowCount()))));
 }
 
 void TCensusWindow::Choose(const QModelIndex& aViewIndex) {

@@ -49,9 +49,6 @@ namespace {
 
 // The platform's extra keys for copy, paste and undo (Shift+Ins, F14 and
 // the like): most keyboards lack them or nobody looks for them there.
-// The dynamic property that holds a shared line's text.
-constexpr const char* SharedLineProperty = "helpSharedLine";
-
 bool IsExtraStandardKey(const QKeySequence& aKey) {
   for (int i = 0; i < aKey.count(); ++i) {
     const Qt::Key key = aKey[i].key();
@@ -62,32 +59,22 @@ bool IsExtraStandardKey(const QKeySequence& aKey) {
 
 }  // namespace
 
-void THelpOverlay::ShareLine(const QString& aText, std::initializer_list<QAction*> anActions) {
-  for (QAction* action : anActions) action->setProperty(SharedLineProperty, aText);
-}
-
-QString THelpOverlay::LineText(const QAction* anAction) {
-  const QString shared = anAction->property(SharedLineProperty).toString();
-  return shared.isEmpty() ? anAction->iconText() : shared;
-}
-
 QList<QPair<QString, QString>> THelpOverlay::Lines(const QList<QAction*>& anActions) {
   QList<QPair<QString, QString>> lines;
-  QHash<QString, qsizetype> shared;  // a shared line's text, and where it stands
+  // Commands that go together (faster and slower, the four turns of a
+  // paste) share their icon text, and take one line: their keys joined by
+  // " / " where the first of them stands.
+  QHash<QString, qsizetype> lineOf;
   for (const QAction* action : anActions) {
     QStringList keys;
     for (const QKeySequence& key : action->shortcuts())
       if (!IsExtraStandardKey(key) || action->shortcuts().size() == 1) keys << key.toString(QKeySequence::NativeText);
     if (keys.isEmpty()) continue;
-    const QString sharedText = action->property(SharedLineProperty).toString();
-    if (sharedText.isEmpty()) {
-      // LineText, as it stands alone.
-      lines.append({keys.join(QStringLiteral(", ")), action->iconText()});
-    } else if (const auto at = shared.constFind(sharedText); at != shared.cend()) {
+    if (const auto at = lineOf.constFind(action->iconText()); at != lineOf.cend()) {
       lines[*at].first += QStringLiteral(" / ") + keys.join(QStringLiteral(", "));
     } else {
-      shared.insert(sharedText, lines.size());
-      lines.append({keys.join(QStringLiteral(", ")), sharedText});
+      lineOf.insert(action->iconText(), lines.size());
+      lines.append({keys.join(QStringLiteral(", ")), action->iconText()});
     }
   }
   lines.append({tr("Click a face"), tr("Flip the cell under the pointer (when the button comes up)")});

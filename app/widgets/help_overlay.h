@@ -12,8 +12,6 @@
 // scrolls with the wheel.
 
 #include <QList>
-
-#include <initializer_list>
 #include <QPair>
 #include <QPointer>
 #include <QString>
@@ -47,13 +45,6 @@ class THelpOverlay : public TOverlay {
   // what they do, in the order the actions were added, for those that have
   // keys; then the mouse.
   [[nodiscard]] static QList<QPair<QString, QString>> Lines(const QList<QAction*>& anActions);
-  // Commands that go together (faster and slower, the four turns of a
-  // paste) take one line of the panel: their keys joined by " / " beside
-  // aText, where the first of them would stand.
-  static void ShareLine(const QString& aText, std::initializer_list<QAction*> anActions);
-  // What the panel says beside anAction's keys: the line it shares, or its
-  // own text.
-  [[nodiscard]] static QString LineText(const QAction* anAction);
   // What the screen shows and what the rules mean, a line each: the
   // colours, the two layers, count 8, the two ways to write a rule, Life
   // mode, and the buttons' underlined letters.

@@ -9,7 +9,7 @@ namespace tevix {
 
 namespace {
 
-constexpr int Margin = 6;
+constexpr int EdgeMargin = 6;
 constexpr int Padding = 4;
 
 }  // namespace
@@ -157,14 +157,14 @@ QStringList TStatusOverlay::Rows() const { return RowsFor(width() - 2 * Padding)
 QRect TStatusOverlay::Placement(QSize aParentSize) const {
   const QFontMetrics metrics(font());
   // The text may take the view's width less the margins.
-  const int room = std::max(1, aParentSize.width() - 2 * Margin - 2 * Padding);
+  const int room = std::max(1, aParentSize.width() - 2 * EdgeMargin - 2 * Padding);
   const QStringList rows = RowsFor(room);
   int width = 0;
   for (const QString& row : rows) width = std::max(width, metrics.horizontalAdvance(row));
   // A pixel to spare, so the text drawn never meets the box's edge.
   width = std::min(width + 1, room) + 2 * Padding;
   QRect box(0, 0, width, static_cast<int>(rows.size()) * metrics.height() + 2 * Padding);
-  box.moveBottomLeft(QPoint(Margin, aParentSize.height() - 1 - Margin));
+  box.moveBottomLeft(QPoint(EdgeMargin, aParentSize.height() - 1 - EdgeMargin));
   return box;
 }
 

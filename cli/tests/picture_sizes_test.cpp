@@ -25,7 +25,7 @@ namespace tevix::cli {
 namespace {
 
 // Runs a command here; its standard output.
-std::string Execute(const TCommand& aCommand, const std::vector<std::string>& anArgs) {
+std::string OutputOf(const TCommand& aCommand, const std::vector<std::string>& anArgs) {
   const std::vector<std::string_view> views(anArgs.begin(), anArgs.end());
   std::ostringstream out;
   EXPECT_EQ(aCommand.Run(views, out), 0) << anArgs.front();
@@ -69,7 +69,7 @@ TEST_F(PictureSizesTest, PaintShowsEachCellsColourWhereTheNetPlacesIt) {
                                   "--png",       File("net.png")};
     args.insert(args.end(), c.Picture.begin(), c.Picture.end());
     if (c.Palette == TPalette::ColourBlind) args.emplace_back("--colour-blind");
-    (void)Execute(PaintCommand, args);
+    (void)OutputOf(PaintCommand, args);
     const QImage picture = Png("net.png");
     const TCubeGrid grid = RandomSoup(c.Size, 2, 0, 0.4);
     int seen = 0;
@@ -103,7 +103,7 @@ TEST_F(PictureSizesTest, PickFindsTheCellPaintedAtThePixel) {
     SCOPED_TRACE(c.Name);
     std::vector<std::string> paint{"--cube-size", std::to_string(c.Size), "--random", "0.5", "--png", File("p.png")};
     paint.insert(paint.end(), c.Picture.begin(), c.Picture.end());
-    (void)Execute(PaintCommand, paint);
+    (void)OutputOf(PaintCommand, paint);
     const QImage picture = Png("p.png");
     const TCubeGrid grid = RandomSoup(c.Size, 1, 0, 0.5);
     for (int y = 0; y < picture.height(); y += 7 * Sparser)
@@ -111,9 +111,9 @@ TEST_F(PictureSizesTest, PickFindsTheCellPaintedAtThePixel) {
         std::vector<std::string> pick{"--cube-size", std::to_string(c.Size), "--x", std::to_string(x),
                                       "--y",         std::to_string(y)};
         pick.insert(pick.end(), c.Picture.begin(), c.Picture.end());
-        const std::string panel = Execute(PickCommand, pick);
+        const std::string panel = OutputOf(PickCommand, pick);
         pick.insert(pick.end(), {"--address", "grid"});
-        const std::string address = Execute(PickCommand, pick);
+        const std::string address = OutputOf(PickCommand, pick);
         if (address == "none\n") {
           ASSERT_EQ(panel, address);
           ASSERT_EQ(qAlpha(picture.pixel(x, y)), 0) << x << ',' << y;
@@ -155,9 +155,9 @@ TEST_F(PictureSizesTest, PickAtSizeFourGivesBothAddressesOfTheTreesCell) {
       for (int x = 2; x < 800; x += 97 * Sparser) {
         std::vector<std::string> pick{"--x", std::to_string(x), "--y", std::to_string(y)};
         pick.insert(pick.end(), picture.begin(), picture.end());
-        const std::string panel = Execute(PickCommand, pick);
+        const std::string panel = OutputOf(PickCommand, pick);
         pick.insert(pick.end(), {"--address", "grid"});
-        const std::string grid = Execute(PickCommand, pick);
+        const std::string grid = OutputOf(PickCommand, pick);
         if (panel == "none\n") {
           ASSERT_EQ(grid, panel);
           continue;
@@ -178,12 +178,12 @@ TEST_F(PictureSizesTest, GifFramesFollowTheRun) {
                                        "0,3,1; 1,0,0; 1,1,0; 1,4,0; 1,5,0; 1,6,0; 1,7,0"};
   std::vector<std::string> gif = start;
   gif.insert(gif.end(), {"--net-cell-size", "4", "--generations", "3", "--undo", "1", "--out", File("run.gif")});
-  (void)Execute(GifCommand, gif);
+  (void)OutputOf(GifCommand, gif);
   std::vector<std::string> paint = start;
   paint.insert(paint.end(), {"--net-cell-size", "4", "--png", File("start.png")});
-  (void)Execute(PaintCommand, paint);
+  (void)OutputOf(PaintCommand, paint);
   paint.insert(paint.end(), {"--generations", "2", "--png", File("end.png")});
-  (void)Execute(PaintCommand, paint);
+  (void)OutputOf(PaintCommand, paint);
 
   const auto frames = testing::ReadGif(QString::fromStdString(File("run.gif")));
   ASSERT_EQ(frames.size(), 5U);

@@ -13,14 +13,14 @@ namespace {
 
 using TVec = std::array<int, 3>;
 
-TVec Times(const std::array<std::array<int, 3>, 3>& aMatrix, const TVec& aVec) {
+TVec Product(const std::array<std::array<int, 3>, 3>& aMatrix, const TVec& aVec) {
   TVec r{};
   for (std::size_t i = 0; i < 3; ++i)
     for (std::size_t j = 0; j < 3; ++j) r[i] += aMatrix[i][j] * aVec[j];
   return r;
 }
 
-int Dot(const TVec& a, const TVec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+int Dot3(const TVec& a, const TVec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 TVec Of(const TVec3& a) { return {a.X, a.Y, a.Z}; }
 
 // Twice a face corner's place about the cube's centre.
@@ -47,8 +47,8 @@ TCellAddress CellWithCentre(int aSize, const TVec& aCentre) {
     const TVec u = Of(frame.U);
     const TVec v = Of(frame.V);
     const TVec normal{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    if (Dot(d, normal) != 0) continue;
-    const TCellAddress cell{f, (Dot(d, v) - 1) / 2, (Dot(d, u) - 1) / 2};
+    if (Dot3(d, normal) != 0) continue;
+    const TCellAddress cell{f, (Dot3(d, v) - 1) / 2, (Dot3(d, u) - 1) / 2};
     if (IsInCube(aSize, cell)) return cell;
   }
   throw std::logic_error("a symmetry took a cell off the cube");
@@ -102,8 +102,8 @@ int CompareRows(const std::uint64_t* a, const std::uint64_t* b, std::size_t aWor
 }  // namespace
 
 TCellAddress SymmetryImage(int aSize, int aSymmetry, const TCellAddress& aCell) {
-  return CellWithCentre(aSize,
-                        Times(CubeSymmetries()[static_cast<std::size_t>(aSymmetry)].Matrix, DoubledCentre(aSize, aCell)));
+  const auto& matrix = CubeSymmetries()[static_cast<std::size_t>(aSymmetry)].Matrix;
+  return CellWithCentre(aSize, Product(matrix, DoubledCentre(aSize, aCell)));
 }
 
 const std::array<std::array<TGridImages::TRowSource, FaceCountOfCube>, SymmetryCount>& TGridImages::Sources() {

@@ -13,7 +13,7 @@ namespace tevix {
 
 namespace {
 
-const QString Section = QStringLiteral("session");
+const QString SessionSection = QStringLiteral("session");
 const QString GenerationsKey = QStringLiteral("Generations");
 const QString UseRedRuleKey = QStringLiteral("UseRedRule");
 
@@ -47,15 +47,15 @@ void WriteSession(TMemIniFile& anIni, const TCubeSnapshot& aSnapshot) {
     settings.Grid = aSnapshot.Grid;
   }
   WriteSettings(anIni, settings);
-  anIni.WriteString(Section, GenerationsKey, QString::number(aSnapshot.Generations));
-  anIni.WriteBool(Section, UseRedRuleKey, aSnapshot.UseRedRule);
+  anIni.WriteString(SessionSection, GenerationsKey, QString::number(aSnapshot.Generations));
+  anIni.WriteBool(SessionSection, UseRedRuleKey, aSnapshot.UseRedRule);
 }
 
 TCubeSnapshot ReadSessionFile(const QString& aFileName) { return ReadSession(TMemIniFile(aFileName)); }
 
 TCubeSnapshot ReadSession(const TMemIniFile& anIni) {
   bool ok = false;
-  const std::uint64_t generations = anIni.ReadString(Section, GenerationsKey, QString()).toULongLong(&ok);
+  const std::uint64_t generations = anIni.ReadString(SessionSection, GenerationsKey, QString()).toULongLong(&ok);
   if (!ok)
     throw EFileError(QStringLiteral("Cannot read the session \"%1\": no generation count").arg(anIni.FileName()));
   const TCubeSettings settings = ReadSettings(anIni, {});
@@ -71,7 +71,7 @@ TCubeSnapshot ReadSession(const TMemIniFile& anIni) {
   snapshot.Generations = generations;
   snapshot.RuleStrGreen = settings.RuleStrGreen;
   snapshot.RuleStrRed = settings.RuleStrRed;
-  snapshot.UseRedRule = anIni.ReadBool(Section, UseRedRuleKey, true);
+  snapshot.UseRedRule = anIni.ReadBool(SessionSection, UseRedRuleKey, true);
   snapshot.Use1ForMissing = settings.Use1ForMissing;
   snapshot.UseCount8 = settings.UseCount8;
   return snapshot;

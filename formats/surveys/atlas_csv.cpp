@@ -18,12 +18,12 @@ std::string StartStateText(const TAtlasSetup& aSetup) {
 }
 
 // The run's parameters: one row each, the only place that names them.
-struct TParameter {
+struct TAtlasParameter {
   std::string_view Name;
   std::string (*Value)(const TAtlasSetup& aSetup);
 };
 
-const TParameter Parameters[] = {
+const TAtlasParameter AtlasParameters[] = {
     {"layer", [](const TAtlasSetup& aSetup) -> std::string { return aSetup.RedLayer ? "red" : "green"; }},
     {"other_rule", [](const TAtlasSetup& aSetup) { return std::to_string(aSetup.OtherRule); }},
     {"use_red_rule", [](const TAtlasSetup& aSetup) { return std::to_string(aSetup.UseRedRule ? 1 : 0); }},
@@ -34,14 +34,14 @@ const TParameter Parameters[] = {
 };
 
 // A field for a message: whole when short, its start when long.
-std::string Shown(std::string_view aText) {
+std::string ShownText(std::string_view aText) {
   constexpr std::size_t Longest = 40;
   return '"' + std::string(aText.substr(0, Longest)) + (aText.size() > Longest ? "...\"" : "\"");
 }
 
 // A whole number as AtlasCsvLine writes it: decimal digits, no sign, no
 // leading zero, no more than nine digits.
-std::optional<int> Number(std::string_view aText) {
+std::optional<int> AtlasNumber(std::string_view aText) {
   if (aText.empty() || aText.size() > 9 || (aText.size() > 1 && aText[0] == '0')) return std::nullopt;
   int value = 0;
   const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
@@ -54,7 +54,8 @@ std::optional<int> Number(std::string_view aText) {
 
 TAtlasParameters AtlasParametersOf(const TAtlasSetup& aSetup) {
   TAtlasParameters parameters;
-  for (const TParameter& parameter : Parameters) parameters.emplace_back(parameter.Name, parameter.Value(aSetup));
+  for (const TAtlasParameter& parameter : AtlasParameters)
+    parameters.emplace_back(parameter.Name, parameter.Value(aSetup));
   return parameters;
 }
 
@@ -106,8 +107,8 @@ std::pair<std::optional<TAtlasCsvRow>, std::string> ReadAtlasCsvLine(std::string
   const std::string_view shape = "is not rule,\"rule_string\",start,period,green,red";
   const std::size_t comma = aLine.find(',');
   if (comma == std::string_view::npos) return refuse(std::string(shape));
-  const std::optional<int> rule = Number(aLine.substr(0, comma));
-  if (!rule) return refuse("has no rule number: " + Shown(aLine.substr(0, comma)));
+  const std::optional<int> rule = AtlasNumber(aLine.substr(0, comma));
+  if (!rule) return refuse("has no rule number: " + ShownText(aLine.substr(0, comma)));
   if (*rule >= aRuleSpace)
     return refuse("rule " + std::to_string(*rule) + " is beyond the last rule, " + std::to_string(aRuleSpace - 1) +
                   (aRuleSpace < RuleNumberCountWithCount8 ? " (without count 8)" : ""));
@@ -136,8 +137,8 @@ std::pair<std::optional<TAtlasCsvRow>, std::string> ReadAtlasCsvLine(std::string
   std::optional<int> values[4];
   for (std::size_t i = 0; i < 4; ++i) {
     if (i < 2 && fields[i].empty()) continue;
-    values[i] = Number(fields[i]);
-    if (!values[i]) return refuse(std::string(names[i]) + " is no whole number: " + Shown(fields[i]));
+    values[i] = AtlasNumber(fields[i]);
+    if (!values[i]) return refuse(std::string(names[i]) + " is no whole number: " + ShownText(fields[i]));
   }
   if (values[0].has_value() != values[1].has_value())
     return refuse("start and period must be both empty (no cycle) or both numbers");
@@ -155,8 +156,8 @@ std::pair<std::optional<TAtlasCsvRow>, std::string> ReadAtlasCsvLine(std::string
   row.Green = *values[2];
   row.Red = *values[3];
   if (const std::string canonical = CanonicalRuleString(row.Rule); ruleString != canonical)
-    return refuse("the rule string " + Shown(ruleString) + " is not that of rule " + std::to_string(row.Rule) + ", \"" +
-                  canonical + '"');
+    return refuse("the rule string " + ShownText(ruleString) + " is not that of rule " + std::to_string(row.Rule) +
+                  ", \"" + canonical + '"');
   return {row, {}};
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 [[noreturn]] void Refuse(const std::string& aMessage) { throw std::runtime_error(aMessage); }
 
-std::string Quoted(const std::string& aFileName) { return '"' + aFileName + '"'; }
+std::string QuotedFileName(const std::string& aFileName) { return '"' + aFileName + '"'; }
 
 // The first parameter in which aOwn differs from aReference, as
 // "layer=red against layer=green" (or "no layer"); empty when none does.
@@ -53,7 +53,7 @@ void RefuseDuplicates(std::vector<TEntry>& anEntries, std::span<const std::strin
                                         [](const TEntry& a, const TEntry& b) { return a.Rule == b.Rule; });
   if (twice == anEntries.end()) return;
   const auto place = [&](const TEntry& anEntry) {
-    return Quoted(aShards[static_cast<std::size_t>(anEntry.Shard)]) + " line " + std::to_string(anEntry.Line);
+    return QuotedFileName(aShards[static_cast<std::size_t>(anEntry.Shard)]) + " line " + std::to_string(anEntry.Line);
   };
   Refuse("rule " + std::to_string(twice->Rule) + " is in both " + place(*twice) + " and " + place(*(twice + 1)));
 }
@@ -76,11 +76,12 @@ void MergeAtlasCsv(const std::string& aOut, std::span<const std::string> aShards
     bool hasParameters = false;
     for (;;) {
       const std::optional<std::string> line = file.Next();
-      if (!line) Refuse(Quoted(name) + " is not an atlas CSV: it has no header line " + std::string(AtlasCsvHeader));
+      if (!line)
+        Refuse(QuotedFileName(name) + " is not an atlas CSV: it has no header line " + std::string(AtlasCsvHeader));
       if (*line == AtlasCsvHeader) break;
       if (line->empty()) continue;
       if (!line->starts_with('#'))
-        Refuse(Quoted(name) + " is not an atlas CSV: line " + std::to_string(file.Number()) +
+        Refuse(QuotedFileName(name) + " is not an atlas CSV: line " + std::to_string(file.Number()) +
                " is neither a \"#\" line nor the header " + std::string(AtlasCsvHeader));
       if (!line->starts_with(AtlasParametersStart)) continue;
       const std::optional<TAtlasParameters> read = AtlasParametersFrom(*line);
@@ -92,7 +93,8 @@ void MergeAtlasCsv(const std::string& aOut, std::span<const std::string> aShards
     if (!parameters) {
       parameters = own;
     } else if (const std::string differs = Differences(own, *parameters); !differs.empty()) {
-      Refuse(Quoted(name) + " comes from another run than " + Quoted(aShards[0]) + " (" + differs + ")");
+      Refuse(QuotedFileName(name) + " comes from another run than " + QuotedFileName(aShards[0]) + " (" + differs +
+             ")");
     }
     std::optional<int> limit;
     for (const auto& [parameter, value] : own) {

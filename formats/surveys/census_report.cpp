@@ -20,7 +20,7 @@ namespace tevix {
 
 namespace {
 
-std::string Quoted(const std::string& aText) { return '"' + aText + '"'; }
+std::string QuotedFile(const std::string& aText) { return '"' + aText + '"'; }
 
 // Products of two counts of entries.
 __extension__ using TWide = unsigned __int128;
@@ -102,7 +102,7 @@ void MergeCensusFiles(const std::string& aOut, std::span<const std::string> aSha
   for (const std::string& name : aShards) {
     std::error_code ignored;
     if (std::filesystem::equivalent(aOut, name, ignored))
-      throw std::runtime_error(Quoted(aOut) + " is one of the shards to merge (" + Quoted(name) +
+      throw std::runtime_error(QuotedFile(aOut) + " is one of the shards to merge (" + QuotedFile(name) +
                                "): merge into another file");
   }
   CheckFileToWrite(aOut, "CSV file");
@@ -114,11 +114,11 @@ void MergeCensusFiles(const std::string& aOut, std::span<const std::string> aSha
   for (std::size_t i = 0; i < readers.size(); ++i) {
     const TCensusSetup& own = readers[i]->Setup();
     if (const std::string differs = CensusDifference(own, reference); !differs.empty())
-      throw std::runtime_error(Quoted(aShards[i]) + " comes from another run than " + Quoted(aShards[0]) + " (" +
-                               differs + ')');
+      throw std::runtime_error(QuotedFile(aShards[i]) + " comes from another run than " + QuotedFile(aShards[0]) +
+                               " (" + differs + ')');
     int& file = fileOfShard[static_cast<std::size_t>(own.Shard)];
     if (file >= 0)
-      throw std::runtime_error(Quoted(aShards[i]) + " and " + Quoted(aShards[static_cast<std::size_t>(file)]) +
+      throw std::runtime_error(QuotedFile(aShards[i]) + " and " + QuotedFile(aShards[static_cast<std::size_t>(file)]) +
                                " are both shard " + std::to_string(own.Shard) + '/' + std::to_string(own.ShardCount));
     file = static_cast<int>(i);
   }
@@ -155,7 +155,7 @@ void MergeCensusFiles(const std::string& aOut, std::span<const std::string> aSha
         if (added) continue;
         TCensusEntry& kept = at->second.first;
         if (!(kept.Attractor == entry.Attractor))
-          throw std::runtime_error(Quoted(aShards[i]) + " and " + Quoted(aShards[at->second.second]) +
+          throw std::runtime_error(QuotedFile(aShards[i]) + " and " + QuotedFile(aShards[at->second.second]) +
                                    " disagree on what code " + entry.Attractor.Code + " of rule " +
                                    std::to_string(*rule) + " is");
         kept.Count += entry.Count;

@@ -150,7 +150,7 @@ TEST(LifePatternTest, PastesOntoOneFaceClippedAtItsEdge) {
     EXPECT_EQ(outcome.Placed, c.Placed);
     EXPECT_EQ(outcome.Clipped, 36 - c.Placed);
     for (std::int64_t flat = 0; flat < grid.CellCount(); ++flat) {
-      const TCellAddress cell = AddressOf(c.Size, flat);
+      const TCellAddress cell = tevix::AddressOf(c.Size, flat);
       const int row = cell.Row - c.TopLeft.Row;
       const int column = cell.Column - c.TopLeft.Column;
       const bool inGun = cell.Face == c.TopLeft.Face && row >= 0 && row < 9 && column >= 0 &&

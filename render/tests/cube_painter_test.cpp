@@ -94,7 +94,7 @@ TEST_F(FacePainting, DiscRingAndBackgroundFollowTheLayers) {
   PaintFace(1);
   for (int j = 0; j < 4; ++j)
     for (int c = 0; c < 4; ++c) {
-      SCOPED_TRACE(testing::Message() << "panel " << j << " cell " << c);
+      SCOPED_TRACE(::testing::Message() << "panel " << j << " cell " << c);
       const QPoint o = CellOrigin(j, c);
       EXPECT_EQ(At(o.x() + 63, o.y() + 63), DiscByState[static_cast<std::size_t>((j + c) % 4)]);
       EXPECT_EQ(At(o.x() + 63 + 12, o.y() + 63), DiscByState[static_cast<std::size_t>((j + c) % 4)]);
@@ -191,7 +191,7 @@ TEST(NetPainting, PlacedFromTheOriginAndNarrowedToFourByThree) {
   }
   const QImage blank = Canvas(200, 200);
   for (const TRect& b : bounds) {
-    SCOPED_TRACE(testing::Message() << b.Left << "," << b.Top << "," << b.Right << "," << b.Bottom);
+    SCOPED_TRACE(::testing::Message() << b.Left << "," << b.Top << "," << b.Right << "," << b.Bottom);
     QImage net = Canvas(1000, 800);
     painter.PaintOn(&net, b);
     for (int r = 0; r < 4; ++r)
@@ -251,7 +251,7 @@ class BackgroundPainting : public FacePainting {
 TEST_F(BackgroundPainting, ShowsTheImageTurnedOnFacesTwoAndFour) {
   WriteBackground(fPath, Corners);
   for (int f = 0; f < 6; ++f) {
-    SCOPED_TRACE(testing::Message() << "face " << f);
+    SCOPED_TRACE(::testing::Message() << "face " << f);
     fCube.GetCell(f, 0, 0)->SetAlive(true);
     PaintFace(f);
     ExpectBackground(f == 2 || f == 4 ? TurnedCorners : Corners);

@@ -29,14 +29,14 @@ TCubeGrid RandomGrid(int aSize, unsigned aSeed) {
   return grid;
 }
 
-QImage Canvas(int aWidth, int aHeight) {
+QImage GridCanvas(int aWidth, int aHeight) {
   QImage canvas(aWidth, aHeight, QImage::Format_ARGB32_Premultiplied);
   canvas.fill(Untouched);
   return canvas;
 }
 
 // Where two pictures first differ, for failure messages.
-std::string Difference(const QImage& a, const QImage& b) {
+std::string FirstDifference(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return "sizes differ";
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
@@ -68,7 +68,7 @@ TEST(GridPainterTest, EveryPixelShowsTheCellPickingFindsThere) {
     SCOPED_TRACE(::testing::Message() << "size " << c.Size << ", face " << c.FaceSide);
     const TCubeGrid grid = RandomGrid(c.Size, static_cast<unsigned>(c.Size + c.FaceSide));
     TGridPainter painter;
-    QImage canvas = Canvas(c.FaceSide + 10, c.FaceSide + 8);
+    QImage canvas = GridCanvas(c.FaceSide + 10, c.FaceSide + 8);
     painter.PaintFace(grid, 3, c.FaceSide, canvas, c.At);
     const int side = CellSide(c.Size, c.FaceSide);
     for (int y = 0; y < canvas.height(); ++y)
@@ -139,9 +139,9 @@ TEST(GridPainterTest, LargeCellsHaveTheLookOfTheCubeOfSizeFour) {
       QImage tree(FacePictureSize, FacePictureSize, QImage::Format_ARGB32_Premultiplied);
       tree.fill(Qt::transparent);
       treePainter.PaintFaceOn(f, tree, TRect{0, 0, FacePictureSize, FacePictureSize});
-      QImage painted = Canvas(FacePictureSize, FacePictureSize);
+      QImage painted = GridCanvas(FacePictureSize, FacePictureSize);
       gridPainter.PaintFace(grid, f, FacePictureSize, painted);
-      EXPECT_TRUE(painted == tree) << "face " << f << ' ' << Difference(painted, tree);
+      EXPECT_TRUE(painted == tree) << "face " << f << ' ' << FirstDifference(painted, tree);
     }
   }
 }
@@ -152,17 +152,17 @@ TEST(GridPainterTest, PartsOfAZoomedNetAreCropsOfTheWholeNet) {
   const TCubeGrid grid = RandomGrid(16, 9);
   TGridPainter painter;
   const TNetGeometry zoomed{{-300, -140}, 16 * 20, 16};
-  QImage whole = Canvas(4 * zoomed.FaceSide, 3 * zoomed.FaceSide);
+  QImage whole = GridCanvas(4 * zoomed.FaceSide, 3 * zoomed.FaceSide);
   painter.PaintNet(grid, zoomed, whole, zoomed.Origin);
   for (const QRect view : {QRect(250, 130, 100, 80), QRect(-300, 500, 37, 320), QRect(900, 700, 80, 120)}) {
-    QImage part = Canvas(view.width(), view.height());
+    QImage part = GridCanvas(view.width(), view.height());
     painter.PaintNet(grid, zoomed, part, view.topLeft());
     const QImage crop = whole.copy(view.translated(-zoomed.Origin));
-    EXPECT_TRUE(part == crop) << view.x() << ',' << view.y() << ' ' << Difference(part, crop);
+    EXPECT_TRUE(part == crop) << view.x() << ',' << view.y() << ' ' << FirstDifference(part, crop);
   }
-  QImage other = Canvas(100, 100);
+  QImage other = GridCanvas(100, 100);
   painter.PaintNet(grid, TNetGeometry{{0, 0}, 24, 6}, other);
-  EXPECT_TRUE(other == Canvas(100, 100));
+  EXPECT_TRUE(other == GridCanvas(100, 100));
 }
 
 }  // namespace

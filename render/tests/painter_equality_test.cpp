@@ -26,11 +26,11 @@ namespace tevix {
 namespace {
 
 constexpr int Tolerance = 2;
-constexpr QRgb Sentinel = 0xFF123456;
+constexpr QRgb Unpainted = 0xFF123456;
 
-QImage Canvas(int aWidth, int aHeight, QImage::Format aFormat = QImage::Format_ARGB32_Premultiplied) {
+QImage FormatCanvas(int aWidth, int aHeight, QImage::Format aFormat = QImage::Format_ARGB32_Premultiplied) {
   QImage image(aWidth, aHeight, aFormat);
-  image.fill(QColor::fromRgba(Sentinel));
+  image.fill(QColor::fromRgba(Unpainted));
   return image;
 }
 
@@ -141,7 +141,7 @@ TEST_P(PainterEquality, FacesOverARunOfSteps) {
     pair.fBackground = folder.filePath(QStringLiteral("back.bmp"));
     WriteBackground(pair.fBackground);
   }
-  std::array<QImage, 2> production{Canvas(look.Width, look.Height), Canvas(look.Width, look.Height)};
+  std::array<QImage, 2> production{FormatCanvas(look.Width, look.Height), FormatCanvas(look.Width, look.Height)};
   std::array<QImage, 2> baseline = production;
   for (int step = 0; step < 10; ++step) {
     SetStep(pair.fCube, step, look.Numbers);
@@ -190,8 +190,8 @@ class PainterPairTest : public ::testing::Test {
   static constexpr TRect Bounds{0, 0, 512, 512};
   QTemporaryDir fFolder;
   PainterPair fPair;
-  QImage fProduction = Canvas(512, 512);
-  QImage fBaseline = Canvas(512, 512);
+  QImage fProduction = FormatCanvas(512, 512);
+  QImage fBaseline = FormatCanvas(512, 512);
 };
 
 // Whatever touches the canvas between paints, the next paint sees it.
@@ -211,7 +211,7 @@ TEST_F(PainterPairTest, CanvasChangedBetweenPaints) {
   EXPECT_EQ(PaintFace(1), "") << "another face into the same canvas";
   EXPECT_EQ(PaintFace(0), "") << "and back";
 
-  QImage other = Canvas(512, 512);
+  QImage other = FormatCanvas(512, 512);
   fPair.fProduction.PaintFaceOn(0, other, Bounds);
   fPair.fCube.GetCell(0, 1, 1)->SetState(2);
   EXPECT_EQ(PaintFace(0), "") << "face painted into another canvas in between";
@@ -262,12 +262,12 @@ TEST_F(PainterPairTest, CopiesKeepTheirPicture) {
 // shows through it).
 TEST_F(PainterPairTest, PlainWayForOtherCanvasesAndSeeThroughBackgrounds) {
   for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
-    fProduction = Canvas(512, 512, format);
-    fBaseline = Canvas(512, 512, format);
+    fProduction = FormatCanvas(512, 512, format);
+    fBaseline = FormatCanvas(512, 512, format);
     EXPECT_EQ(PaintFace(1), "") << "format " << format;
   }
-  fProduction = Canvas(512, 512);
-  fBaseline = Canvas(512, 512);
+  fProduction = FormatCanvas(512, 512);
+  fBaseline = FormatCanvas(512, 512);
   fPair.fBackground = fFolder.filePath(QStringLiteral("back.png"));
   WriteBackground(fPair.fBackground, 128);
   for (int step = 0; step < 3; ++step) {
@@ -284,8 +284,8 @@ TEST_F(PainterPairTest, BackgroundOnSomePanelsOnly) {
   fPair.fCube.SetOnGetbackgroundName(
       [&](TCubeLife*) { return asked++ % 4 < 2 ? fPair.fBackground.toStdString() : std::string(); });
   for (const int side : {512, 514}) {
-    fProduction = Canvas(side, side);
-    fBaseline = Canvas(side, side);
+    fProduction = FormatCanvas(side, side);
+    fBaseline = FormatCanvas(side, side);
     for (int step = 0; step < 3; ++step) {
       SetStep(fPair.fCube, step, TNumbers::Mixed);
       EXPECT_EQ(fPair.PaintFace(4, fProduction, fBaseline, TRect{0, 0, side, side}), "")
@@ -304,7 +304,7 @@ TEST(NetEquality, NetsOfSeveralSizes) {
   for (const TRect& b : bounds)
     for (int step = 0; step < 2; ++step) {
       SetStep(pair.fCube, step, TNumbers::Mixed);
-      QImage production = Canvas(1010, 760);
+      QImage production = FormatCanvas(1010, 760);
       QImage baseline = production;
       pair.fProduction.PaintOn(&production, b);
       pair.fBaseline.PaintOn(&baseline, b);

@@ -214,7 +214,7 @@ TEST(NeighbourOutlineTest, FaceOutlinesAreTheCellAndItsNeighbourList) {
   for (const int side : {512, 100}) {
     for (const auto& [f, p, c] : {std::array{0, 1, 1} /* a corner: 7 neighbours on three faces */,
                                   std::array{2, 3, 0} /* 8 on one face */}) {
-      SCOPED_TRACE(testing::Message() << side << ": " << f << ',' << p << ',' << c);
+      SCOPED_TRACE(::testing::Message() << side << ": " << f << ',' << p << ',' << c);
       const TCubeCell& cell = *cube.GetCell(f, p, c);
       const auto outlines = NeighbourFaceOutlines(4, AddressOfCell(f, p, c), side);
       ASSERT_EQ(outlines.size(), static_cast<std::size_t>(cell.NeighbourCount()) + 1);

@@ -84,7 +84,7 @@ TEST(ScenePlanes, FacesMeetAsInTheCrossNetWithEdgesRunningOppositeWays) {
       {5, TEdge::Right, 3, TEdge::Bottom}, {5, TEdge::Bottom, 4, TEdge::Bottom},
   };
   for (const TSharedEdge& edge : edges) {
-    SCOPED_TRACE(testing::Message() << "face " << edge.FaceA << " with face " << edge.FaceB);
+    SCOPED_TRACE(::testing::Message() << "face " << edge.FaceA << " with face " << edge.FaceB);
     const auto [startA, endA] = EdgeEnds(edge.EdgeA);
     const auto [startB, endB] = EdgeEnds(edge.EdgeB);
     ExpectNear(SurfaceInCube(edge.FaceA, startA), SurfaceInCube(edge.FaceB, endB), "start");
@@ -263,7 +263,7 @@ TEST(ScenePicking, FindsTheSurfacePointWhereItIsDrawn) {
       const QVector3D centre = views[v].Matrix().map(SurfaceInCube(face, {200, 200}));
       if (QVector3D::dotProduct(NormalInScene(views[v], face), centre - CameraPosition()) >= -0.5F) continue;
       for (const QPointF& point : points) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << "view " << v << " face " << face << " point " << point.x() << ", " << point.y());
         const auto pixel = SurfaceToViewport(views[v], face, point, ViewportSize);
         ASSERT_TRUE(pixel);

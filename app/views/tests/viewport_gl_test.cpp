@@ -46,7 +46,7 @@ QImage FaceImage(QRgb aColour) {
 
 // Whether aPixel is aColour lit by some amount between the darkest and the
 // brightest shading.
-testing::AssertionResult IsShadedColour(QRgb aPixel, QRgb aColour) {
+::testing::AssertionResult IsShadedColour(QRgb aPixel, QRgb aColour) {
   const double pixel[3] = {double(qRed(aPixel)), double(qGreen(aPixel)), double(qBlue(aPixel))};
   const double colour[3] = {double(qRed(aColour)), double(qGreen(aColour)), double(qBlue(aColour))};
   double dot = 0;
@@ -58,8 +58,8 @@ testing::AssertionResult IsShadedColour(QRgb aPixel, QRgb aColour) {
   const double shade = dot / square;
   double error = 0;
   for (int i = 0; i < 3; ++i) error = std::max(error, std::abs(pixel[i] - shade * colour[i]));
-  if (shade > 0.55 && shade < 1.02 && error < 8.0) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "pixel " << std::hex << aPixel << " is not a shade of " << aColour;
+  if (shade > 0.55 && shade < 1.02 && error < 8.0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel " << std::hex << aPixel << " is not a shade of " << aColour;
 }
 
 QRgb PixelAt(const QImage& aFrame, QPointF aPoint) {
@@ -124,7 +124,7 @@ TEST(ViewportGl, DrawsTheCellsOfOtherSizesWhereTheSceneMathPutsThem) {
   TCubeGrid grid(size);
   const auto stateOf = [](const TCellAddress& aCell) { return (aCell.Row * 3 + aCell.Column * 5 + aCell.Face) % 4; };
   for (std::int64_t k = 0; k < grid.CellCount(); ++k) {
-    const int state = stateOf(AddressOf(size, k));
+    const int state = stateOf(tevix::AddressOf(size, k));
     grid.SetGreen(k, (state & 1) != 0);
     grid.SetRed(k, (state & 2) != 0);
   }
@@ -286,6 +286,6 @@ int main(int argc, char** argv) {
   for (const char* driver : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
     dlopen(driver, RTLD_NOW | RTLD_NODELETE);
   QApplication application(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

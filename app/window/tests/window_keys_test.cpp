@@ -192,7 +192,7 @@ TEST_F(WindowCommandsTest, TheHelpListsEveryActionWithItsKeysAndTheMouse) {
   for (QAction* action : W().actions()) {
     EXPECT_TRUE(shown.contains(action->shortcut().toString(QKeySequence::NativeText).toHtmlEscaped()))
         << action->text().toStdString();
-    EXPECT_TRUE(shown.contains(THelpOverlay::LineText(action).toHtmlEscaped())) << action->text().toStdString();
+    EXPECT_TRUE(shown.contains(action->iconText().toHtmlEscaped())) << action->text().toStdString();
   }
   for (const char* mouse : {"Click a face", "Ctrl+click a face", "Drag, any button", "Wheel"})
     EXPECT_TRUE(shown.contains(QLatin1String(mouse))) << mouse;

@@ -42,7 +42,7 @@ TEST(GeometryTest, NeighboursAtOtherSizesKeepTheInvariants) {
   for (const int size : {6, 8, 16}) {
     int sevens = 0;
     for (std::int64_t k = 0; k < CellCount(size); ++k) {
-      const TCellAddress cell = AddressOf(size, k);
+      const TCellAddress cell = tevix::AddressOf(size, k);
       ASSERT_EQ(FlatIndex(size, cell), k);
       const TNeighbours n = NeighboursOf(size, cell);
       ASSERT_TRUE(n.Count == 7 || n.Count == 8) << size << ": " << k;
@@ -105,7 +105,9 @@ TEST(GeometryTest, CellRectanglesHoldExactlyThePixelsThatPickThem) {
         for (int x = -1; x <= side; ++x) {
           const auto at = CellAtPixel(size, side, x, y);
           const bool inPanels = x >= 0 && y >= 0 && x < side / 2 * 2 && y < side / 2 * 2;
-          if (shared) ASSERT_EQ(at.has_value(), inPanels) << x << "," << y;
+          if (shared) {
+            ASSERT_EQ(at.has_value(), inPanels) << x << "," << y;
+          }
           if (!at) continue;
           ++picked;
           const TPixelRect rect = CellPixels(size, side, at->Row, at->Column);

@@ -24,7 +24,7 @@ namespace {
 using testing::PlainCube;
 using testing::PlainCycle;
 
-TCubeState RandomState(std::mt19937& aRandom) {
+TCubeState RandomLaneState(std::mt19937& aRandom) {
   // Densities from sparse to crowded, so counts of 7 and 8 come up too.
   std::bernoulli_distribution alive(std::uniform_real_distribution<double>(0.05, 0.95)(aRandom));
   std::bernoulli_distribution red(0.4);
@@ -45,11 +45,11 @@ TRule RandomRule(std::mt19937& aRandom) {
   return rule;
 }
 
-struct TFlags {
+struct TLaneFlags {
   bool UseRed;
   bool Use1;
 };
-constexpr TFlags FlagCases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+constexpr TLaneFlags FlagCases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
 
 class LaneKernelTest : public ::testing::TestWithParam<TLaneKernel> {
  protected:
@@ -65,14 +65,14 @@ TEST_P(LaneKernelTest, EveryLaneStepsAsThePlainCube) {
   constexpr int Lanes = 520;
   constexpr int Generations = testing::UnderSanitizers ? 8 : 30;
   std::mt19937 random(12345);
-  for (const TFlags flags : FlagCases) {
+  for (const TLaneFlags flags : FlagCases) {
     SCOPED_TRACE(::testing::Message() << "red rule " << flags.UseRed << ", 1 for missing " << flags.Use1);
     TCubeLanes lanes(Lanes, flags.UseRed, flags.Use1, false, GetParam());
     std::vector<std::unique_ptr<TCubeLife>> cubes;
     for (int lane = 0; lane < Lanes; ++lane) {
       const TRule green = RandomRule(random);
       const TRule red = RandomRule(random);
-      const TCubeState state = RandomState(random);
+      const TCubeState state = RandomLaneState(random);
       cubes.push_back(PlainCube(green, red, flags.UseRed, flags.Use1, state));
       lanes.SetLane(lane, state, RuleNumberOf(green), RuleNumberOf(red));
     }
@@ -114,11 +114,11 @@ TEST(LaneCycles, StartAndPeriodAreThePlainFindersOnRandomCubes) {
   std::uniform_int_distribution<int> number(0, RuleNumberCount - 1);
   TCubeLife startUp(1);
   startUp.SetPattern(testing::StartPattern);
-  for (const TFlags flags : FlagCases) {
+  for (const TLaneFlags flags : FlagCases) {
     SCOPED_TRACE(::testing::Message() << "red rule " << flags.UseRed << ", 1 for missing " << flags.Use1);
     std::vector<TLaneJob> jobs;
     for (int i = 0; i < (testing::UnderSanitizers ? 100 : 300); ++i) {
-      const TCubeState start = i % 2 == 0 ? StateOf(startUp) : RandomState(random);
+      const TCubeState start = i % 2 == 0 ? StateOf(startUp) : RandomLaneState(random);
       jobs.push_back({start, static_cast<TRuleNumber>(number(random)), static_cast<TRuleNumber>(number(random))});
     }
     TLaneCycleOptions options;
@@ -156,7 +156,7 @@ TEST(LaneCycles, ACycleCountsOnlyWhenItShowsWithinTheLimit) {
 TEST(LaneCycles, ACancelledRunLeavesItsJobsNotRun) {
   std::vector<TLaneJob> jobs(2000);
   std::mt19937 random(99);
-  for (TLaneJob& job : jobs) job = {RandomState(random), 0x18, 0x04};  // births at 3 and 4: busy
+  for (TLaneJob& job : jobs) job = {RandomLaneState(random), 0x18, 0x04};  // births at 3 and 4: busy
   std::atomic<bool> cancel{true};
   TLaneCycleOptions options;
   options.MaxGenerations = 1000000;
@@ -182,11 +182,11 @@ TEST(LaneCycles, StartAndPeriodAreFindCyclesOnRandomRulesAndStates) {
   constexpr int Limit = 2000;
   int longRunIns = 0;
   int longPeriods = 0;
-  for (const TFlags flags : FlagCases) {
+  for (const TLaneFlags flags : FlagCases) {
     SCOPED_TRACE(::testing::Message() << "red rule " << flags.UseRed << ", 1 for missing " << flags.Use1);
     std::vector<TLaneJob> jobs;
     for (int i = 0; i < (testing::UnderSanitizers ? 150 : 400); ++i) {
-      const TCubeState start = i % 3 == 0 ? RandomState(random) : i % 3 == 1 ? StateOf(startUp) : fewCells();
+      const TCubeState start = i % 3 == 0 ? RandomLaneState(random) : i % 3 == 1 ? StateOf(startUp) : fewCells();
       jobs.push_back({start, static_cast<TRuleNumber>(number(random)), static_cast<TRuleNumber>(number(random))});
     }
     TLaneCycleOptions options;
