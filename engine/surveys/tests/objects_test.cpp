@@ -180,9 +180,10 @@ TEST(ObjectsTest, ExtendedWechslerForm) {
   for (const std::string_view bad : {"1y", "1_", "w!", "1Z"}) EXPECT_FALSE(WechslerCells(bad).has_value()) << bad;
 }
 
-// An object an edge or a corner changes gets the cube's code, the same
-// wherever it lies along the edge, however the cube is turned or mirrored,
-// and at every size.
+// An object near an edge or a corner gets the cube's code, the same
+// wherever it lies along or against the edge, however the cube is turned
+// or mirrored, and at every size. Across an edge the surface is the plane:
+// the body is the plane's.
 TEST(ObjectsTest, EdgeAndCornerCodesDoNotDependOnPlaceTurnOrSize) {
   struct TCase {
     std::string_view Name;
@@ -194,12 +195,12 @@ TEST(ObjectsTest, EdgeAndCornerCodesDoNotDependOnPlaceTurnOrSize) {
   // Row 0 of the net's middle band is the edge of faces 0 and 2 (from
   // column N); column 2 N its edge of faces 2 and 3.
   const TCase cases[] = {
-      {"block across an edge", {"OO", "OO"}, -1, 5, "es4_1_33"},
-      {"block beside an edge", {"OO", "OO"}, 0, 5, "es4_0_33"},
-      {"block a cell from an edge", {"OO", "OO"}, 1, 5, "es4_3_33"},
-      {"blinker across an edge", {"O", "O", "O"}, -1, 5, "ep2_1_7"},
-      {"glider crossing an edge", {".O.", "..O", "OOO"}, -1, 5, "eq4_x_153"},
-      {"spaceship along an edge", {".O..O", "O....", "O...O", "OOOO."}, -2, 5, "eq4_1_27de6"},
+      {"block across an edge", {"OO", "OO"}, -1, 5, "es4_33"},
+      {"block beside an edge", {"OO", "OO"}, 0, 5, "es4_33"},
+      {"block a cell from an edge", {"OO", "OO"}, 1, 5, "es4_33"},
+      {"blinker across an edge", {"O", "O", "O"}, -1, 5, "ep2_7"},
+      {"glider crossing an edge", {".O.", "..O", "OOO"}, -1, 5, "eq4_153"},
+      {"spaceship along an edge", {".O..O", "O....", "O...O", "OOOO."}, -2, 5, "eq4_6frc"},
       {"block at a corner", {"OO", "OO"}, -1, 0, "cs4_11_3_"},
       {"beehive at a corner", {".O.", "O.O", "O.O", ".O."}, 0, 0, "cs6_696__"},
   };
