@@ -91,11 +91,18 @@ TOptionTable CensusTable(TCensusOptions& anOptions) {
                 throw TUsageError("--layer takes green or red" + Got(aValue));
               anOptions.RedLayer = aValue == "red";
             }},
-           TextOption("--rules", "all|A-B|RULE",
-                      "the layer's rules: all of them, the rule numbers A\n"
-                      "to B (as in the atlas), or one rule string or B/S\n"
-                      "notation (default all)",
-                      anOptions.Rules),
+           {"--rules", "all|A-B|RULE",
+            "the layer's rules: all of them, the rule numbers A\n"
+            "to B (as in the atlas), or one rule string or B/S\n"
+            "notation, which switches count 8 on when it needs\n"
+            "it, as --green does (default all)",
+            [&anOptions](std::string_view aValue) {
+              anOptions.Rules = aValue;
+              const TRuleText rule = ParseRuleText(aValue, true);
+              if (!rule.Parses() || !rule.IsBirthSurvival || !rule.NeedsCount8) return;
+              anOptions.Start.UseCount8 = true;
+              anOptions.Start.Given.emplace("--count8");  // over a settings file's
+            }},
            WholeOption("--soups", "K", "soups 0 to K - 1 under every rule (default 100)", anOptions.Soups, 1),
            WholeOption("--seed", "S", "the soups' seed (default 0): soup i is soup i of\nseed S, as run --random makes it",
                        anOptions.Seed, 0),

@@ -82,6 +82,9 @@ TEST_F(CensusCommandTest, OptionsMakeTheCensusTheyName) {
   larger.FirstRule = larger.LastRule = RuleNumberFromBirthSurvival("B3/S238")->Number;
   larger.UseRedRule = false;
   larger.OtherRule = red;
+  TCensusSetup life = larger;
+  life.UseCount8 = true;
+  life.FirstRule = life.LastRule = RuleNumberFromBirthSurvival("B3/S23")->Number;
   const TCase cases[] = {
       {"the start-up green rule as a rule string",
        {"--rules", std::string(StartUpRuleGreen), "--soups", "5", "--seed", "3", "--max-generations", "300"},
@@ -94,6 +97,10 @@ TEST_F(CensusCommandTest, OptionsMakeTheCensusTheyName) {
        {"--cube-size", "6", "--rules", "B3/S238", "--no-red", "--soups", "2", "--seed", "3", "--max-generations",
         "300"},
        larger},
+      {"B/S notation that needs count 8 switches it on",
+       {"--cube-size", "6", "--rules", "B3/S23", "--no-red", "--soups", "2", "--seed", "3", "--max-generations",
+        "300"},
+       life},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
