@@ -172,6 +172,7 @@ TCensusSetup SetupOf(const TCensusOptions& anOptions) {
   setup.MaxGenerations = anOptions.MaxGenerations;
   setup.Shard = anOptions.Shard;
   setup.ShardCount = anOptions.ShardCount;
+  setup.CountObjects = true;
   try {
     CheckCensusSetup(setup);
   } catch (const std::invalid_argument& error) {
@@ -188,21 +189,30 @@ std::string CensusUsage() {
          "       tevix3d-cli census verify FILE [--sample K] [--no-counts] [--threads T]\n"
          "Runs soups 0 to K - 1 of a seed under each of a range of one layer's rules\n"
          "to their first repeat and counts what they settle into: empty, still,\n"
-         "oscillator (period P), mover (back turned or mirrored before it is back\n"
-         "whole) or none (no cycle within G). Each attractor is named by a code, the\n"
-         "least encoding over the states of its cycle and the cube's 48 symmetries\n"
-         "(hex up to size 16, a hash above), and counted per rule. The CSV holds\n"
-         "rule,rule_string,class,period,symmetric_period,symmetry,green,red,code,\n"
-         "count,first_soup after a \"#\" line of every parameter.\n"
+         "oscillator (period P), turned (the whole cube back turned or mirrored\n"
+         "before it is back whole) or none (no cycle within G). Each attractor is\n"
+         "named by a code, the least encoding over the states of its cycle and the\n"
+         "cube's 48 symmetries (hex up to size 16, a hash above), and counted per\n"
+         "rule. Each cycle is also separated into Life objects (still, oscillator,\n"
+         "spaceship), counted per rule by their codes (xs4_33, xp2_7, ...). The CSV\n"
+         "holds rule,rule_string,class,period,symmetric_period,symmetry,green,red,\n"
+         "code,count,first_soup after a \"#\" line of every parameter; each rule's\n"
+         "lines are followed by its object lines,\n"
+         "object,rule,rule_string,class,period,code,count,first_soup, and one of\n"
+         "class unsettled without a code counting the soups that left something\n"
+         "unnamed.\n"
          "merge joins the shards of one census (--shard I/N) and refuses files of\n"
          "other runs, a shard twice or a shard missing; summary tells per rule and\n"
-         "class the soups, the distinct attractors, the commonest and the rarest;\n"
+         "class the soups, the distinct attractors, the commonest and the rarest,\n"
+         "and its commonest objects with their shares;\n"
          "verify takes K entries (default 100) spread through the file and runs their\n"
          "rules' soups again: each entry's first soup must settle into its class,\n"
          "periods, symmetry, counts of cells and code, no earlier soup may reach its\n"
          "code, and its count must be the soups that do (--no-counts runs only the\n"
          "soups up to the first and leaves the count unchecked); it exits 1 when one\n"
-         "differs. Lines not taken are checked as every reader checks them: their\n"
+         "differs; as many object lines are run again, each first soup must leave\n"
+         "the line's object, no earlier soup may, and the count must be the\n"
+         "objects of that code. Lines not taken are checked as every reader checks them: their\n"
          "form, counts adding up to each rule's soups, first soups of the shard.\n\n" +
          CensusTable(options).Usage();
 }
@@ -272,13 +282,20 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   run.Progress = [&progress](std::uint64_t aDone) { progress.Show(static_cast<long long>(aDone)); };
   std::array<std::uint64_t, CensusClassCount> soups{};
   std::uint64_t attractors = 0;
+  std::uint64_t objects = 0;
+  std::uint64_t distinctObjects = 0;
+  std::uint64_t unnamed = 0;
   const auto begin = std::chrono::steady_clock::now();
-  (void)RunCensus(setup, run, [&](std::vector<TCensusEntry>&& anEntries) {
-    for (const TCensusEntry& entry : anEntries) {
+  (void)RunCensusWithObjects(setup, run, [&](TRuleCensus&& aRule) {
+    for (const TCensusEntry& entry : aRule.Entries) {
       soups[static_cast<std::size_t>(entry.Attractor.Class)] += entry.Count;
       attractors += entry.Attractor.Class == TCensusClass::None ? 0 : 1;
     }
-    writer.Add(anEntries);
+    for (const TObjectEntry& object : aRule.Objects) {
+      (object.Code.empty() ? unnamed : objects) += object.Count;
+      distinctObjects += object.Code.empty() ? 0U : 1U;
+    }
+    writer.Add(aRule.Entries, aRule.Objects);
   });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   progress.End();
@@ -293,6 +310,10 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
     anOut << (c == 0 ? "" : ", ") << CensusClassName(static_cast<TCensusClass>(c)) << ' '
           << GroupedNumber(static_cast<long long>(soups[static_cast<std::size_t>(c)]));
   anOut << "; " << Counted(static_cast<long long>(attractors), "distinct attractor") << " (counted per rule)\n";
+  anOut << Counted(static_cast<long long>(objects), "object") << ", "
+        << Counted(static_cast<long long>(distinctObjects), "distinct object") << " (counted per rule); "
+        << GroupedNumber(static_cast<long long>(ShardPairCount(setup) - unnamed))
+        << " soups left only named objects\n";
   return 0;
 }
 

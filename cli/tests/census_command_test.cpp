@@ -67,6 +67,7 @@ TEST_F(CensusCommandTest, OptionsMakeTheCensusTheyName) {
   byString.Soups = 5;
   byString.Seed = 3;
   byString.MaxGenerations = 300;
+  byString.CountObjects = true;
   TCensusSetup redLayer = byString;
   redLayer.RedLayer = true;
   redLayer.Use1ForMissing = true;
@@ -108,7 +109,8 @@ TEST_F(CensusCommandTest, OptionsMakeTheCensusTheyName) {
     args.insert(args.end(), {"--threads", "2", "--out", File("census.csv")});
     std::string output;
     ASSERT_EQ(Census(args, &output), 0);
-    WriteCensusFile(File("expected.csv"), c.Setup, ComputeCensus(c.Setup, {}));
+    const TRuleCensus expected = ComputeCensusWithObjects(c.Setup, {});
+    WriteCensusFile(File("expected.csv"), c.Setup, expected.Entries, expected.Objects);
     EXPECT_EQ(Bytes(File("census.csv")), Bytes(File("expected.csv")));
     EXPECT_NE(output.find(" soups under "), std::string::npos) << output;
   }
@@ -131,15 +133,19 @@ TEST_F(CensusCommandTest, ShardsMergeVerifyAndSummarise) {
   EXPECT_EQ(Bytes(File("merged.csv")), Bytes(File("all.csv")));
 
   ASSERT_EQ(Census({"verify", File("merged.csv"), "--sample", "4"}, &output), 0);
-  EXPECT_EQ(output, "ran 4 entries of 7 again: every code agrees\n");
+  // As many object lines as attractor lines run again.
+  EXPECT_EQ(output, "ran 8 entries of 11 again: every code agrees\n");
   std::string text = Bytes(File("merged.csv"));
-  text.replace(text.find(",mover,12,6,"), 12, ",mover,12,3,");
+  text.replace(text.find(",turned,12,6,"), 13, ",turned,12,3,");
   std::ofstream(File("lying.csv"), std::ios::binary) << text;
   EXPECT_EQ(Census({"verify", File("lying.csv"), "--sample", "100"}, &output), 1);
-  EXPECT_NE(output.find("ran 7 entries of 7 again: 1 disagree\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("ran 11 entries of 11 again: 1 disagree\n"), std::string::npos) << output;
 
   ASSERT_EQ(Census({"summary", File("merged.csv")}, &output), 0);
-  EXPECT_NE(output.find("mover 1 (1 attractor)"), std::string::npos) << output;
+  EXPECT_NE(output.find("turned 1 (1 attractor)"), std::string::npos) << output;
+  EXPECT_NE(output.find("  objects: 1 object, 1 distinct object; 6 of 6 soups left only named objects\n"),
+            std::string::npos)
+      << output;
 }
 
 TEST_F(CensusCommandTest, BadUsageIsRefusedWithTheReason) {

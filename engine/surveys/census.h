@@ -81,6 +81,9 @@ struct TCensusSetup {
   int MaxGenerations = 10000;
   int Shard = 0;
   int ShardCount = 1;
+  // Whether the census counts objects too (RunCensusWithObjects), as its
+  // files say.
+  bool CountObjects = false;
 
   friend bool operator==(const TCensusSetup&, const TCensusSetup&) = default;
 };

@@ -75,8 +75,8 @@ TEST_F(CensusWindowTest, TheTableIsSortedByCountAndFilteredByRuleAndClass) {
     std::function<bool(const TCensusEntry&)> Shown;
   };
   const TCase cases[] = {
-      {QString(), static_cast<int>(TCensusClass::Mover),
-       [](const TCensusEntry& e) { return e.Attractor.Class == TCensusClass::Mover; }},
+      {QString(), static_cast<int>(TCensusClass::Turned),
+       [](const TCensusEntry& e) { return e.Attractor.Class == TCensusClass::Turned; }},
       {QString::fromStdString(lifeLike).toLower(), -1, [&](const TCensusEntry& e) { return e.Rule == setup.FirstRule; }},
       {QString::number(setup.LastRule), -1, [&](const TCensusEntry& e) { return e.Rule == setup.LastRule; }},
       {QStringLiteral(" 1,1,0; 1,4,0 "), static_cast<int>(TCensusClass::Empty),
