@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -27,8 +28,19 @@ std::string Quoted(const std::string& aText) { return '"' + aText + '"'; }
 __extension__ using TWide = unsigned __int128;
 
 
+// A long whole-cube code for a summary: its least encodings mostly start
+// with the same zeros, so a prefix tells none apart; a hash of it does.
+std::string ShortAttractorCode(const std::string& aCode) {
+  if (aCode.size() <= 24) return aCode;
+  std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
+  for (const char c : aCode) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return "#" + std::string(text, 12) + " (" + std::to_string(aCode.size()) + " digits)";
+}
+
 // The attractor as a person reads it: "turned of period 8 (symmetric period
-// 2, a quarter turn ...) 00a0..., 3 living"; aShort: a long code cut.
+// 2, a quarter turn ...) 00a0..., 3 living"; aShort: a long code hashed.
 std::string Described(const TAttractor& anAttractor, bool aShort = false) {
   if (anAttractor.Class == TCensusClass::None) return "no cycle";
   std::string text(CensusClassName(anAttractor.Class));
@@ -38,7 +50,7 @@ std::string Described(const TAttractor& anAttractor, bool aShort = false) {
     text += " (symmetric period " + std::to_string(anAttractor.SymmetricPeriod) + ", " +
             CubeSymmetries()[static_cast<std::size_t>(anAttractor.Symmetry)].Name + ')';
   return text + " with " + GroupedNumber(anAttractor.Green) + " living and " + GroupedNumber(anAttractor.Red) +
-         " red, code " + (aShort ? ShortCode(anAttractor.Code) : anAttractor.Code);
+         " red, code " + (aShort ? ShortAttractorCode(anAttractor.Code) : anAttractor.Code);
 }
 
 std::string EntryText(const TCensusEntry& anEntry) {

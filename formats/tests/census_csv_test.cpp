@@ -386,10 +386,12 @@ TEST_F(CensusFilesTest, TheSummaryNamesTheCommonestAndTheRarest) {
                       "oscillator 1 (1 attractor), turned 1 (1 attractor), none 4\n"),
             std::string::npos)
       << text;
-  // Long codes are cut short.
+  // Long codes are told by a hash.
   EXPECT_NE(text.find("  turned, the commonest: turned of period 12 (symmetric period 6, a half turn about the axis "
-                      "through faces 2 and 4) with 10 living and 22 red, code "
-                      "000000000660000206600080… (1 soup, the first soup 0)\n"),
+                      "through faces 2 and 4) with 10 living and 22 red, code #"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(" (48 digits) (1 soup, the first soup 0)\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("all 4 rules (attractors counted per rule):"), std::string::npos) << text;
@@ -411,7 +413,7 @@ TEST_F(CensusFilesTest, TheSummaryNamesTheCommonestAndTheRarest) {
             std::string::npos);
   EXPECT_NE(stillOut.str().find("  still, the rarest: still with " + std::to_string(entries[2].Attractor.Green) +
                                 " living and " + std::to_string(entries[2].Attractor.Red) + " red, code " +
-                                entries[2].Attractor.Code.substr(0, 24) + "…"),
+                                "#"),
             std::string::npos)
       << stillOut.str();
 }
