@@ -209,11 +209,12 @@ std::string CensusUsage() {
          "rules' soups again: each entry's first soup must settle into its class,\n"
          "periods, symmetry, counts of cells and code, no earlier soup may reach its\n"
          "code, and its count must be the soups that do (--no-counts runs only the\n"
-         "soups up to the first and leaves the count unchecked); it exits 1 when one\n"
-         "differs; as many object lines are run again, each first soup must leave\n"
-         "the line's object, no earlier soup may, and the count must be the\n"
-         "objects of that code. Lines not taken are checked as every reader checks them: their\n"
-         "form, counts adding up to each rule's soups, first soups of the shard.\n\n" +
+         "soups up to the first and leaves the count unchecked); as many object\n"
+         "lines run again: each first soup must leave the line's object, no\n"
+         "earlier soup may, and the count must be the objects of that code. It\n"
+         "exits 1 when one differs. Lines not taken are checked as every reader\n"
+         "checks them: their form, counts adding up to each rule's soups, first\n"
+         "soups of the shard.\n\n" +
          CensusTable(options).Usage();
 }
 
