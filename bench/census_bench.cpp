@@ -6,6 +6,7 @@
 //   31st rule (a prime, so that the rules vary in every bit), the same pairs
 //   on both.
 // - Size 16 on the any-size step, one soup of every 2,039th rule.
+// - The same layer at size 4 with objects counted (CensusSize4LayerObjects).
 // - Conway's rule (B3/S23, so count 8 on; the red rule off, G = 10,000,
 //   density 0.3) at sizes 16, 32 and 64: soups per second on the soup lanes
 //   against each soup on the any-size step, as many soups on the lanes as
@@ -84,24 +85,30 @@ void Conway(benchmark::State& aState, int aSize, bool aLanes) {
   RunCensus(aState, ConwaySoups(aSize, aLanes ? lanes : alone), aLanes);
 }
 
-void ConwayObjects(benchmark::State& aState, int aSize) {
-  const TCensusSetup setup = ConwaySoups(aSize, aSize == 16 ? 20'000 : aSize == 32 ? 5'000 : 2'000);
+void CensusWithObjects(benchmark::State& aState, const TCensusSetup& aSetup) {
   const TCensusRun run;  // one thread
+  const TCensusSetup& setup = aSetup;
   std::size_t objects = 0;
   for (auto _ : aState) {
     objects = ComputeCensusWithObjects(setup, run).Objects.size();
     benchmark::DoNotOptimize(objects);
   }
-  aState.SetItemsProcessed(aState.iterations() * static_cast<std::int64_t>(setup.Soups));
-  aState.counters["distinct_objects"] = static_cast<double>(objects);
+  aState.SetItemsProcessed(aState.iterations() * static_cast<std::int64_t>(ShardPairCount(setup)));
+  aState.counters["object_lines"] = static_cast<double>(objects);
+}
+
+void ConwayObjects(benchmark::State& aState, int aSize) {
+  CensusWithObjects(aState, ConwaySoups(aSize, aSize == 16 ? 20'000 : aSize == 32 ? 5'000 : 2'000));
 }
 
 void Layer(benchmark::State& aState) { RunCensus(aState, LayerSample(4, 1), true); }
+void LayerObjects(benchmark::State& aState) { CensusWithObjects(aState, LayerSample(4, 1)); }
 void Production(benchmark::State& aState) { RunCensus(aState, LayerSample(4, 31), true); }
 void Baseline(benchmark::State& aState) { RunCensus(aState, LayerSample(4, 31), false); }
 void Size16(benchmark::State& aState) { RunCensus(aState, LayerSample(16, 2039), false); }
 
 BENCHMARK(Layer)->Name("CensusSize4Layer")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerObjects)->Name("CensusSize4LayerObjects")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Production)->Name("CensusSize4/Production")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline)->Name("CensusSize4/Baseline")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Size16)->Name("CensusSize16")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

@@ -47,6 +47,7 @@ struct TCensusOptions {
   int Shard = 0;
   int ShardCount = 1;
   int Threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  bool NoObjects = false;
   std::optional<std::string> Out;
 };
 
@@ -129,6 +130,10 @@ TOptionTable CensusTable(TCensusOptions& anOptions) {
               anOptions.ShardCount = static_cast<int>(*count);
             }},
            CountOption("--threads", "T", "worker threads (default: all cores)", anOptions.Threads, 1),
+           FlagOption("--no-objects",
+                      "count whole-cube attractors only, not objects\n"
+                      "(at size 4 the census runs 3 to 4 times faster)",
+                      anOptions.NoObjects),
            TextOption("--out", "FILE", "the census as CSV (needed)", anOptions.Out),
        }},
   });
@@ -172,7 +177,7 @@ TCensusSetup SetupOf(const TCensusOptions& anOptions) {
   setup.MaxGenerations = anOptions.MaxGenerations;
   setup.Shard = anOptions.Shard;
   setup.ShardCount = anOptions.ShardCount;
-  setup.CountObjects = true;
+  setup.CountObjects = !anOptions.NoObjects;
   try {
     CheckCensusSetup(setup);
   } catch (const std::invalid_argument& error) {
@@ -287,7 +292,7 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   std::uint64_t distinctObjects = 0;
   std::uint64_t unnamed = 0;
   const auto begin = std::chrono::steady_clock::now();
-  (void)RunCensusWithObjects(setup, run, [&](TRuleCensus&& aRule) {
+  const auto ruleDone = [&](TRuleCensus&& aRule) {
     for (const TCensusEntry& entry : aRule.Entries) {
       soups[static_cast<std::size_t>(entry.Attractor.Class)] += entry.Count;
       attractors += entry.Attractor.Class == TCensusClass::None ? 0 : 1;
@@ -297,7 +302,11 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
       distinctObjects += object.Code.empty() ? 0U : 1U;
     }
     writer.Add(aRule.Entries, aRule.Objects);
-  });
+  };
+  if (setup.CountObjects)
+    (void)RunCensusWithObjects(setup, run, ruleDone);
+  else
+    (void)RunCensus(setup, run, [&](std::vector<TCensusEntry>&& anEntries) { ruleDone({std::move(anEntries), {}}); });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   progress.End();
   writer.Commit();
@@ -311,10 +320,11 @@ int Run(std::span<const std::string_view> anArgs, std::ostream& anOut) {
     anOut << (c == 0 ? "" : ", ") << CensusClassName(static_cast<TCensusClass>(c)) << ' '
           << GroupedNumber(static_cast<long long>(soups[static_cast<std::size_t>(c)]));
   anOut << "; " << Counted(static_cast<long long>(attractors), "distinct attractor") << " (counted per rule)\n";
-  anOut << Counted(static_cast<long long>(objects), "object") << ", "
-        << Counted(static_cast<long long>(distinctObjects), "distinct object") << " (counted per rule); "
-        << GroupedNumber(static_cast<long long>(ShardPairCount(setup) - unnamed))
-        << " soups left only named objects\n";
+  if (setup.CountObjects)
+    anOut << Counted(static_cast<long long>(objects), "object") << ", "
+          << Counted(static_cast<long long>(distinctObjects), "distinct object") << " (counted per rule); "
+          << GroupedNumber(static_cast<long long>(ShardPairCount(setup) - unnamed))
+          << " soups left only named objects\n";
   return 0;
 }
 

@@ -83,6 +83,8 @@ TEST_F(CensusCommandTest, OptionsMakeTheCensusTheyName) {
   larger.FirstRule = larger.LastRule = RuleNumberFromBirthSurvival("B3/S238")->Number;
   larger.UseRedRule = false;
   larger.OtherRule = red;
+  TCensusSetup attractorsOnly = byString;
+  attractorsOnly.CountObjects = false;
   TCensusSetup life = larger;
   life.UseCount8 = true;
   life.FirstRule = life.LastRule = RuleNumberFromBirthSurvival("B3/S23")->Number;
@@ -98,6 +100,10 @@ TEST_F(CensusCommandTest, OptionsMakeTheCensusTheyName) {
        {"--cube-size", "6", "--rules", "B3/S238", "--no-red", "--soups", "2", "--seed", "3", "--max-generations",
         "300"},
        larger},
+      {"whole-cube attractors only",
+       {"--rules", std::string(StartUpRuleGreen), "--soups", "5", "--seed", "3", "--max-generations", "300",
+        "--no-objects"},
+       attractorsOnly},
       {"B/S notation that needs count 8 switches it on",
        {"--cube-size", "6", "--rules", "B3/S23", "--no-red", "--soups", "2", "--seed", "3", "--max-generations",
         "300"},
@@ -109,7 +115,8 @@ TEST_F(CensusCommandTest, OptionsMakeTheCensusTheyName) {
     args.insert(args.end(), {"--threads", "2", "--out", File("census.csv")});
     std::string output;
     ASSERT_EQ(Census(args, &output), 0);
-    const TRuleCensus expected = ComputeCensusWithObjects(c.Setup, {});
+    const TRuleCensus expected =
+        c.Setup.CountObjects ? ComputeCensusWithObjects(c.Setup, {}) : TRuleCensus{ComputeCensus(c.Setup, {}), {}};
     WriteCensusFile(File("expected.csv"), c.Setup, expected.Entries, expected.Objects);
     EXPECT_EQ(Bytes(File("census.csv")), Bytes(File("expected.csv")));
     EXPECT_NE(output.find(" soups under "), std::string::npos) << output;
