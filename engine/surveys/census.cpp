@@ -121,23 +121,6 @@ TCubeSetup CubeSetupOf(const TCubeRules& aRules) {
   return setup;
 }
 
-// A worker's object finder, made again when the rules change (its codes
-// hold for one rule only).
-class TWorkerFinder {
- public:
-  TObjectFinder& For(int aSize, const TCubeRules& aRules) {
-    if (!FFinder || !(FRules == aRules)) {
-      FFinder = std::make_unique<TObjectFinder>(aSize, aRules);
-      FRules = aRules;
-    }
-    return *FFinder;
-  }
-
- private:
-  std::unique_ptr<TObjectFinder> FFinder;
-  TCubeRules FRules;
-};
-
 using TRuleDone = std::function<void(TRuleCensus&& aRule)>;
 
 // Runs pieces on the shared pool and passes on the first exception.
@@ -222,7 +205,7 @@ bool RunOnLanes(const TCensusSetup& aSetup, const TCensusRun& aRun, const TShard
   const auto pieces = static_cast<int>((jobs.size() + PieceSize - 1) / PieceSize);
   RunPieces(pieces, aRun.Threads, [&](int aPiece) {
     const std::size_t end = std::min(jobs.size(), (static_cast<std::size_t>(aPiece) + 1) * PieceSize);
-    TWorkerFinder finder;
+    TRuleObjectFinder finder;
     for (std::size_t i = static_cast<std::size_t>(aPiece) * PieceSize; i < end; ++i) {
       if (cycles[i].Verdict != TLaneVerdict::Cycle) continue;
       const TCubeRules rules = CensusRules(aSetup, aPairs.Rule(aBegin + i));
@@ -312,7 +295,7 @@ bool RunOnSoupLanes(const TCensusSetup& aSetup, const TCensusRun& aRun, const TS
   };
   // Each worker walks its cycles on a step of its own.
   std::vector<std::unique_ptr<TGridStep>> steps(static_cast<std::size_t>(options.Threads));
-  std::vector<TWorkerFinder> finders(static_cast<std::size_t>(options.Threads));
+  std::vector<TRuleObjectFinder> finders(static_cast<std::size_t>(options.Threads));
   TSoupWork work;
   work.Count = aPairs.Count();
   work.Rules = [&](std::uint64_t anIndex) { return CensusRules(aSetup, aPairs.Rule(anIndex)); };

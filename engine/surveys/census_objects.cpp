@@ -25,6 +25,17 @@ TSoupObjects ObjectsOfCycle(TObjectFinder& aFinder, const TCubeGrid& aState, int
   return result;
 }
 
+TRuleObjectFinder::TRuleObjectFinder() = default;
+TRuleObjectFinder::~TRuleObjectFinder() = default;
+
+TObjectFinder& TRuleObjectFinder::For(int aSize, const TCubeRules& aRules) {
+  if (!FFinder || FFinder->Size() != aSize || !(FRules == aRules)) {
+    FFinder = std::make_unique<TObjectFinder>(aSize, aRules);
+    FRules = aRules;
+  }
+  return *FFinder;
+}
+
 void TObjectTally::Add(std::uint64_t aSoup, const TSoupObjects& anObjects) {
   if (!anObjects.AllNamed) {
     FFirstUnnamed = FUnnamed == 0 ? aSoup : std::min(FFirstUnnamed, aSoup);

@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/grid/cube_grid.h"
+#include "engine/rules/cube_rules.h"
 #include "engine/rules/rule_number.h"
 #include "engine/surveys/object_codes.h"
 
@@ -50,6 +52,22 @@ struct TSoupObjects {
 // The objects of aState, a state of a cycle of period aPeriod, under the
 // finder's rules (0 for a soup without a cycle: nothing named).
 [[nodiscard]] TSoupObjects ObjectsOfCycle(TObjectFinder& aFinder, const TCubeGrid& aState, int aPeriod);
+
+// A worker's object finder, made again when the rules change (the codes a
+// finder keeps hold for one rule only).
+class TRuleObjectFinder {
+ public:
+  TRuleObjectFinder();
+  ~TRuleObjectFinder();
+  TRuleObjectFinder(const TRuleObjectFinder&) = delete;
+  TRuleObjectFinder& operator=(const TRuleObjectFinder&) = delete;
+
+  TObjectFinder& For(int aSize, const TCubeRules& aRules);
+
+ private:
+  std::unique_ptr<TObjectFinder> FFinder;
+  TCubeRules FRules;
+};
 
 // A rule's objects as its soups come in, in any order.
 class TObjectTally {
