@@ -6,11 +6,15 @@
 //   31st rule (a prime, so that the rules vary in every bit), the same pairs
 //   on both.
 // - Size 16 on the any-size step, one soup of every 2,039th rule.
+// - The same layer at size 4 with objects counted (CensusSize4LayerObjects).
 // - Conway's rule (B3/S23, so count 8 on; the red rule off, G = 10,000,
 //   density 0.3) at sizes 16, 32 and 64: soups per second on the soup lanes
 //   against each soup on the any-size step, as many soups on the lanes as
 //   make their last slow soups a small part of the run, a few on the
-//   any-size step; compared per soup.
+//   any-size step; compared per soup. And the census with objects on the
+//   soup lanes (each soup's cycle separated into objects and counted), on
+//   one core: the targets are 5,000 soups a second at size 16 and 200 at
+//   size 64.
 //
 // usage: tevix_census_bench [benchmark options]
 //        tevix_census_bench --whole-layer [SOUPS [G [THREADS]]]
@@ -81,12 +85,30 @@ void Conway(benchmark::State& aState, int aSize, bool aLanes) {
   RunCensus(aState, ConwaySoups(aSize, aLanes ? lanes : alone), aLanes);
 }
 
+void CensusWithObjects(benchmark::State& aState, const TCensusSetup& aSetup) {
+  const TCensusRun run;  // one thread
+  const TCensusSetup& setup = aSetup;
+  std::size_t objects = 0;
+  for (auto _ : aState) {
+    objects = ComputeCensusWithObjects(setup, run).Objects.size();
+    benchmark::DoNotOptimize(objects);
+  }
+  aState.SetItemsProcessed(aState.iterations() * static_cast<std::int64_t>(ShardPairCount(setup)));
+  aState.counters["object_lines"] = static_cast<double>(objects);
+}
+
+void ConwayObjects(benchmark::State& aState, int aSize) {
+  CensusWithObjects(aState, ConwaySoups(aSize, aSize == 16 ? 20'000 : aSize == 32 ? 5'000 : 2'000));
+}
+
 void Layer(benchmark::State& aState) { RunCensus(aState, LayerSample(4, 1), true); }
+void LayerObjects(benchmark::State& aState) { CensusWithObjects(aState, LayerSample(4, 1)); }
 void Production(benchmark::State& aState) { RunCensus(aState, LayerSample(4, 31), true); }
 void Baseline(benchmark::State& aState) { RunCensus(aState, LayerSample(4, 31), false); }
 void Size16(benchmark::State& aState) { RunCensus(aState, LayerSample(16, 2039), false); }
 
 BENCHMARK(Layer)->Name("CensusSize4Layer")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerObjects)->Name("CensusSize4LayerObjects")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Production)->Name("CensusSize4/Production")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Baseline)->Name("CensusSize4/Baseline")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Size16)->Name("CensusSize16")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
@@ -104,6 +126,16 @@ TEVIX_CONWAY_BENCHMARK(32, false, Baseline)
 TEVIX_CONWAY_BENCHMARK(64, true, Production)
 TEVIX_CONWAY_BENCHMARK(64, false, Baseline)
 #undef TEVIX_CONWAY_BENCHMARK
+#define TEVIX_CONWAY_OBJECTS_BENCHMARK(SIZE)                                         \
+  BENCHMARK_CAPTURE(ConwayObjects, Objects, SIZE)                                    \
+      ->Name("CensusConway" #SIZE "/Objects")                                        \
+      ->MeasureProcessCPUTime()                                                      \
+      ->Unit(benchmark::kMillisecond)                                                \
+      ->Iterations(1);
+TEVIX_CONWAY_OBJECTS_BENCHMARK(16)
+TEVIX_CONWAY_OBJECTS_BENCHMARK(32)
+TEVIX_CONWAY_OBJECTS_BENCHMARK(64)
+#undef TEVIX_CONWAY_OBJECTS_BENCHMARK
 
 int WholeLayer(int argc, char** argv) {
   TCensusSetup setup = LayerSample(4, 1);

@@ -47,6 +47,7 @@ struct TCensusOptions {
   int Shard = 0;
   int ShardCount = 1;
   int Threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  bool NoObjects = false;
   std::optional<std::string> Out;
 };
 
@@ -91,11 +92,18 @@ TOptionTable CensusTable(TCensusOptions& anOptions) {
                 throw TUsageError("--layer takes green or red" + Got(aValue));
               anOptions.RedLayer = aValue == "red";
             }},
-           TextOption("--rules", "all|A-B|RULE",
-                      "the layer's rules: all of them, the rule numbers A\n"
-                      "to B (as in the atlas), or one rule string or B/S\n"
-                      "notation (default all)",
-                      anOptions.Rules),
+           {"--rules", "all|A-B|RULE",
+            "the layer's rules: all of them, the rule numbers A\n"
+            "to B (as in the atlas), or one rule string or B/S\n"
+            "notation, which switches count 8 on when it needs\n"
+            "it, as --green does (default all)",
+            [&anOptions](std::string_view aValue) {
+              anOptions.Rules = aValue;
+              const TRuleText rule = ParseRuleText(aValue, true);
+              if (!rule.Parses() || !rule.IsBirthSurvival || !rule.NeedsCount8) return;
+              anOptions.Start.UseCount8 = true;
+              anOptions.Start.Given.emplace("--count8");  // over a settings file's
+            }},
            WholeOption("--soups", "K", "soups 0 to K - 1 under every rule (default 100)", anOptions.Soups, 1),
            WholeOption("--seed", "S", "the soups' seed (default 0): soup i is soup i of\nseed S, as run --random makes it",
                        anOptions.Seed, 0),
@@ -122,6 +130,10 @@ TOptionTable CensusTable(TCensusOptions& anOptions) {
               anOptions.ShardCount = static_cast<int>(*count);
             }},
            CountOption("--threads", "T", "worker threads (default: all cores)", anOptions.Threads, 1),
+           FlagOption("--no-objects",
+                      "count whole-cube attractors only, not objects\n"
+                      "(at size 4 the census runs 3 to 4 times faster)",
+                      anOptions.NoObjects),
            TextOption("--out", "FILE", "the census as CSV (needed)", anOptions.Out),
        }},
   });
@@ -165,6 +177,7 @@ TCensusSetup SetupOf(const TCensusOptions& anOptions) {
   setup.MaxGenerations = anOptions.MaxGenerations;
   setup.Shard = anOptions.Shard;
   setup.ShardCount = anOptions.ShardCount;
+  setup.CountObjects = !anOptions.NoObjects;
   try {
     CheckCensusSetup(setup);
   } catch (const std::invalid_argument& error) {
@@ -181,22 +194,32 @@ std::string CensusUsage() {
          "       tevix3d-cli census verify FILE [--sample K] [--no-counts] [--threads T]\n"
          "Runs soups 0 to K - 1 of a seed under each of a range of one layer's rules\n"
          "to their first repeat and counts what they settle into: empty, still,\n"
-         "oscillator (period P), mover (back turned or mirrored before it is back\n"
-         "whole) or none (no cycle within G). Each attractor is named by a code, the\n"
-         "least encoding over the states of its cycle and the cube's 48 symmetries\n"
-         "(hex up to size 16, a hash above), and counted per rule. The CSV holds\n"
-         "rule,rule_string,class,period,symmetric_period,symmetry,green,red,code,\n"
-         "count,first_soup after a \"#\" line of every parameter.\n"
+         "oscillator (period P), turned (the whole cube back turned or mirrored\n"
+         "before it is back whole) or none (no cycle within G). Each attractor is\n"
+         "named by a code, the least encoding over the states of its cycle and the\n"
+         "cube's 48 symmetries (hex up to size 16, a hash above), and counted per\n"
+         "rule. Each cycle is also separated into Life objects (still, oscillator,\n"
+         "spaceship), counted per rule by their codes (xs4_33, xp2_7, ...). The CSV\n"
+         "holds rule,rule_string,class,period,symmetric_period,symmetry,green,red,\n"
+         "code,count,first_soup after a \"#\" line of every parameter; each rule's\n"
+         "lines are followed by its object lines,\n"
+         "object,rule,rule_string,class,period,code,count,first_soup, and one of\n"
+         "class unsettled without a code counting the soups that left something\n"
+         "unnamed.\n"
          "merge joins the shards of one census (--shard I/N) and refuses files of\n"
          "other runs, a shard twice or a shard missing; summary tells per rule and\n"
-         "class the soups, the distinct attractors, the commonest and the rarest;\n"
+         "class the soups, the distinct attractors, the commonest and the rarest,\n"
+         "and its commonest objects with their shares;\n"
          "verify takes K entries (default 100) spread through the file and runs their\n"
          "rules' soups again: each entry's first soup must settle into its class,\n"
          "periods, symmetry, counts of cells and code, no earlier soup may reach its\n"
          "code, and its count must be the soups that do (--no-counts runs only the\n"
-         "soups up to the first and leaves the count unchecked); it exits 1 when one\n"
-         "differs. Lines not taken are checked as every reader checks them: their\n"
-         "form, counts adding up to each rule's soups, first soups of the shard.\n\n" +
+         "soups up to the first and leaves the count unchecked); as many object\n"
+         "lines run again: each first soup must leave the line's object, no\n"
+         "earlier soup may, and the count must be the objects of that code. It\n"
+         "exits 1 when one differs. Lines not taken are checked as every reader\n"
+         "checks them: their form, counts adding up to each rule's soups, first\n"
+         "soups of the shard.\n\n" +
          CensusTable(options).Usage();
 }
 
@@ -265,14 +288,25 @@ int RunCensus(std::span<const std::string_view> anArgs, std::ostream& anOut) {
   run.Progress = [&progress](std::uint64_t aDone) { progress.Show(static_cast<long long>(aDone)); };
   std::array<std::uint64_t, CensusClassCount> soups{};
   std::uint64_t attractors = 0;
+  std::uint64_t objects = 0;
+  std::uint64_t distinctObjects = 0;
+  std::uint64_t unnamed = 0;
   const auto begin = std::chrono::steady_clock::now();
-  (void)RunCensus(setup, run, [&](std::vector<TCensusEntry>&& anEntries) {
-    for (const TCensusEntry& entry : anEntries) {
+  const auto ruleDone = [&](TRuleCensus&& aRule) {
+    for (const TCensusEntry& entry : aRule.Entries) {
       soups[static_cast<std::size_t>(entry.Attractor.Class)] += entry.Count;
       attractors += entry.Attractor.Class == TCensusClass::None ? 0 : 1;
     }
-    writer.Add(anEntries);
-  });
+    for (const TObjectEntry& object : aRule.Objects) {
+      (object.Code.empty() ? unnamed : objects) += object.Count;
+      distinctObjects += object.Code.empty() ? 0U : 1U;
+    }
+    writer.Add(aRule.Entries, aRule.Objects);
+  };
+  if (setup.CountObjects)
+    (void)RunCensusWithObjects(setup, run, ruleDone);
+  else
+    (void)RunCensus(setup, run, [&](std::vector<TCensusEntry>&& anEntries) { ruleDone({std::move(anEntries), {}}); });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   progress.End();
   writer.Commit();
@@ -286,6 +320,11 @@ int RunCensus(std::span<const std::string_view> anArgs, std::ostream& anOut) {
     anOut << (c == 0 ? "" : ", ") << CensusClassName(static_cast<TCensusClass>(c)) << ' '
           << GroupedNumber(static_cast<long long>(soups[static_cast<std::size_t>(c)]));
   anOut << "; " << Counted(static_cast<long long>(attractors), "distinct attractor") << " (counted per rule)\n";
+  if (setup.CountObjects)
+    anOut << Counted(static_cast<long long>(objects), "object") << ", "
+          << Counted(static_cast<long long>(distinctObjects), "distinct object") << " (counted per rule); "
+          << GroupedNumber(static_cast<long long>(ShardPairCount(setup) - unnamed))
+          << " soups left only named objects\n";
   return 0;
 }
 

@@ -63,7 +63,7 @@ QVariant TCensusModel::data(const QModelIndex& anIndex, int aRole) const {
   const TCensusEntry& entry = Entry(anIndex.row());
   const TAttractor& a = entry.Attractor;
   const bool cycle = a.Class != TCensusClass::None;
-  const bool mover = a.Class == TCensusClass::Mover;
+  const bool mover = a.Class == TCensusClass::Turned;
   const int column = anIndex.column();
   if (aRole == Qt::DecorationRole && column == ColumnNet) {
     const QImage net = Net(anIndex.row());

@@ -37,6 +37,7 @@ class TCensusModel : public QAbstractTableModel {
 
   [[nodiscard]] const QString& FileName() const { return FFileName; }
   [[nodiscard]] const TCensusSetup& Setup() const { return FFile.Setup; }
+  [[nodiscard]] const TCensusFile& File() const { return FFile; }
   [[nodiscard]] const TCensusEntry& Entry(int aRow) const;
   // The entry's line in the file.
   [[nodiscard]] std::uint64_t Line(int aRow) const;

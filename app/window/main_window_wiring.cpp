@@ -165,7 +165,9 @@ void TForm3DMain::BindCommands() {
   };
   on(FActions.AtlasGreen, [atlas] { atlas(false); });
   on(FActions.AtlasRed, [atlas] { atlas(true); });
+  // A census window already open comes forward rather than a second one.
   on(FActions.Census, [this] {
+    if (RaiseOpenCensus(this) != nullptr) return;
     if (const QString name = AskCensusFileToOpen(this); !name.isEmpty()) OpenCensusFile(name);
   });
   on(FActions.Count8, [this](bool aOn) { Undoable(tr("Count 8"), [&] { SetUseCount8(aOn); }); });

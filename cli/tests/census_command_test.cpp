@@ -67,6 +67,7 @@ TEST_F(CensusCommandTest, OptionsMakeTheCensusTheyName) {
   byString.Soups = 5;
   byString.Seed = 3;
   byString.MaxGenerations = 300;
+  byString.CountObjects = true;
   TCensusSetup redLayer = byString;
   redLayer.RedLayer = true;
   redLayer.Use1ForMissing = true;
@@ -82,6 +83,11 @@ TEST_F(CensusCommandTest, OptionsMakeTheCensusTheyName) {
   larger.FirstRule = larger.LastRule = RuleNumberFromBirthSurvival("B3/S238")->Number;
   larger.UseRedRule = false;
   larger.OtherRule = red;
+  TCensusSetup attractorsOnly = byString;
+  attractorsOnly.CountObjects = false;
+  TCensusSetup life = larger;
+  life.UseCount8 = true;
+  life.FirstRule = life.LastRule = RuleNumberFromBirthSurvival("B3/S23")->Number;
   const TCase cases[] = {
       {"the start-up green rule as a rule string",
        {"--rules", std::string(StartUpRuleGreen), "--soups", "5", "--seed", "3", "--max-generations", "300"},
@@ -94,6 +100,14 @@ TEST_F(CensusCommandTest, OptionsMakeTheCensusTheyName) {
        {"--cube-size", "6", "--rules", "B3/S238", "--no-red", "--soups", "2", "--seed", "3", "--max-generations",
         "300"},
        larger},
+      {"whole-cube attractors only",
+       {"--rules", std::string(StartUpRuleGreen), "--soups", "5", "--seed", "3", "--max-generations", "300",
+        "--no-objects"},
+       attractorsOnly},
+      {"B/S notation that needs count 8 switches it on",
+       {"--cube-size", "6", "--rules", "B3/S23", "--no-red", "--soups", "2", "--seed", "3", "--max-generations",
+        "300"},
+       life},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -101,7 +115,9 @@ TEST_F(CensusCommandTest, OptionsMakeTheCensusTheyName) {
     args.insert(args.end(), {"--threads", "2", "--out", File("census.csv")});
     std::string output;
     ASSERT_EQ(Census(args, &output), 0);
-    WriteCensusFile(File("expected.csv"), c.Setup, ComputeCensus(c.Setup, {}));
+    const TRuleCensus expected =
+        c.Setup.CountObjects ? ComputeCensusWithObjects(c.Setup, {}) : TRuleCensus{ComputeCensus(c.Setup, {}), {}};
+    WriteCensusFile(File("expected.csv"), c.Setup, expected.Entries, expected.Objects);
     EXPECT_EQ(Bytes(File("census.csv")), Bytes(File("expected.csv")));
     EXPECT_NE(output.find(" soups under "), std::string::npos) << output;
   }
@@ -124,15 +140,19 @@ TEST_F(CensusCommandTest, ShardsMergeVerifyAndSummarise) {
   EXPECT_EQ(Bytes(File("merged.csv")), Bytes(File("all.csv")));
 
   ASSERT_EQ(Census({"verify", File("merged.csv"), "--sample", "4"}, &output), 0);
-  EXPECT_EQ(output, "ran 4 entries of 7 again: every code agrees\n");
+  // As many object lines as attractor lines run again.
+  EXPECT_EQ(output, "ran 8 entries of 11 again: every code agrees\n");
   std::string text = Bytes(File("merged.csv"));
-  text.replace(text.find(",mover,12,6,"), 12, ",mover,12,3,");
+  text.replace(text.find(",turned,12,6,"), 13, ",turned,12,3,");
   std::ofstream(File("lying.csv"), std::ios::binary) << text;
   EXPECT_EQ(Census({"verify", File("lying.csv"), "--sample", "100"}, &output), 1);
-  EXPECT_NE(output.find("ran 7 entries of 7 again: 1 disagree\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("ran 11 entries of 11 again: 1 disagree\n"), std::string::npos) << output;
 
   ASSERT_EQ(Census({"summary", File("merged.csv")}, &output), 0);
-  EXPECT_NE(output.find("mover 1 (1 attractor)"), std::string::npos) << output;
+  EXPECT_NE(output.find("turned 1 (1 attractor)"), std::string::npos) << output;
+  EXPECT_NE(output.find("  objects: 1 object, 1 distinct object; 6 of 6 soups left only named objects\n"),
+            std::string::npos)
+      << output;
 }
 
 TEST_F(CensusCommandTest, BadUsageIsRefusedWithTheReason) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/surveys/census_code.h"
+#include "engine/surveys/objects.h"
 #include "engine/cycles/grid_cycles.h"
 #include "engine/cycles/grid_symmetry.h"
 #include "engine/grid/grid_encoding.h"
@@ -24,7 +25,7 @@ namespace tevix {
 
 namespace {
 
-constexpr std::string_view ClassNames[CensusClassCount] = {"empty", "still", "oscillator", "mover", "none"};
+constexpr std::string_view ClassNames[CensusClassCount] = {"empty", "still", "oscillator", "turned", "none"};
 
 // Pairs below aEnd that shard aShard of aCount takes.
 std::uint64_t PairsBelow(std::uint64_t aEnd, int aShard, int aCount) {
@@ -39,7 +40,7 @@ TAttractor Classified(int aPeriod, int aSymmetricPeriod, bool anEmpty) {
   if (aPeriod == 1) {
     attractor.Class = anEmpty ? TCensusClass::Empty : TCensusClass::Still;
   } else if (aSymmetricPeriod < aPeriod) {
-    attractor.Class = TCensusClass::Mover;
+    attractor.Class = TCensusClass::Turned;
     attractor.SymmetricPeriod = aSymmetricPeriod;
   } else {
     attractor.Class = TCensusClass::Oscillator;
@@ -75,7 +76,7 @@ TFound FindAttractor(TGridStep& aStep, const TCubeGrid& aState, int aPeriod) {
   found.Attractor = Classified(aPeriod, symmetricPeriod == 0 ? aPeriod : symmetricPeriod, best.Empty());
   found.Least = std::move(best);
   TAttractor& attractor = found.Attractor;
-  if (attractor.Class == TCensusClass::Mover) {
+  if (attractor.Class == TCensusClass::Turned) {
     aStep.Load(found.Least);
     aStep.Advance(static_cast<std::uint64_t>(attractor.SymmetricPeriod));
     attractor.Symmetry = SymmetryBetween(found.Least, aStep.State());
@@ -119,6 +120,8 @@ TCubeSetup CubeSetupOf(const TCubeRules& aRules) {
   setup.Use1ForMissing = aRules.Use1ForMissing;
   return setup;
 }
+
+using TRuleDone = std::function<void(TRuleCensus&& aRule)>;
 
 // Runs pieces on the shared pool and passes on the first exception.
 void RunPieces(int aCount, int aThreads, const std::function<void(int)>& aPiece) {
@@ -178,7 +181,7 @@ class TSoupStates {
 // false when cancelled.
 bool RunOnLanes(const TCensusSetup& aSetup, const TCensusRun& aRun, const TShardPairs& aPairs,
                 const TSoupStates& aSoups, std::uint64_t aBegin, std::vector<TAttractor>& aResults,
-                const std::function<void(std::uint64_t)>& aProgress) {
+                std::vector<TSoupObjects>* anObjects, const std::function<void(std::uint64_t)>& aProgress) {
   std::vector<TLaneJob> jobs(aResults.size());
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const TRuleNumber rule = aPairs.Rule(aBegin + i);
@@ -202,10 +205,15 @@ bool RunOnLanes(const TCensusSetup& aSetup, const TCensusRun& aRun, const TShard
   const auto pieces = static_cast<int>((jobs.size() + PieceSize - 1) / PieceSize);
   RunPieces(pieces, aRun.Threads, [&](int aPiece) {
     const std::size_t end = std::min(jobs.size(), (static_cast<std::size_t>(aPiece) + 1) * PieceSize);
+    TRuleObjectFinder finder;
     for (std::size_t i = static_cast<std::size_t>(aPiece) * PieceSize; i < end; ++i) {
       if (cycles[i].Verdict != TLaneVerdict::Cycle) continue;
-      const TCubeStep step(CubeSetupOf(CensusRules(aSetup, aPairs.Rule(aBegin + i))));
+      const TCubeRules rules = CensusRules(aSetup, aPairs.Rule(aBegin + i));
+      const TCubeStep step(CubeSetupOf(rules));
       aResults[i] = AttractorOfCycle(step, cycles[i].State, cycles[i].Period);
+      if (anObjects != nullptr)
+        (*anObjects)[i] = ObjectsOfCycle(finder.For(aSetup.Size, rules), GridFromState(cycles[i].State),
+                                         cycles[i].Period);
     }
   });
   return true;
@@ -215,14 +223,18 @@ bool RunOnLanes(const TCensusSetup& aSetup, const TCensusRun& aRun, const TShard
 // in any order, and handed over in rule order once complete.
 class TRuleTallies {
  public:
-  TRuleTallies(const TCensusSetup& aSetup, const TShardPairs& aPairs,
-               const std::function<void(std::vector<TCensusEntry>&& anEntries)>& aRuleDone)
+  TRuleTallies(const TCensusSetup& aSetup, const TShardPairs& aPairs, const TRuleDone& aRuleDone)
       : FSetup(aSetup), FRuleDone(aRuleDone), FNext(aPairs.Count() > 0 ? aPairs.RuleIndex(0) : 0) {}
 
   // Thread-safe.
-  void Add(std::uint64_t aRuleIndex, TRuleNumber aRule, std::uint64_t aSoup, const TAttractor& anAttractor) {
+  void Add(std::uint64_t aRuleIndex, TRuleNumber aRule, std::uint64_t aSoup, const TAttractor& anAttractor,
+           const TSoupObjects* anObjects) {
     const std::lock_guard lock(FMutex);
     TTally& tally = FTallies[aRuleIndex];
+    if (anObjects != nullptr) {
+      tally.CountsObjects = true;
+      tally.Objects.Add(aSoup, *anObjects);
+    }
     const auto [at, added] = tally.Entries.try_emplace(anAttractor.Code, TCensusEntry{aRule, anAttractor, 0, aSoup});
     ++at->second.Count;
     at->second.FirstSoup = std::min(at->second.FirstSoup, aSoup);
@@ -233,13 +245,15 @@ class TRuleTallies {
   // calling thread, one at a time.
   void HandOver() {
     while (true) {
-      std::vector<TCensusEntry> entries;
+      TRuleCensus rule;
+      std::vector<TCensusEntry>& entries = rule.Entries;
       {
         const std::lock_guard lock(FMutex);
         const auto at = FTallies.find(FNext);
         if (at == FTallies.end() || at->second.Soups < ShardSoupsOfRule(FSetup, FNext)) return;
         entries.reserve(at->second.Entries.size());
         for (auto& [code, entry] : at->second.Entries) entries.push_back(std::move(entry));
+        if (at->second.CountsObjects) rule.Objects = at->second.Objects.Entries(entries.front().Rule);
         FTallies.erase(at);
         // The next rule with pairs in the shard.
         const std::uint64_t rules = CensusRuleCount(FSetup);
@@ -247,25 +261,27 @@ class TRuleTallies {
         while (FNext < rules && ShardSoupsOfRule(FSetup, FNext) == 0);
       }
       SortRuleEntries(entries);
-      FRuleDone(std::move(entries));
+      FRuleDone(std::move(rule));
     }
   }
 
  private:
   struct TTally {
     std::unordered_map<std::string, TCensusEntry> Entries;
+    TObjectTally Objects;
+    bool CountsObjects = false;
     std::uint64_t Soups = 0;
   };
   const TCensusSetup& FSetup;
-  const std::function<void(std::vector<TCensusEntry>&& anEntries)>& FRuleDone;
+  const TRuleDone& FRuleDone;
   std::mutex FMutex;
   std::map<std::uint64_t, TTally> FTallies;  // by rule index
   std::uint64_t FNext;                       // the rule to hand over next
 };
 
 // The shard's pairs on the soup lanes; false when cancelled.
-bool RunOnSoupLanes(const TCensusSetup& aSetup, const TCensusRun& aRun, const TShardPairs& aPairs,
-                    const std::function<void(std::vector<TCensusEntry>&& anEntries)>& aRuleDone) {
+bool RunOnSoupLanes(const TCensusSetup& aSetup, const TCensusRun& aRun, const TShardPairs& aPairs, bool anObjects,
+                    const TRuleDone& aRuleDone) {
   TRuleTallies tallies(aSetup, aPairs, aRuleDone);
   TSoupCycleOptions options;
   options.Size = aSetup.Size;
@@ -279,19 +295,26 @@ bool RunOnSoupLanes(const TCensusSetup& aSetup, const TCensusRun& aRun, const TS
   };
   // Each worker walks its cycles on a step of its own.
   std::vector<std::unique_ptr<TGridStep>> steps(static_cast<std::size_t>(options.Threads));
+  std::vector<TRuleObjectFinder> finders(static_cast<std::size_t>(options.Threads));
   TSoupWork work;
   work.Count = aPairs.Count();
   work.Rules = [&](std::uint64_t anIndex) { return CensusRules(aSetup, aPairs.Rule(anIndex)); };
   work.Start = [&](std::uint64_t anIndex) { return CensusSoup(aSetup, aPairs.Soup(anIndex)); };
   work.Finished = [&](int aWorker, std::uint64_t anIndex, TSoupCycle&& aCycle) {
     TAttractor attractor;
+    TSoupObjects objects;
     if (aCycle.Found) {
+      const TCubeRules rules = CensusRules(aSetup, aPairs.Rule(anIndex));
       std::unique_ptr<TGridStep>& step = steps[static_cast<std::size_t>(aWorker)];
       if (!step) step = std::make_unique<TGridStep>(aSetup.Size, TGridStepOptions{aRun.Kernel, 1});
-      step->SetRules(CensusRules(aSetup, aPairs.Rule(anIndex)));
+      step->SetRules(rules);
       attractor = AttractorOfCycle(*step, aCycle.State, static_cast<int>(aCycle.Period));
+      if (anObjects)
+        objects = ObjectsOfCycle(finders[static_cast<std::size_t>(aWorker)].For(aSetup.Size, rules), aCycle.State,
+                                 static_cast<int>(aCycle.Period));
     }
-    tallies.Add(aPairs.RuleIndex(anIndex), aPairs.Rule(anIndex), aPairs.Soup(anIndex), attractor);
+    tallies.Add(aPairs.RuleIndex(anIndex), aPairs.Rule(anIndex), aPairs.Soup(anIndex), attractor,
+                anObjects ? &objects : nullptr);
   };
   if (!FindSoupCycles(work, options)) return false;
   tallies.HandOver();
@@ -303,6 +326,7 @@ bool RunOnSoupLanes(const TCensusSetup& aSetup, const TCensusRun& aRun, const TS
 std::string_view CensusClassName(TCensusClass aClass) { return ClassNames[static_cast<std::size_t>(aClass)]; }
 
 std::optional<TCensusClass> CensusClassFrom(std::string_view aName) {
+  if (aName == "mover") return TCensusClass::Turned;  // as older files say
   for (int c = 0; c < CensusClassCount; ++c)
     if (ClassNames[c] == aName) return static_cast<TCensusClass>(c);
   return std::nullopt;
@@ -382,7 +406,7 @@ TAttractor AttractorOfCycle(const TCubeStep& aStep, const TCubeState& aState, in
   }
   TAttractor attractor =
       Classified(aPeriod, symmetricPeriod == 0 ? aPeriod : symmetricPeriod, best.Empty());
-  if (attractor.Class == TCensusClass::Mover) {
+  if (attractor.Class == TCensusClass::Turned) {
     const TCubeState least = StateOfFlat(best);
     attractor.Symmetry =
         SymmetryBetween(least, aStep.Advance(least, static_cast<std::uint64_t>(attractor.SymmetricPeriod)));
@@ -442,12 +466,15 @@ TEntryCycleState EntryCycleState(const TCensusSetup& aSetup, const TCensusEntry&
 
 bool CensusRunsOnLanes(int aSize) { return aSize <= LargestSoupLaneSize; }
 
-bool RunCensus(const TCensusSetup& aSetup, const TCensusRun& aRun,
-               const std::function<void(std::vector<TCensusEntry>&& anEntries)>& aRuleDone) {
+namespace {
+
+// The shard's pairs, each rule handed over with its objects when
+// anObjects.
+bool RunShard(const TCensusSetup& aSetup, const TCensusRun& aRun, bool anObjects, const TRuleDone& aRuleDone) {
   CheckCensusSetup(aSetup);
   const TShardPairs pairs(aSetup);
   if (aRun.UseLanes && aSetup.Size != DefaultCubeSize && CensusRunsOnLanes(aSetup.Size))
-    return RunOnSoupLanes(aSetup, aRun, pairs, aRuleDone);
+    return RunOnSoupLanes(aSetup, aRun, pairs, anObjects, aRuleDone);
   const bool lanes = aRun.UseLanes && aSetup.Size == DefaultCubeSize;
   const TSoupStates soups(aSetup, lanes);
   const int threads = std::max(1, aRun.Threads);
@@ -457,35 +484,49 @@ bool RunCensus(const TCensusSetup& aSetup, const TCensusRun& aRun,
   const auto cancelled = [&] { return aRun.Cancel != nullptr && aRun.Cancel->load(); };
 
   std::unordered_map<std::string, TCensusEntry> tally;
+  TObjectTally objectTally;
   std::uint64_t tallyRule = std::numeric_limits<std::uint64_t>::max();
   const auto handOver = [&] {
     if (tally.empty()) return;
-    std::vector<TCensusEntry> entries;
-    entries.reserve(tally.size());
-    for (auto& [code, entry] : tally) entries.push_back(std::move(entry));
+    TRuleCensus rule;
+    rule.Entries.reserve(tally.size());
+    for (auto& [code, entry] : tally) rule.Entries.push_back(std::move(entry));
     tally.clear();
-    SortRuleEntries(entries);
-    aRuleDone(std::move(entries));
+    SortRuleEntries(rule.Entries);
+    if (anObjects) rule.Objects = objectTally.Entries(rule.Entries.front().Rule);
+    objectTally = {};
+    aRuleDone(std::move(rule));
   };
 
   std::vector<TAttractor> attractors;
+  std::vector<TSoupObjects> objects;
   for (std::uint64_t begin = 0; begin < pairs.Count(); begin += chunk) {
     if (cancelled()) return false;
-    attractors.assign(static_cast<std::size_t>(std::min(chunk, pairs.Count() - begin)), TAttractor{});
+    const auto count = static_cast<std::size_t>(std::min(chunk, pairs.Count() - begin));
+    attractors.assign(count, TAttractor{});
+    objects.assign(anObjects ? count : 0, TSoupObjects{});
     if (lanes) {
       std::function<void(std::uint64_t)> progress;
       if (aRun.Progress) progress = [&](std::uint64_t aDone) { aRun.Progress(begin + aDone); };
-      if (!RunOnLanes(aSetup, aRun, pairs, soups, begin, attractors, progress)) return false;
+      if (!RunOnLanes(aSetup, aRun, pairs, soups, begin, attractors, anObjects ? &objects : nullptr, progress))
+        return false;
     } else {
-      RunPieces(static_cast<int>(attractors.size()), threads, [&](int i) {
+      RunPieces(static_cast<int>(count), threads, [&](int i) {
         if (cancelled()) return;
         const std::uint64_t index = begin + static_cast<std::uint64_t>(i);
-        attractors[static_cast<std::size_t>(i)] = ClassifySoup(aSetup, pairs.Rule(index), pairs.Soup(index));
+        const auto at = static_cast<std::size_t>(i);
+        const std::optional<TFound> found = FindSoupAttractor(aSetup, pairs.Rule(index), pairs.Soup(index));
+        if (!found) return;
+        attractors[at] = found->Attractor;
+        if (anObjects) {
+          TObjectFinder finder(aSetup.Size, CensusRules(aSetup, pairs.Rule(index)));
+          objects[at] = ObjectsOfCycle(finder, found->Entered, found->Attractor.Period);
+        }
       });
       if (cancelled()) return false;
-      if (aRun.Progress) aRun.Progress(begin + attractors.size());
+      if (aRun.Progress) aRun.Progress(begin + count);
     }
-    for (std::size_t i = 0; i < attractors.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
       const std::uint64_t index = begin + i;
       if (pairs.RuleIndex(index) != tallyRule) {
         handOver();
@@ -495,10 +536,23 @@ bool RunCensus(const TCensusSetup& aSetup, const TCensusRun& aRun,
       const auto [at, added] =
           tally.try_emplace(attractor.Code, TCensusEntry{pairs.Rule(index), attractor, 0, pairs.Soup(index)});
       ++at->second.Count;
+      if (anObjects) objectTally.Add(pairs.Soup(index), objects[i]);
     }
   }
   handOver();
   return true;
+}
+
+}  // namespace
+
+bool RunCensus(const TCensusSetup& aSetup, const TCensusRun& aRun,
+               const std::function<void(std::vector<TCensusEntry>&& anEntries)>& aRuleDone) {
+  return RunShard(aSetup, aRun, false, [&](TRuleCensus&& aRule) { aRuleDone(std::move(aRule.Entries)); });
+}
+
+bool RunCensusWithObjects(const TCensusSetup& aSetup, const TCensusRun& aRun,
+                          const std::function<void(TRuleCensus&& aRule)>& aRuleDone) {
+  return RunShard(aSetup, aRun, true, aRuleDone);
 }
 
 std::vector<TCensusEntry> ComputeCensus(const TCensusSetup& aSetup, const TCensusRun& aRun) {
@@ -507,6 +561,24 @@ std::vector<TCensusEntry> ComputeCensus(const TCensusSetup& aSetup, const TCensu
     all.insert(all.end(), std::make_move_iterator(anEntries.begin()), std::make_move_iterator(anEntries.end()));
   });
   return all;
+}
+
+TRuleCensus ComputeCensusWithObjects(const TCensusSetup& aSetup, const TCensusRun& aRun) {
+  TRuleCensus all;
+  (void)RunCensusWithObjects(aSetup, aRun, [&](TRuleCensus&& aRule) {
+    all.Entries.insert(all.Entries.end(), std::make_move_iterator(aRule.Entries.begin()),
+                       std::make_move_iterator(aRule.Entries.end()));
+    all.Objects.insert(all.Objects.end(), std::make_move_iterator(aRule.Objects.begin()),
+                       std::make_move_iterator(aRule.Objects.end()));
+  });
+  return all;
+}
+
+TSoupObjects SoupObjectsOf(const TCensusSetup& aSetup, TRuleNumber aRule, std::uint64_t aSoup) {
+  const std::optional<TFound> found = FindSoupAttractor(aSetup, aRule, aSoup);
+  if (!found) return {};
+  TObjectFinder finder(aSetup.Size, CensusRules(aSetup, aRule));
+  return ObjectsOfCycle(finder, found->Entered, found->Attractor.Period);
 }
 
 }  // namespace tevix

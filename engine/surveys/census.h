@@ -7,12 +7,14 @@
 // - still: period 1;
 // - oscillator: period P, and no state of the cycle comes back turned or
 //   mirrored before it comes back whole;
-// - mover: it does come back turned or mirrored first, after the symmetric
-//   period, which divides the full period;
+// - turned: it does come back turned or mirrored first, after the
+//   symmetric period, which divides the full period (the whole cube comes
+//   back turned: a glider's trip round a small cube, or a blinker whose
+//   phases are one turned);
 // - none: no cycle within the generation limit (start + period <= G).
 // Each attractor is named by its census code (census_code.h), the same from
 // whichever soup, phase or orientation it was reached; its symmetry (a
-// mover's) is the first of CubeSymmetries() that takes the state the code
+// turned one's) is the first of CubeSymmetries() that takes the state the code
 // names to the state a symmetric period later, and its green and red counts
 // are that state's.
 //
@@ -39,13 +41,15 @@
 #include "engine/rules/cube_rules.h"
 #include "engine/cube/cube_step.h"
 #include "engine/grid/grid_step.h"
+#include "engine/surveys/census_objects.h"
 
 namespace tevix {
 
-enum class TCensusClass : std::uint8_t { Empty, Still, Oscillator, Mover, None };
+enum class TCensusClass : std::uint8_t { Empty, Still, Oscillator, Turned, None };
 inline constexpr int CensusClassCount = 5;
 
-// "empty", "still", "oscillator", "mover", "none": the names the files use.
+// "empty", "still", "oscillator", "turned", "none": the names the files use
+// ("mover", the name of older files for turned, is read too).
 [[nodiscard]] std::string_view CensusClassName(TCensusClass aClass);
 [[nodiscard]] std::optional<TCensusClass> CensusClassFrom(std::string_view aName);
 
@@ -53,8 +57,8 @@ inline constexpr int CensusClassCount = 5;
 struct TAttractor {
   TCensusClass Class = TCensusClass::None;
   int Period = 0;           // 0 for none
-  int SymmetricPeriod = 0;  // a mover's; 0 for the others
-  int Symmetry = -1;        // a mover's, an index into CubeSymmetries(); -1 for the others
+  int SymmetricPeriod = 0;  // a turned one's; 0 for the others
+  int Symmetry = -1;        // a turned one's, an index into CubeSymmetries(); -1 for the others
   std::int64_t Green = 0;   // living and red cells of the state the code names
   std::int64_t Red = 0;
   std::string Code;  // empty for none
@@ -77,6 +81,9 @@ struct TCensusSetup {
   int MaxGenerations = 10000;
   int Shard = 0;
   int ShardCount = 1;
+  // Whether the census counts objects too (RunCensusWithObjects), as its
+  // files say.
+  bool CountObjects = false;
 
   friend bool operator==(const TCensusSetup&, const TCensusSetup&) = default;
 };
@@ -161,6 +168,14 @@ struct TCensusRun {
 // on), and so on the run's kernel.
 [[nodiscard]] bool CensusRunsOnLanes(int aSize);
 
+// A rule's part of a census: its attractors and its objects.
+struct TRuleCensus {
+  std::vector<TCensusEntry> Entries;
+  std::vector<TObjectEntry> Objects;
+
+  friend bool operator==(const TRuleCensus&, const TRuleCensus&) = default;
+};
+
 // Runs the setup's shard (CheckCensusSetup first) and hands over each rule
 // that has pairs in it, in rule order, with its entries sorted
 // (SortRuleEntries), as soon as its last pair is done. Gives false when
@@ -168,7 +183,16 @@ struct TCensusRun {
 bool RunCensus(const TCensusSetup& aSetup, const TCensusRun& aRun,
                const std::function<void(std::vector<TCensusEntry>&& anEntries)>& aRuleDone);
 
-// The whole shard's entries at once.
+// The same with each rule's objects counted too (census_objects.h): each
+// soup's cycle separated into objects on the finder of its worker.
+bool RunCensusWithObjects(const TCensusSetup& aSetup, const TCensusRun& aRun,
+                          const std::function<void(TRuleCensus&& aRule)>& aRuleDone);
+
+// The whole shard's entries at once, without and with objects.
 [[nodiscard]] std::vector<TCensusEntry> ComputeCensus(const TCensusSetup& aSetup, const TCensusRun& aRun);
+[[nodiscard]] TRuleCensus ComputeCensusWithObjects(const TCensusSetup& aSetup, const TCensusRun& aRun);
+
+// The objects one soup of a census leaves (what verify runs again).
+[[nodiscard]] TSoupObjects SoupObjectsOf(const TCensusSetup& aSetup, TRuleNumber aRule, std::uint64_t aSoup);
 
 }  // namespace tevix

@@ -76,31 +76,6 @@ std::string PlaneBody(const TObjectPhases& anObject) {
   return best;
 }
 
-// The 4 symmetries of an edge's plane: turned end for end, faces swapped.
-// A spaceship that moves across the edge has no place against it: its
-// shape over the plane's 8.
-std::string EdgeBody(const TObjectPhases& anObject) {
-  if (anObject.Crossing) return "x_" + PlaneBody(anObject);
-  std::string best;
-  bool found = false;
-  std::vector<TChartCell> cells;
-  for (const auto& phase : anObject.Phases)
-    for (int orientation = 0; orientation < 4; ++orientation) {
-      cells.clear();
-      int top = 0;
-      for (const TChartCell& cell : phase) {
-        const int row = (orientation & 1) != 0 ? -1 - cell.Row : cell.Row;
-        cells.push_back({0, row, (orientation & 2) != 0 ? -cell.Column : cell.Column});
-        top = cells.size() == 1 ? row : std::min(top, row);
-      }
-      if (top > 0) continue;
-      ToTopLeft(cells);
-      KeepBest(best, std::to_string(-top) + "_" + WechslerBody(cells), found);
-    }
-  if (!found) throw std::invalid_argument("an object of an edge's chart away from its edge");
-  return best;
-}
-
 // The 6 symmetries of a corner: turns, and reflections that also swap
 // each face's rows and columns.
 std::string CornerBody(const TObjectPhases& anObject) {
@@ -269,7 +244,9 @@ std::string ObjectCode(int aSize, const TObjectPhases& anObject) {
     case TChartKind::Face:
       return "x" + tag + "_" + PlaneBody(anObject);
     case TChartKind::Edge:
-      return "e" + tag + "_" + EdgeBody(anObject);
+      // Across an edge, away from corners, the unfolded faces are the plane
+      // itself: where the object sits against the edge does not change it.
+      return "e" + tag + "_" + PlaneBody(anObject);
     case TChartKind::Corner:
       return "c" + tag + "_" + CornerBody(anObject);
     case TChartKind::Cube:

@@ -19,16 +19,10 @@
 // Objects at an edge or a corner, and those no chart holds, get codes of
 // their own, starting with "e", "c" and "w" where the plane's start with
 // "x", and with the same class tags s<cells>, p<period>, q<period>:
-// - e<tag>_<R>_<BODY>: across or beside an edge, the two faces unfolded
-//   into one plane with the edge between rows, over the 4 symmetries of that
-//   plane that keep the edge in place (turned end for end, faces swapped, or
-//   both). BODY is the phase's box as above; R the box's row just past the
-//   edge, its first row on the second face (0 when the box starts on the
-//   second face; it may be the box's height, or one more, when the box lies
-//   wholly on the first face). Only orientations with R >= 0 count. A
-//   spaceship at an edge or a corner that moves across an edge has no place
-//   against it: "x" for R, and BODY its shape over the plane's 8
-//   orientations.
+// - e<tag>_<BODY>: across or beside an edge, the two faces unfolded into
+//   one plane, which there is the plane itself: BODY as above over the
+//   plane's 8 orientations, wherever the object sits against the edge (a
+//   block across, beside or a cell from an edge is es4_33).
 // - c<tag>_<F0>_<F1>_<F2>: around a corner, each of the three faces a
 //   picture from the corner: rows by distance from the edge it shares with
 //   the next face, columns by distance from the edge it shares with the
@@ -72,7 +66,8 @@ enum class TObjectClass : std::uint8_t { Still, Oscillator, Spaceship, Unsettled
 // An object as its code is made from: the living cells of each generation
 // of its cycle (generation 0 first; one for a still life) placed in its
 // chart, and with an edge's chart whether it is a spaceship that moves
-// across the edge (then any flat map will do). Its class is not Unsettled.
+// across the edge (then any flat map of its faces will do). Its class is
+// not Unsettled.
 struct TObjectPhases {
   TChartKind Chart = TChartKind::Face;
   TObjectClass Class = TObjectClass::Still;

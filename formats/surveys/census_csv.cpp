@@ -11,29 +11,14 @@
 #include "formats/files/file_safety.h"
 #include "engine/cycles/symmetry.h"
 #include "formats/files/text_lines.h"
+#include "formats/surveys/census_fields.h"
+#include "formats/surveys/census_object_rows.h"
 
 namespace tevix {
 
 namespace {
 
-std::string Quoted(std::string_view aText) { return '"' + std::string(aText) + '"'; }
-
-// A field for a message: whole when short, its start when long.
-std::string Shown(std::string_view aText) {
-  constexpr std::size_t Longest = 40;
-  return '"' + std::string(aText.substr(0, Longest)) + (aText.size() > Longest ? "...\"" : "\"");
-}
-
-// A whole number as the census writes it: decimal digits, no sign, no
-// leading zero.
-std::optional<std::uint64_t> Number(std::string_view aText) {
-  if (aText.empty() || aText.size() > 20 || (aText.size() > 1 && aText[0] == '0')) return std::nullopt;
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
-  if (error != std::errc() || end != aText.data() + aText.size() || aText[0] == '+' || aText[0] == '-')
-    return std::nullopt;
-  return value;
-}
+using namespace census_fields;
 
 std::string DensityText(double aDensity) {
   char text[32];
@@ -69,7 +54,14 @@ const TParameter Parameters[] = {
     {"max_generations", [](const TCensusSetup& aSetup) { return std::to_string(aSetup.MaxGenerations); }},
     {"shard",
      [](const TCensusSetup& aSetup) { return std::to_string(aSetup.Shard) + '/' + std::to_string(aSetup.ShardCount); }},
+    // Written only when on: files of censuses without objects, older ones
+    // too, lack it.
+    {"objects", [](const TCensusSetup& aSetup) { return std::to_string(aSetup.CountObjects ? 1 : 0); }},
 };
+
+bool Written(const TParameter& aParameter, const TCensusSetup& aSetup) {
+  return aParameter.Name != "objects" || aSetup.CountObjects;
+}
 
 // Takes the value of one parameter into aSetup; false when it does not read.
 bool TakeParameter(TCensusSetup& aSetup, std::string_view aName, std::string_view aValue) {
@@ -119,6 +111,7 @@ bool TakeParameter(TCensusSetup& aSetup, std::string_view aName, std::string_vie
     aSetup.Density = value == 0 ? 0.0 : value;  // an older file's -0 is 0
     return true;
   }
+  if (aName == "objects") return flag(aValue, aSetup.CountObjects);
   if (aName == "max_generations") return whole(aValue, aSetup.MaxGenerations, MostInt);
   if (aName == "shard") {
     const std::size_t slash = aValue.find('/');
@@ -126,36 +119,6 @@ bool TakeParameter(TCensusSetup& aSetup, std::string_view aName, std::string_vie
            whole(aValue.substr(slash + 1), aSetup.ShardCount, MostInt);
   }
   return false;
-}
-
-// The fields of a line: commas apart, a field in double quotes holding
-// anything but a quote. Nothing for a line that is not such a list.
-struct TField {
-  std::string_view Text;
-  bool Quoted = false;
-};
-
-std::optional<std::vector<TField>> Fields(std::string_view aLine) {
-  std::vector<TField> fields;
-  std::size_t at = 0;
-  for (;;) {
-    TField field;
-    if (at < aLine.size() && aLine[at] == '"') {
-      const std::size_t close = aLine.find('"', at + 1);
-      if (close == std::string_view::npos) return std::nullopt;
-      field = {aLine.substr(at + 1, close - at - 1), true};
-      at = close + 1;
-      if (at < aLine.size() && aLine[at] != ',') return std::nullopt;
-    } else {
-      const std::size_t comma = aLine.find(',', at);
-      field.Text = aLine.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
-      if (field.Text.find('"') != std::string_view::npos) return std::nullopt;
-      at += field.Text.size();
-    }
-    fields.push_back(field);
-    if (at >= aLine.size()) return fields;
-    ++at;  // the comma
-  }
 }
 
 int SymmetryNamed(std::string_view aName) {
@@ -187,7 +150,8 @@ std::optional<std::pair<std::int64_t, std::int64_t>> HexCounts(std::string_view 
 
 std::string CensusParameterLine(const TCensusSetup& aSetup) {
   std::string line(CensusParametersStart);
-  for (const TParameter& parameter : Parameters) line += ' ' + std::string(parameter.Name) + '=' + parameter.Value(aSetup);
+  for (const TParameter& parameter : Parameters)
+    if (Written(parameter, aSetup)) line += ' ' + std::string(parameter.Name) + '=' + parameter.Value(aSetup);
   return line;
 }
 
@@ -217,7 +181,7 @@ std::pair<std::optional<TCensusSetup>, std::string> CensusSetupFrom(std::string_
   for (const TParameter& parameter : Parameters) {
     bool found = false;
     for (const std::string_view name : seen) found = found || name == parameter.Name;
-    if (!found) return refuse("lacks " + std::string(parameter.Name));
+    if (!found && parameter.Name != "objects") return refuse("lacks " + std::string(parameter.Name));
   }
   if (setup.LastRule == std::numeric_limits<TRuleNumber>::max())
     setup.LastRule = static_cast<TRuleNumber>(RuleNumberSpace(setup.UseCount8) - 1);
@@ -247,7 +211,7 @@ std::string CensusCsvLine(const TCensusEntry& anEntry) {
     line += ",,,,,";
   } else {
     line += std::to_string(a.Period) + ',';
-    if (a.Class == TCensusClass::Mover)
+    if (a.Class == TCensusClass::Turned)
       line += std::to_string(a.SymmetricPeriod) + ',' +
               Quoted(CubeSymmetries()[static_cast<std::size_t>(a.Symmetry)].Name) + ',';
     else
@@ -260,13 +224,7 @@ std::string CensusCsvLine(const TCensusEntry& anEntry) {
 std::pair<std::optional<TCensusEntry>, std::string> ReadCensusCsvLine(std::string_view aLine,
                                                                      const TCensusSetup& aSetup) {
   const auto refuse = [](std::string aWhy) { return std::pair{std::optional<TCensusEntry>(), std::move(aWhy)}; };
-  for (const char c : aLine) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      static constexpr char Hex[] = "0123456789ABCDEF";
-      return refuse(std::string("holds a control character (byte 0x") + Hex[byte >> 4] + Hex[byte & 15] + ')');
-    }
-  }
+  if (std::optional<std::string> control = ControlCharacter(aLine)) return refuse(std::move(*control));
   const std::optional<std::vector<TField>> read = Fields(aLine);
   if (!read) return refuse("is no list of fields (a quote out of place)");
   const std::vector<TField>& f = *read;
@@ -286,7 +244,7 @@ std::pair<std::optional<TCensusEntry>, std::string> ReadCensusCsvLine(std::strin
     return refuse("the rule string " + Shown(f[1].Text) + " is not that of rule " + std::to_string(entry.Rule) +
                   ", \"" + canonical + '"');
   const std::optional<TCensusClass> kind = CensusClassFrom(f[2].Text);
-  if (!kind) return refuse("the class " + Shown(f[2].Text) + " is none of empty, still, oscillator, mover, none");
+  if (!kind) return refuse("the class " + Shown(f[2].Text) + " is none of empty, still, oscillator, turned, none");
   a.Class = *kind;
 
   if (a.Class == TCensusClass::None) {
@@ -301,16 +259,16 @@ std::pair<std::optional<TCensusEntry>, std::string> ReadCensusCsvLine(std::strin
     const bool single = a.Class == TCensusClass::Empty || a.Class == TCensusClass::Still;
     if (single != (a.Period == 1))
       return refuse("a class " + std::string(f[2].Text) + " with period " + std::to_string(a.Period));
-    if (a.Class == TCensusClass::Mover) {
+    if (a.Class == TCensusClass::Turned) {
       const std::optional<std::uint64_t> symmetric = Number(f[4].Text);
       if (!symmetric || *symmetric < 1 || *symmetric >= *period || *period % *symmetric != 0)
         return refuse("the symmetric period " + Shown(f[4].Text) + " does not divide the period " +
-                      std::to_string(a.Period) + " as a mover's must");
+                      std::to_string(a.Period) + " as a turned one's must");
       a.SymmetricPeriod = static_cast<int>(*symmetric);
       a.Symmetry = SymmetryNamed(f[5].Text);
       if (a.Symmetry <= 0 || !f[5].Quoted) return refuse("the symmetry " + Shown(f[5].Text) + " is no turn or mirror of the cube");
     } else if (!f[4].Text.empty() || !f[5].Text.empty() || f[5].Quoted) {
-      return refuse("only a mover has a symmetric period and a symmetry");
+      return refuse("only a turned one has a symmetric period and a symmetry");
     }
     const std::int64_t cells = CellCount(aSetup.Size);
     const std::optional<std::uint64_t> green = Number(f[6].Text);
@@ -349,16 +307,27 @@ std::pair<std::optional<TCensusEntry>, std::string> ReadCensusCsvLine(std::strin
 
 TCensusWriter::TCensusWriter(const std::string& aFileName, const TCensusSetup& aSetup)
     : FFile(std::make_unique<TOutputFile>(aFileName, "CSV file")) {
-  FBuffer = CensusParameterLine(aSetup) + '\n' + std::string(CensusCsvHeader) + '\n';
+  FBuffer = CensusParameterLine(aSetup) + '\n';
+  if (aSetup.CountObjects) FBuffer += "# " + std::string(CensusObjectHeader) + '\n';
+  FBuffer += std::string(CensusCsvHeader) + '\n';
 }
 
 TCensusWriter::~TCensusWriter() = default;
 
-void TCensusWriter::Add(std::span<const TCensusEntry> anEntries) {
-  for (const TCensusEntry& entry : anEntries) {
-    FBuffer += CensusCsvLine(entry);
+void TCensusWriter::Add(std::span<const TCensusEntry> anEntries, std::span<const TObjectEntry> anObjects) {
+  // Each rule's object lines after its attractor lines.
+  std::size_t object = 0;
+  for (std::size_t i = 0; i < anEntries.size(); ++i) {
+    FBuffer += CensusCsvLine(anEntries[i]);
     FBuffer += '\n';
+    const TRuleNumber rule = anEntries[i].Rule;
+    if (i + 1 < anEntries.size() && anEntries[i + 1].Rule == rule) continue;
+    for (; object < anObjects.size() && anObjects[object].Rule == rule; ++object) {
+      FBuffer += CensusObjectCsvLine(anObjects[object]);
+      FBuffer += '\n';
+    }
   }
+  if (object != anObjects.size()) throw std::logic_error("object lines of a rule without attractor lines");
   if (FBuffer.size() >= (std::size_t{1} << 20)) {
     FFile->Write(FBuffer);
     FBuffer.clear();
@@ -372,9 +341,9 @@ void TCensusWriter::Commit() {
 }
 
 void WriteCensusFile(const std::string& aFileName, const TCensusSetup& aSetup,
-                     std::span<const TCensusEntry> anEntries) {
+                     std::span<const TCensusEntry> anEntries, std::span<const TObjectEntry> anObjects) {
   TCensusWriter writer(aFileName, aSetup);
-  writer.Add(anEntries);
+  writer.Add(anEntries, anObjects);
   writer.Commit();
 }
 
@@ -424,11 +393,32 @@ void TCensusReader::CheckMissingBefore(std::uint64_t aRuleIndex) {
 }
 
 std::optional<std::vector<TCensusEntry>> TCensusReader::NextRule() {
-  const auto next = [this]() -> std::optional<TCensusEntry> {
+  FRuleObjects.clear();
+  FObjectLines.clear();
+  std::optional<TRuleNumber> inRule;  // the rule whose lines are being read
+  std::unordered_set<std::string> objectCodes;
+  const auto next = [&]() -> std::optional<TCensusEntry> {
     while (std::optional<std::string> line = NextLine()) {
       if (line->empty()) continue;
+      if (IsCensusObjectLine(*line)) {
+        if (!FSetup.CountObjects) Refuse("an object line in a census that counts no objects (no objects=1)");
+        auto [object, problem] = ReadCensusObjectLine(*line, FSetup);
+        if (!object) Refuse(problem);
+        if (!inRule || object->Rule != *inRule)
+          Refuse("an object line of rule " + std::to_string(object->Rule) + " not after its rule's attractor lines");
+        if (!objectCodes.insert(object->Code).second)
+          Refuse(object->Code.empty() ? "a second object line of rule " + std::to_string(object->Rule) +
+                                            "'s soups left unnamed"
+                                      : "a second object line of rule " + std::to_string(object->Rule) +
+                                            " with code " + object->Code);
+        FRuleObjects.push_back(std::move(*object));
+        FObjectLines.push_back(FLines->Number());
+        continue;
+      }
       auto [entry, problem] = ReadCensusCsvLine(*line, FSetup);
       if (!entry) Refuse(problem);
+      if (!FRuleObjects.empty() && entry->Rule == *inRule)
+        Refuse("an attractor line of rule " + std::to_string(*inRule) + " after its object lines");
       return entry;
     }
     return std::nullopt;
@@ -448,6 +438,7 @@ std::optional<std::vector<TCensusEntry>> TCensusReader::NextRule() {
                              std::to_string(rule) + " comes after a later rule; the lines are not in rule order");
   }
   CheckMissingBefore(ruleIndex);
+  inRule = rule;
   std::vector<TCensusEntry> entries{std::move(*FPending)};
   FPending.reset();
   FRuleLines.assign(1, FPendingLine);
@@ -476,8 +467,10 @@ std::optional<std::vector<TCensusEntry>> TCensusReader::NextRule() {
 
 TCensusFile ReadCensusFile(const std::string& aFileName) {
   TCensusReader reader(aFileName);
-  TCensusFile file{reader.Setup(), {}, {}};
+  TCensusFile file{reader.Setup(), {}, {}, {}, {}};
   while (std::optional<std::vector<TCensusEntry>> rule = reader.NextRule()) {
+    file.Objects.insert(file.Objects.end(), reader.RuleObjects().begin(), reader.RuleObjects().end());
+    file.ObjectLines.insert(file.ObjectLines.end(), reader.ObjectLines().begin(), reader.ObjectLines().end());
     file.Entries.insert(file.Entries.end(), std::make_move_iterator(rule->begin()), std::make_move_iterator(rule->end()));
     file.Lines.insert(file.Lines.end(), reader.RuleLines().begin(), reader.RuleLines().end());
   }

@@ -7,7 +7,7 @@
 //   rule,rule_string,class,period,symmetric_period,symmetry,green,red,code,count,first_soup
 //
 // The rule string and the symmetry's name are quoted (they hold commas);
-// symmetric_period and symmetry are empty but for movers, and soups without
+// symmetric_period and symmetry are empty but for the class turned, and soups without
 // a cycle share one line of class none whose period, counts and code are
 // empty. A reader that knows only the columns skips the "#" line.
 //
@@ -17,6 +17,11 @@
 // each rule's counts add up to the soups its shard holds of it, no code
 // stands twice in a rule, each first soup is one of the shard's. The window
 // reads a census through ReadCensusFile.
+//
+// A census that counts objects (objects=1 among the parameters, and a "#"
+// line of the object lines' header before the header) has each rule's
+// object lines after its attractor lines (census_object_rows.h); files
+// without them, older ones too, read as before.
 
 #include <memory>
 #include <optional>
@@ -62,7 +67,8 @@ class TCensusWriter {
  public:
   TCensusWriter(const std::string& aFileName, const TCensusSetup& aSetup);
   ~TCensusWriter();
-  void Add(std::span<const TCensusEntry> anEntries);
+  // Entries of whole rules in order, and their objects in order.
+  void Add(std::span<const TCensusEntry> anEntries, std::span<const TObjectEntry> anObjects = {});
   void Commit();
 
  private:
@@ -86,6 +92,9 @@ class TCensusReader {
   // The line numbers of the entries NextRule gave last, for messages about
   // an entry found wrong later.
   [[nodiscard]] const std::vector<std::uint64_t>& RuleLines() const { return FRuleLines; }
+  // The objects of the rule NextRule gave last, and their lines.
+  [[nodiscard]] const std::vector<TObjectEntry>& RuleObjects() const { return FRuleObjects; }
+  [[nodiscard]] const std::vector<std::uint64_t>& ObjectLines() const { return FObjectLines; }
 
  private:
   [[noreturn]] void Refuse(const std::string& aWhy) const;
@@ -99,17 +108,21 @@ class TCensusReader {
   std::uint64_t FPendingLine = 0;
   std::uint64_t FNextRuleIndex = 0;  // rules before it are done
   std::vector<std::uint64_t> FRuleLines;
+  std::vector<TObjectEntry> FRuleObjects;
+  std::vector<std::uint64_t> FObjectLines;
 };
 
 struct TCensusFile {
   TCensusSetup Setup;
   std::vector<TCensusEntry> Entries;
   std::vector<std::uint64_t> Lines;  // each entry's line in the file
+  std::vector<TObjectEntry> Objects;
+  std::vector<std::uint64_t> ObjectLines;
 };
 
 // A whole census file, checked as TCensusReader checks it.
 [[nodiscard]] TCensusFile ReadCensusFile(const std::string& aFileName);
 void WriteCensusFile(const std::string& aFileName, const TCensusSetup& aSetup,
-                     std::span<const TCensusEntry> anEntries);
+                     std::span<const TCensusEntry> anEntries, std::span<const TObjectEntry> anObjects = {});
 
 }  // namespace tevix

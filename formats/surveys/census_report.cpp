@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "formats/surveys/census_csv.h"
+#include "formats/surveys/census_object_report.h"
 #include "formats/files/file_safety.h"
 #include "engine/cycles/symmetry.h"
 #include "engine/support/text_utils.h"
@@ -26,22 +28,33 @@ std::string QuotedFile(const std::string& aText) { return '"' + aText + '"'; }
 __extension__ using TWide = unsigned __int128;
 
 
-// The attractor as a person reads it: "mover of period 8 (symmetric period
-// 2, a quarter turn ...) 00a0..., 3 living".
-std::string Described(const TAttractor& anAttractor) {
+// A long whole-cube code for a summary: its least encodings mostly start
+// with the same zeros, so a prefix tells none apart; a hash of it does.
+std::string ShortAttractorCode(const std::string& aCode) {
+  if (aCode.size() <= 24) return aCode;
+  std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
+  for (const char c : aCode) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return "#" + std::string(text, 12) + " (" + std::to_string(aCode.size()) + " digits)";
+}
+
+// The attractor as a person reads it: "turned of period 8 (symmetric period
+// 2, a quarter turn ...) 00a0..., 3 living"; aShort: a long code hashed.
+std::string Described(const TAttractor& anAttractor, bool aShort = false) {
   if (anAttractor.Class == TCensusClass::None) return "no cycle";
   std::string text(CensusClassName(anAttractor.Class));
-  if (anAttractor.Class == TCensusClass::Oscillator || anAttractor.Class == TCensusClass::Mover)
+  if (anAttractor.Class == TCensusClass::Oscillator || anAttractor.Class == TCensusClass::Turned)
     text += " of period " + std::to_string(anAttractor.Period);
-  if (anAttractor.Class == TCensusClass::Mover)
+  if (anAttractor.Class == TCensusClass::Turned)
     text += " (symmetric period " + std::to_string(anAttractor.SymmetricPeriod) + ", " +
             CubeSymmetries()[static_cast<std::size_t>(anAttractor.Symmetry)].Name + ')';
   return text + " with " + GroupedNumber(anAttractor.Green) + " living and " + GroupedNumber(anAttractor.Red) +
-         " red, code " + anAttractor.Code;
+         " red, code " + (aShort ? ShortAttractorCode(anAttractor.Code) : anAttractor.Code);
 }
 
 std::string EntryText(const TCensusEntry& anEntry) {
-  return Described(anEntry.Attractor) + " (" + Counted(anEntry.Count, "soup") + ", the first soup " +
+  return Described(anEntry.Attractor, true) + " (" + Counted(anEntry.Count, "soup") + ", the first soup " +
          GroupedDigits(anEntry.FirstSoup) + ')';
 }
 
@@ -136,6 +149,7 @@ void MergeCensusFiles(const std::string& aOut, std::span<const std::string> aSha
   TCensusWriter writer(aOut, whole);
   // Each reader's next rule, read ahead.
   std::vector<std::optional<std::vector<TCensusEntry>>> ahead(readers.size());
+  std::vector<std::vector<TObjectEntry>> aheadObjects(readers.size());
   std::vector<bool> ended(readers.size(), false);
   for (;;) {
     std::optional<TRuleNumber> rule;
@@ -143,13 +157,18 @@ void MergeCensusFiles(const std::string& aOut, std::span<const std::string> aSha
       if (!ahead[i] && !ended[i]) {
         ahead[i] = readers[i]->NextRule();
         ended[i] = !ahead[i];
+        aheadObjects[i] = readers[i]->RuleObjects();
       }
       if (ahead[i] && (!rule || ahead[i]->front().Rule < *rule)) rule = ahead[i]->front().Rule;
     }
     if (!rule) break;
     std::map<std::string, std::pair<TCensusEntry, std::size_t>> merged;  // by code, with its first file
+    std::vector<TObjectEntry> objects;
     for (std::size_t i = 0; i < readers.size(); ++i) {
       if (!ahead[i] || ahead[i]->front().Rule != *rule) continue;
+      if (std::string code; !MergeObjects(objects, aheadObjects[i], code))
+        throw std::runtime_error(QuotedFile(aShards[i]) + " and another shard disagree on what object " + code +
+                                 " of rule " + std::to_string(*rule) + " is");
       for (TCensusEntry& entry : *ahead[i]) {
         const auto [at, added] = merged.try_emplace(entry.Attractor.Code, entry, i);
         if (added) continue;
@@ -167,7 +186,7 @@ void MergeCensusFiles(const std::string& aOut, std::span<const std::string> aSha
     entries.reserve(merged.size());
     for (auto& [code, entry] : merged) entries.push_back(std::move(entry.first));
     SortRuleEntries(entries);
-    writer.Add(entries);
+    writer.Add(entries, objects);
   }
   writer.Commit();
 }
@@ -192,6 +211,7 @@ void WriteCensusSummary(const std::string& aFileName, std::ostream& anOut) {
     anOut << "rule " << rule << " (" << BirthSurvivalText(rule, setup.UseCount8) << ", \""
           << CanonicalRuleString(rule) << "\"):";
     WriteTallies(tallies, false, anOut);
+    if (setup.CountObjects) WriteRuleObjects(reader.RuleObjects(), ShardSoupsOfRule(setup, rule - setup.FirstRule), anOut);
     ++rules;
   }
   if (rules > 1) {
@@ -321,6 +341,13 @@ TCensusCheck VerifyCensus(const std::string& aFileName, std::uint64_t aSample, i
   for (const TEntryCheck& entryCheck : checks)
     if (std::string text = Disagreement(entryCheck, aCountSoups); !text.empty())
       check.Disagreements.push_back(std::move(text));
+  if (setup.CountObjects) {
+    TObjectCheck objects = VerifyCensusObjects(aFileName, aSample, aThreads, aCountSoups);
+    check.Entries += objects.Lines;
+    check.Checked += objects.Checked;
+    check.SoupsRun += objects.SoupsRun;
+    for (std::string& text : objects.Disagreements) check.Disagreements.push_back(std::move(text));
+  }
   return check;
 }
 

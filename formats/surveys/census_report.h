@@ -14,16 +14,18 @@ namespace tevix {
 
 // Joins the shards of one census into the whole of it, written as the
 // census run in one piece would be (shard 0/1): each rule's counts of an
-// attractor added up, its least first soup kept. Refused with a
+// attractor or object added up, its least first soup kept. Refused with a
 // std::runtime_error naming the files, and aOut then not written: aOut
 // being one of the shards (by name or through a link), a file
 // that does not read as a census (TCensusReader), files from runs with
 // other parameters, two files of the same shard, a shard in no file, and
-// shards that disagree on what an attractor is.
+// shards that disagree on what an attractor or an object is.
 void MergeCensusFiles(const std::string& aOut, std::span<const std::string> aShards);
 
 // Per rule and class: the soups, the distinct attractors, the commonest and
-// the rarest; then the whole census's totals.
+// the rarest (long codes cut short); with objects, the rule's objects, the
+// distinct ones, the soups that left only named ones and the commonest with
+// their shares; then the whole census's totals.
 void WriteCensusSummary(const std::string& aFileName, std::ostream& anOut);
 
 struct TCensusCheck {
@@ -46,7 +48,9 @@ struct TCensusCheck {
 // Entries not sampled are checked only as every reader checks them: their
 // form, each rule's counts adding up to its soups, first soups of the
 // shard. An attractor that some soup reaches but no line names is found
-// only through the count of a sampled line that took its soups.
+// only through the count of a sampled line that took its soups. A census
+// with objects has aSample of its object lines checked too
+// (VerifyCensusObjects), and counted among the entries.
 [[nodiscard]] TCensusCheck VerifyCensus(const std::string& aFileName, std::uint64_t aSample, int aThreads,
                                         bool aCountSoups = true);
 

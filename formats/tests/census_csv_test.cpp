@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <tuple>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +44,25 @@ TCensusSetup SmallCensus() {
   setup.Seed = 1;
   setup.MaxGenerations = 1000;
   return setup;
+}
+
+// Conway's rule at size 16, whose soups leave blocks, blinkers, beehives
+// and more: a census with objects.
+TCensusSetup ObjectCensus() {
+  TCensusSetup setup;
+  setup.Size = 16;
+  setup.UseCount8 = true;
+  setup.UseRedRule = false;
+  setup.FirstRule = setup.LastRule = RuleNumberFromBirthSurvival("B3/S23")->Number;
+  setup.Soups = 8;
+  setup.MaxGenerations = 3000;
+  setup.CountObjects = true;
+  return setup;
+}
+
+void WriteObjectCensus(const std::string& aFileName, const TCensusSetup& aSetup) {
+  const TRuleCensus census = ComputeCensusWithObjects(aSetup, {});
+  WriteCensusFile(aFileName, aSetup, census.Entries, census.Objects);
 }
 
 class CensusFilesTest : public ::testing::Test {
@@ -124,7 +146,7 @@ TEST_F(CensusFilesTest, AFileReadsBackAsItsCensus) {
   ASSERT_EQ(file.Lines.size(), file.Entries.size());
   for (std::size_t i = 0; i < file.Lines.size(); ++i) EXPECT_EQ(file.Lines[i], i + 3);
   bool mover = false;
-  for (const TCensusEntry& entry : file.Entries) mover = mover || entry.Attractor.Class == TCensusClass::Mover;
+  for (const TCensusEntry& entry : file.Entries) mover = mover || entry.Attractor.Class == TCensusClass::Turned;
   EXPECT_TRUE(mover);
 }
 
@@ -144,7 +166,12 @@ TEST_F(CensusFilesTest, LinesThatAreNotTheCensusOwnAreRefused) {
   const std::string rule = "14145,\"" + CanonicalRuleString(14145) + "\",";
   const std::string mover = rule + "mover,12,6,\"" + CubeSymmetries()[9].Name +
                             "\",10,22,0000000006600002066000801115f080c0030100881f0000,1,0";
-  ASSERT_TRUE(ReadCensusCsvLine(mover, setup).first.has_value()) << ReadCensusCsvLine(mover, setup).second;
+  // Older files call the class turned mover: they read, and are written back
+  // with the new name.
+  const auto old = ReadCensusCsvLine(mover, setup).first;
+  ASSERT_TRUE(old.has_value()) << ReadCensusCsvLine(mover, setup).second;
+  EXPECT_EQ(old->Attractor.Class, TCensusClass::Turned);
+  EXPECT_EQ(CensusCsvLine(*old), rule + "turned" + mover.substr(rule.size() + 5));
   const std::string code = "000000000000000000000660000000000000000000006996";
   struct TCase {
     std::string_view Name;
@@ -160,7 +187,7 @@ TEST_F(CensusFilesTest, LinesThatAreNotTheCensusOwnAreRefused) {
       {"a mover whose periods do not divide", rule + "mover,12,5,\"" + CubeSymmetries()[9].Name + "\",4,8," + code + ",1,0",
        "does not divide the period 12"},
       {"a mover by the identity", rule + "mover,12,6,\"the identity\",4,8," + code + ",1,0", "no turn or mirror"},
-      {"an oscillator with a symmetry", rule + "oscillator,12,6,,4,8," + code + ",1,0", "only a mover"},
+      {"an oscillator with a symmetry", rule + "oscillator,12,6,,4,8," + code + ",1,0", "only a turned one"},
       {"counts that are not the code's", rule + "still,1,,,5,8," + code + ",1,0", "not the counts of the code's state"},
       {"a code in capitals", rule + "still,1,,,4,8,00000000000000000000066000000000000000000000699F,1,0",
        "lower-case hex digits"},
@@ -258,7 +285,7 @@ TEST_F(CensusFilesTest, MergeRefusesShardsThatDoNotMakeOneCensus) {
     oscillator.replace(oscillator.find(",75,"), 4, ",25,");
     oscillator.replace(oscillator.rfind(",1,1"), 4, ",1,0");
     for (std::string& line : wrong)
-      if (line.find("mover") != std::string::npos) line = oscillator;
+      if (line.find("turned") != std::string::npos) line = oscillator;
     WriteLines(File("wrong.csv"), wrong);
     cases.push_back({"shards that disagree", {File("wrong.csv"), Shard(1), Shard(2)},
                      quoted(Shard(1)) + " and " + quoted(File("wrong.csv")) + " disagree on what code 000006601"});
@@ -311,8 +338,8 @@ TEST_F(CensusFilesTest, VerifyRunsEntriesAgainAndReportsThoseThatDiffer) {
   };
   const TCase cases[] = {
       {"a symmetric period the soup does not show",
-       {{",mover,12,6,", ",mover,12,3,"}},
-       {"the file has mover of period 12 (symmetric period 3"}},
+       {{",turned,12,6,", ",turned,12,3,"}},
+       {"the file has turned of period 12 (symmetric period 3"}},
       {"a first soup that settles elsewhere",
        {{empty + ",5,0", empty + ",5,3"}},
        {"rule 14144, soup 3: the file has empty with 0 living and 0 red, code " + std::string(48, '0') +
@@ -356,12 +383,15 @@ TEST_F(CensusFilesTest, TheSummaryNamesTheCommonestAndTheRarest) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("rule 14145 (B06/S3678, \"0,0,1; 0,6,1; 1,0,0; 1,1,0; 1,2,0; 1,4,0; 1,5,0\"): empty 0, still 0, "
-                      "oscillator 1 (1 attractor), mover 1 (1 attractor), none 4\n"),
+                      "oscillator 1 (1 attractor), turned 1 (1 attractor), none 4\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("  mover, the commonest: mover of period 12 (symmetric period 6, a half turn about the axis "
-                      "through faces 2 and 4) with 10 living and 22 red, code "
-                      "0000000006600002066000801115f080c0030100881f0000 (1 soup, the first soup 0)\n"),
+  // Long codes are told by a hash.
+  EXPECT_NE(text.find("  turned, the commonest: turned of period 12 (symmetric period 6, a half turn about the axis "
+                      "through faces 2 and 4) with 10 living and 22 red, code #"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(" (48 digits) (1 soup, the first soup 0)\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("all 4 rules (attractors counted per rule):"), std::string::npos) << text;
@@ -376,16 +406,192 @@ TEST_F(CensusFilesTest, TheSummaryNamesTheCommonestAndTheRarest) {
   WriteCensusFile(File("still.csv"), still, entries);
   std::ostringstream stillOut;
   WriteCensusSummary(File("still.csv"), stillOut);
-  EXPECT_NE(stillOut.str().find(": empty 0, still 3 (3 attractors), oscillator 0, mover 0, none 0\n"),
+  EXPECT_NE(stillOut.str().find(": empty 0, still 3 (3 attractors), oscillator 0, turned 0, none 0\n"),
             std::string::npos)
       << stillOut.str();
   EXPECT_NE(stillOut.str().find("  still, the commonest: still with " + std::to_string(entries[0].Attractor.Green)),
             std::string::npos);
   EXPECT_NE(stillOut.str().find("  still, the rarest: still with " + std::to_string(entries[2].Attractor.Green) +
                                 " living and " + std::to_string(entries[2].Attractor.Red) + " red, code " +
-                                entries[2].Attractor.Code),
+                                "#"),
             std::string::npos)
       << stillOut.str();
+}
+
+
+// A census with objects reads back whole; its shards merge into the run in
+// one piece, object counts added and the least first soups kept; the
+// summary names the commonest objects with their shares.
+TEST_F(CensusFilesTest, ObjectLinesReadMergeAndSummarise) {
+  TCensusSetup setup = ObjectCensus();
+  const TRuleCensus census = ComputeCensusWithObjects(setup, {});
+  WriteCensusFile(File("objects.csv"), setup, census.Entries, census.Objects);
+  const TCensusFile file = ReadCensusFile(File("objects.csv"));
+  EXPECT_EQ(file.Setup, setup);
+  EXPECT_EQ(file.Entries, census.Entries);
+  EXPECT_EQ(file.Objects, census.Objects);
+  ASSERT_FALSE(file.Objects.empty());
+  EXPECT_EQ(ReadLines(File("objects.csv")).at(file.ObjectLines.front() - 1).substr(0, 7), "object,");
+
+  setup.ShardCount = 3;
+  std::vector<std::string> shards;
+  for (setup.Shard = 0; setup.Shard < 3; ++setup.Shard) {
+    shards.push_back(File("objects" + std::to_string(setup.Shard) + ".csv"));
+    WriteObjectCensus(shards.back(), setup);
+  }
+  MergeCensusFiles(File("merged.csv"), shards);
+  EXPECT_EQ(ReadBytes(File("merged.csv")), ReadBytes(File("objects.csv")));
+  // Shards of a census without objects are of another run.
+  try {
+    MergeCensusFiles(File("mixed.csv"), std::vector<std::string>{shards[0], Shard(1)});
+    ADD_FAILURE() << "merged";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("comes from another run"), std::string::npos) << error.what();
+  }
+
+  std::ostringstream out;
+  WriteCensusSummary(File("objects.csv"), out);
+  const TObjectEntry& top = census.Objects.front();
+  std::uint64_t objects = 0;
+  std::uint64_t distinct = 0;
+  std::uint64_t unnamed = 0;
+  for (const TObjectEntry& entry : census.Objects) {
+    (entry.Code.empty() ? unnamed : objects) += entry.Count;
+    distinct += entry.Code.empty() ? 0U : 1U;
+  }
+  char share[16];
+  std::snprintf(share, sizeof share, "%.1f%%", 100.0 * static_cast<double>(top.Count) / static_cast<double>(objects));
+  EXPECT_NE(out.str().find("  objects: " + std::to_string(objects) + " objects, " + std::to_string(distinct) +
+                           " distinct objects; " + std::to_string(8 - unnamed) + " of 8 soups left only named objects\n"
+                           "    " + top.Code + ' ' + std::to_string(top.Count) + " (" + share + ")"),
+            std::string::npos)
+      << out.str();
+}
+
+// A malformed object line, or one out of its place, is refused with the
+// file's name and the line's number.
+TEST_F(CensusFilesTest, ObjectLinesThatDoNotReadAreRefusedWithTheirLine) {
+  TCensusSetup setup = SmallCensus();
+  setup.CountObjects = true;
+  WriteObjectCensus(File("objects.csv"), setup);
+  const std::vector<std::string> lines = ReadLines(File("objects.csv"));
+  // The still life of rule 14144, and the line before it (its attractor).
+  std::size_t at = 0;
+  while (at < lines.size() && !lines[at].starts_with("object,14144,")) ++at;
+  ASSERT_LT(at, lines.size());
+  const std::string& still = lines[at];
+  ASSERT_NE(still.find(",still,1,ws4_4_0506090a,1,3"), std::string::npos) << still;
+  const std::string start = still.substr(0, still.find(",still,"));
+  const std::string unnamed = "object,14145,\"" + CanonicalRuleString(14145) + "\",unsettled,,,6,0";
+  ASSERT_NE(std::find(lines.begin(), lines.end(), unnamed), lines.end());
+  struct TCase {
+    std::string_view Name;
+    std::string Line;  // in place of the still life's
+    std::string_view Problem;
+    std::ptrdiff_t Move = 0;  // the line put this many lines earlier
+  };
+  const TCase cases[] = {
+      {"a field short", start + ",still,1,ws4_4_0506090a,1", "has 7 fields, not 8"},
+      {"an unknown class", start + ",glider,4,xq4_153,1,3", "the class \"glider\""},
+      {"a code of another class", start + ",still,1,xp2_7,1,3", "has no tag s<number>_ for a still"},
+      {"a still life's cells not its tag's", start + ",still,1,xs5_33,1,3", "has 4 cells where its tag says 5"},
+      {"a code of no place", start + ",still,1,ys4_33,1,3", "starts with none of x, e, c, w"},
+      {"a character no code has", start + ",still,1,xs4_3Z,1,3", "holds a character no code has"},
+      {"an oscillator of period 1", start + ",oscillator,1,xp1_7,1,3", "a oscillator of period 1"},
+      {"a period not the code's", start + ",oscillator,2,xp3_7,1,3", "has another period than 2"},
+      {"no count", start + ",still,1,ws4_4_0506090a,0,3", "the count \"0\""},
+      {"a first soup beyond the soups", start + ",still,1,ws4_4_0506090a,1,6", "not one of the shard's soups"},
+      {"an unnamed line with a code", start + ",unsettled,,xs4_33,1,3", "has no period or code"},
+      {"more unnamed soups than soups", start + ",unsettled,,,7,3", "from 1 to the 6 soups"},
+      {"an object line before its rule's attractors", still, "not after its rule's attractor lines", 2},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> changed = lines;
+    changed[at] = c.Line;
+    std::size_t line = at;
+    if (c.Move > 0) {
+      std::rotate(changed.begin() + static_cast<std::ptrdiff_t>(at) - c.Move, changed.begin() + static_cast<std::ptrdiff_t>(at),
+                  changed.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+      line -= static_cast<std::size_t>(c.Move);
+    }
+    WriteLines(File("bad.csv"), changed);
+    try {
+      (void)ReadCensusFile(File("bad.csv"));
+      ADD_FAILURE() << c.Name << ": read";
+    } catch (const std::runtime_error& error) {
+      const std::string what = error.what();
+      EXPECT_TRUE(what.starts_with('"' + File("bad.csv") + "\" line " + std::to_string(line + 1) + ": "))
+          << c.Name << ": " << what;
+      EXPECT_NE(what.find(c.Problem), std::string::npos) << c.Name << ": " << what;
+    }
+  }
+  // The same line twice, and an object line in a census without objects.
+  std::vector<std::string> twice = lines;
+  twice.insert(twice.begin() + static_cast<std::ptrdiff_t>(at), still);
+  std::vector<std::string> without = lines;
+  without[0] = CensusParameterLine(SmallCensus());
+  for (const auto& [name, changed, line, problem] :
+       {std::tuple{"twice", twice, at + 2, "a second object line of rule 14144 with code ws4_4_0506090a"},
+        std::tuple{"without", without, at + 1, "an object line in a census that counts no objects"}}) {
+    WriteLines(File("bad.csv"), changed);
+    try {
+      (void)ReadCensusFile(File("bad.csv"));
+      ADD_FAILURE() << name << ": read";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find("\" line " + std::to_string(line) + ": " + problem), std::string::npos)
+          << name << ": " << error.what();
+    }
+  }
+}
+
+// Object lines that read but lie: verify runs their soups again and says
+// which and how.
+TEST_F(CensusFilesTest, VerifyFindsForgedObjectLines) {
+  WriteObjectCensus(File("objects.csv"), ObjectCensus());
+  const TCensusFile file = ReadCensusFile(File("objects.csv"));
+  const TCensusCheck good = VerifyCensus(File("objects.csv"), 1000, 2);
+  EXPECT_EQ(good.Checked, file.Entries.size() + file.Objects.size());
+  EXPECT_TRUE(good.Disagreements.empty()) << good.Disagreements.front();
+
+  // The commonest object, and a still life no line names.
+  const TObjectEntry& top = file.Objects.front();
+  ASSERT_FALSE(top.Code.empty());
+  std::string absent;
+  for (const std::string code : {"xs6_696", "xs7_2596", "xs8_6996", "xs5_253", "xs6_356"})
+    if (std::none_of(file.Objects.begin(), file.Objects.end(), [&](const TObjectEntry& e) { return e.Code == code; }))
+      absent = code;
+  ASSERT_FALSE(absent.empty());
+  const std::string tail = ',' + std::to_string(top.Count) + ',' + std::to_string(top.FirstSoup);
+  const std::string line = std::string(ObjectClassName(top.Class)) + ',' + std::to_string(top.Period) + ',' +
+                           top.Code + tail;
+  struct TCase {
+    std::string_view Name;
+    std::string Forged;
+    std::string Report;
+    bool OnlyByCounting = false;
+  };
+  const TCase cases[] = {
+      {"a count changed", std::string(ObjectClassName(top.Class)) + ',' + std::to_string(top.Period) + ',' +
+                              top.Code + ',' + std::to_string(top.Count + 1) + ',' + std::to_string(top.FirstSoup),
+       "where the file counts " + std::to_string(top.Count + 1), true},
+      {"a code changed", "still,1," + absent + tail, "the soup leaves no still " + absent},
+      {"a later first soup", std::string(ObjectClassName(top.Class)) + ',' + std::to_string(top.Period) + ',' +
+                                 top.Code + ',' + std::to_string(top.Count) + ',' + std::to_string(top.FirstSoup + 1),
+       "leaves " + std::string(ObjectClassName(top.Class))},
+  };
+  for (const TCase& c : cases) {
+    std::string text = ReadBytes(File("objects.csv"));
+    const std::size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << line;
+    text.replace(at, line.size(), c.Forged);
+    WriteBytes(File("forged.csv"), text);
+    const TCensusCheck check = VerifyCensus(File("forged.csv"), 1000, 2);
+    ASSERT_EQ(check.Disagreements.size(), 1U) << c.Name;
+    EXPECT_NE(check.Disagreements.front().find(c.Report), std::string::npos)
+        << c.Name << ": " << check.Disagreements.front();
+    EXPECT_NE(check.Disagreements.front().find("objects: "), std::string::npos) << check.Disagreements.front();
+    EXPECT_EQ(VerifyCensus(File("forged.csv"), 1000, 2, false).Disagreements.empty(), c.OnlyByCounting) << c.Name;
+  }
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
 
 #include "app/surveys/census_model.h"
+#include "app/surveys/census_object_model.h"
 #include "formats/testing/folder_test.h"
 #include "app/window/main_window.h"
 #include "engine/rules/rule_number.h"
@@ -75,8 +77,8 @@ TEST_F(CensusWindowTest, TheTableIsSortedByCountAndFilteredByRuleAndClass) {
     std::function<bool(const TCensusEntry&)> Shown;
   };
   const TCase cases[] = {
-      {QString(), static_cast<int>(TCensusClass::Mover),
-       [](const TCensusEntry& e) { return e.Attractor.Class == TCensusClass::Mover; }},
+      {QString(), static_cast<int>(TCensusClass::Turned),
+       [](const TCensusEntry& e) { return e.Attractor.Class == TCensusClass::Turned; }},
       {QString::fromStdString(lifeLike).toLower(), -1, [&](const TCensusEntry& e) { return e.Rule == setup.FirstRule; }},
       {QString::number(setup.LastRule), -1, [&](const TCensusEntry& e) { return e.Rule == setup.LastRule; }},
       {QStringLiteral(" 1,1,0; 1,4,0 "), static_cast<int>(TCensusClass::Empty),
@@ -175,6 +177,86 @@ TEST_F(CensusWindowTest, FilesAndLinesThatDoNotReadOrLoadAreToldWithTheirLine) {
   ASSERT_EQ(censusErrors.size(), 1);
   EXPECT_TRUE(censusErrors[0].contains(QStringLiteral("\" line 3: soup %1 ").arg(other->FirstSoup)))
       << censusErrors[0].toStdString();
+}
+
+
+// A census with objects lists them, commonest first, with a picture, code,
+// class, share and filters; choosing one loads it alone under its rule as
+// one step; Esc closes the window, and the census command brings an open
+// one forward rather than asking for a file.
+TEST_F(CensusWindowTest, ObjectsAreListedAndOneLoadsAloneAsOneStep) {
+  TCensusSetup setup;
+  setup.Size = 16;
+  setup.UseCount8 = true;
+  setup.UseRedRule = false;
+  setup.FirstRule = RuleNumberFromBirthSurvival("B3/S23")->Number;
+  setup.LastRule = setup.FirstRule + 1;
+  setup.Soups = 6;
+  setup.MaxGenerations = 3000;
+  setup.CountObjects = true;
+  const TRuleCensus census = ComputeCensusWithObjects(setup, {});
+  WriteCensusFile(Path(QStringLiteral("objects.csv")).toStdString(), setup, census.Entries, census.Objects);
+
+  TForm3DMain w(Path(QStringLiteral("tevix3d")));
+  QStringList errors;
+  w.OnReportError = [&](const QString& aMessage) { errors << aMessage; };
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  Probe(w).OpenCensusFile(Path(QStringLiteral("objects.csv")));
+  auto* window = w.findChild<TCensusWindow*>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Tabs()->currentWidget(), window->ObjectView());
+  const TCensusObjectModel& model = window->ObjectModel();
+  const TCensusObjectFilter& filter = window->ObjectFilter();
+  ASSERT_EQ(model.rowCount(), static_cast<int>(census.Objects.size()));
+  const auto at = [&](int aRow) -> const TObjectEntry& {
+    return model.Object(filter.mapToSource(filter.index(aRow, 0)).row());
+  };
+  for (int row = 1; row < filter.rowCount(); ++row) EXPECT_GE(at(row - 1).Count, at(row).Count);
+  // The block's row: its picture, its code, its class and its share.
+  int block = 0;
+  while (block < model.rowCount() && !(model.Object(block).Code == "xs4_33" && model.Object(block).Rule == setup.FirstRule))
+    ++block;
+  ASSERT_LT(block, model.rowCount());
+  const QVariant picture = model.data(model.index(block, TCensusObjectModel::ColumnPicture), Qt::DecorationRole);
+  ASSERT_TRUE(picture.isValid());
+  EXPECT_EQ(picture.value<QImage>().size(), TCensusObjectModel::PictureSize);
+  EXPECT_EQ(model.data(model.index(block, TCensusObjectModel::ColumnClass), Qt::DisplayRole).toString(), "still");
+  std::uint64_t named = 0;
+  for (const TObjectEntry& e : census.Objects) named += e.Rule == setup.FirstRule && !e.Code.empty() ? e.Count : 0;
+  EXPECT_DOUBLE_EQ(model.Share(block), static_cast<double>(model.Object(block).Count) / static_cast<double>(named));
+
+  // Filters: the rule, and the class.
+  window->RuleField()->setText(QString::number(setup.LastRule));
+  window->ObjectClassBox()->setCurrentIndex(window->ObjectClassBox()->findData(static_cast<int>(TObjectClass::Oscillator)));
+  const auto shown = std::count_if(census.Objects.begin(), census.Objects.end(), [&](const TObjectEntry& e) {
+    return e.Rule == setup.LastRule && e.Class == TObjectClass::Oscillator;
+  });
+  EXPECT_EQ(filter.rowCount(), shown);
+  window->RuleField()->clear();
+  window->ObjectClassBox()->setCurrentIndex(0);
+
+  // The block loads alone in the middle of face 0, under its rule, undoably.
+  const TCubeSnapshot before = Probe(w).Model().Snapshot();
+  window->ChooseObject(filter.mapFromSource(model.index(block, 0)));
+  const TCubeGrid& grid = Probe(w).Model().Grid();
+  ASSERT_EQ(grid.Size(), 16);
+  EXPECT_EQ(grid.GreenCount(), 4);
+  for (const int row : {7, 8})
+    for (const int column : {7, 8}) EXPECT_TRUE(grid.Green(TCellAddress{0, row, column}));
+  EXPECT_EQ(Probe(w).Model().Rules(), CensusRules(setup, setup.FirstRule));
+  EXPECT_TRUE(Probe(w).StatusOverlay().Note().contains(QStringLiteral("still xs4_33 alone")))
+      << Probe(w).StatusOverlay().Note().toStdString();
+  Probe(w).Undo();
+  EXPECT_EQ(Probe(w).Model().Snapshot(), before);
+
+  // The census command brings the open window forward; Esc closes it.
+  EXPECT_EQ(RaiseOpenCensus(&w), window);
+  window->activateWindow();
+  QTest::keyClick(window->ObjectView(), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(RaiseOpenCensus(&w), nullptr);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 }  // namespace

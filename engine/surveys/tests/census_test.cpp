@@ -73,7 +73,7 @@ TAttractor PlainAttractor(const TCubeRules& aRules, const TCubeGrid& aStart, int
   if (period == 1) {
     attractor.Class = leastGrid.Empty() ? TCensusClass::Empty : TCensusClass::Still;
   } else if (symmetric < period) {
-    attractor.Class = TCensusClass::Mover;
+    attractor.Class = TCensusClass::Turned;
     attractor.SymmetricPeriod = symmetric;
     TCubeGrid later = leastGrid;
     for (int k = 0; k < symmetric; ++k) later = step(later, aRules);
@@ -165,11 +165,17 @@ TEST(CensusTest, CensusesAgreeWithPlainSteppingOfEveryPair) {
       const TCensusSetup setup = run == 0 && size == 4 ? movers : RandomCensus(random, size);
       SCOPED_TRACE("size " + std::to_string(size) + ", run " + std::to_string(run));
       const std::vector<TCensusEntry> expected = PlainCensus(setup);
+      std::vector<TObjectEntry> objects;
       for (const bool lanes : {true, false}) {
         TCensusRun how;
         how.UseLanes = lanes;
         how.Threads = 2;
-        EXPECT_EQ(ComputeCensus(setup, how), expected) << (lanes ? "lanes" : "any-size step");
+        const TRuleCensus census = ComputeCensusWithObjects(setup, how);
+        EXPECT_EQ(census.Entries, expected) << (lanes ? "lanes" : "any-size step");
+        if (lanes)
+          objects = census.Objects;
+        else
+          EXPECT_EQ(census.Objects, objects) << "any-size step";
       }
     }
   }
@@ -202,13 +208,15 @@ TEST(CensusTest, SoupLanesGiveTheAnySizeStepsCensus) {
       TCensusRun single;
       single.UseLanes = false;
       single.Threads = 2;
-      const std::vector<TCensusEntry> expected = ComputeCensus(setup, single);
+      const TRuleCensus expected = ComputeCensusWithObjects(setup, single);
+      EXPECT_EQ(ComputeCensus(setup, single), expected.Entries);
       for (const int threads : {1, 2}) {
         TCensusRun lanes;
         lanes.Threads = threads;
-        EXPECT_EQ(ComputeCensus(setup, lanes), expected) << threads << " threads";
+        EXPECT_EQ(ComputeCensusWithObjects(setup, lanes), expected) << threads << " threads";
       }
-      for (const TCensusEntry& entry : expected) found += entry.Attractor.Class != TCensusClass::None ? 1 : 0;
+      for (const TCensusEntry& entry : expected.Entries)
+        found += entry.Attractor.Class != TCensusClass::None ? 1 : 0;
     }
   EXPECT_GT(found, Cases(20));
 }
@@ -301,7 +309,7 @@ TEST(CensusTest, MoversFoundByTheSymmetricFinder) {
     }
     const TCubeRules rules = CensusRules(census, c.Green);
     const TAttractor found = ClassifyState(rules, start, 1000);
-    EXPECT_EQ(found.Class, TCensusClass::Mover);
+    EXPECT_EQ(found.Class, TCensusClass::Turned);
     EXPECT_EQ(found.Period, c.Period);
     EXPECT_EQ(found.SymmetricPeriod, c.SymmetricPeriod);
     ASSERT_GE(found.Symmetry, 0);
@@ -433,6 +441,52 @@ TEST(CensusTest, AnEntrysCycleStateIsWhereItsFirstSoupEntersTheCycle) {
       EXPECT_THROW((void)EntryCycleState(setup, other), std::invalid_argument);
     }
   }
+}
+
+
+// A census's objects are its soups' objects, each soup's cycle separated
+// alone, summed by code with the least soup, the soups that left something
+// unnamed counted apart; Conway's rule at size 16 leaves blocks, blinkers
+// and others named by their plane codes.
+TEST(CensusTest, ObjectsAreTheSoupsObjectsSummed) {
+  TCensusSetup setup;
+  setup.Size = 16;
+  setup.UseCount8 = true;
+  setup.UseRedRule = false;
+  setup.FirstRule = setup.LastRule = RuleNumberFromBirthSurvival("B3/S23")->Number;
+  setup.Soups = static_cast<std::uint64_t>(Cases(24));
+  setup.MaxGenerations = 3000;
+  std::map<std::string, TObjectEntry> expected;
+  std::uint64_t unnamed = 0;
+  for (std::uint64_t soup = 0; soup < setup.Soups; ++soup) {
+    const TSoupObjects objects = SoupObjectsOf(setup, setup.FirstRule, soup);
+    unnamed += objects.AllNamed ? 0 : 1;
+    for (const TSoupObjects::TNamed& named : objects.Named) {
+      auto [at, added] = expected.try_emplace(
+          named.Code, TObjectEntry{setup.FirstRule, named.Class, named.Period, named.Code, 0, soup});
+      at->second.Count += named.Count;
+    }
+  }
+  TCensusRun run;
+  run.Threads = 2;
+  const TRuleCensus census = ComputeCensusWithObjects(setup, run);
+  std::uint64_t named = 0;
+  for (const TObjectEntry& entry : census.Objects) {
+    if (entry.Code.empty()) {
+      EXPECT_EQ(entry.Class, TObjectClass::Unsettled);
+      EXPECT_EQ(entry.Count, unnamed);
+      EXPECT_EQ(&entry, &census.Objects.back());
+      continue;
+    }
+    ++named;
+    ASSERT_TRUE(expected.contains(entry.Code)) << entry.Code;
+    EXPECT_EQ(entry, expected.at(entry.Code));
+  }
+  EXPECT_EQ(named, expected.size());
+  EXPECT_EQ(census.Objects.back().Code.empty(), unnamed > 0);
+  EXPECT_TRUE(expected.contains("xs4_33"));
+  for (std::size_t i = 1; i < census.Objects.size() && !census.Objects[i].Code.empty(); ++i)
+    EXPECT_GE(census.Objects[i - 1].Count, census.Objects[i].Count);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/grid/grid_step.h"
 #include "engine/testing/grid_support.h"
 #include "engine/cycles/grid_symmetry.h"
+#include "engine/surveys/object_alone.h"
 #include "engine/grid/plain_grid_step.h"
 #include "engine/rules/rule_number.h"
 
@@ -180,9 +181,10 @@ TEST(ObjectsTest, ExtendedWechslerForm) {
   for (const std::string_view bad : {"1y", "1_", "w!", "1Z"}) EXPECT_FALSE(WechslerCells(bad).has_value()) << bad;
 }
 
-// An object an edge or a corner changes gets the cube's code, the same
-// wherever it lies along the edge, however the cube is turned or mirrored,
-// and at every size.
+// An object near an edge or a corner gets the cube's code, the same
+// wherever it lies along or against the edge, however the cube is turned
+// or mirrored, and at every size. Across an edge the surface is the plane:
+// the body is the plane's.
 TEST(ObjectsTest, EdgeAndCornerCodesDoNotDependOnPlaceTurnOrSize) {
   struct TCase {
     std::string_view Name;
@@ -194,12 +196,12 @@ TEST(ObjectsTest, EdgeAndCornerCodesDoNotDependOnPlaceTurnOrSize) {
   // Row 0 of the net's middle band is the edge of faces 0 and 2 (from
   // column N); column 2 N its edge of faces 2 and 3.
   const TCase cases[] = {
-      {"block across an edge", {"OO", "OO"}, -1, 5, "es4_1_33"},
-      {"block beside an edge", {"OO", "OO"}, 0, 5, "es4_0_33"},
-      {"block a cell from an edge", {"OO", "OO"}, 1, 5, "es4_3_33"},
-      {"blinker across an edge", {"O", "O", "O"}, -1, 5, "ep2_1_7"},
-      {"glider crossing an edge", {".O.", "..O", "OOO"}, -1, 5, "eq4_x_153"},
-      {"spaceship along an edge", {".O..O", "O....", "O...O", "OOOO."}, -2, 5, "eq4_1_27de6"},
+      {"block across an edge", {"OO", "OO"}, -1, 5, "es4_33"},
+      {"block beside an edge", {"OO", "OO"}, 0, 5, "es4_33"},
+      {"block a cell from an edge", {"OO", "OO"}, 1, 5, "es4_33"},
+      {"blinker across an edge", {"O", "O", "O"}, -1, 5, "ep2_7"},
+      {"glider crossing an edge", {".O.", "..O", "OOO"}, -1, 5, "eq4_153"},
+      {"spaceship along an edge", {".O..O", "O....", "O...O", "OOOO."}, -2, 5, "eq4_6frc"},
       {"block at a corner", {"OO", "OO"}, -1, 0, "cs4_11_3_"},
       {"beehive at a corner", {".O.", "O.O", "O.O", ".O."}, 0, 0, "cs6_696__"},
   };
@@ -372,6 +374,38 @@ TEST(ObjectsTest, ObjectsRunAloneMakeUpTheWholeRunOnThePlainStep) {
       }
     }
   }
+}
+
+
+// A code read back into the object alone on a cube is that object again:
+// plane codes in the middle of face 0, corner codes at a corner, whole-cube
+// codes where they were; codes that do not read give nothing.
+TEST(ObjectsTest, ACodeAloneOnTheCubeIsItsObjectAgain) {
+  struct TCase {
+    int Size;
+    std::string_view Code;
+    std::string_view Again;  // its code on the cube
+  };
+  const TCase cases[] = {
+      {16, "xs4_33", "xs4_33"},       {16, "xp2_7", "xp2_7"},         {16, "xq4_153", "xq4_153"},
+      {16, "xs6_696", "xs6_696"},     {16, "es4_33", "xs4_33"},       {32, "xq4_6frc", "xq4_6frc"},
+      {16, "cs4_11_3_", "cs4_11_3_"}, {16, "cs6_696__", "cs6_696__"},
+  };
+  for (const TCase& c : cases) {
+    const std::optional<TCubeGrid> grid = ObjectAloneGrid(c.Size, c.Code);
+    ASSERT_TRUE(grid.has_value()) << c.Code;
+    const TObjectSeparation found = FindObjects(*grid, Life());
+    ASSERT_EQ(found.Objects.size(), 1U) << c.Code;
+    EXPECT_EQ(found.Objects.front().Code, c.Again);
+  }
+  const TCubeGrid pond = OnNet(6, Oriented({".OO.", "O..O", "O..O", ".OO."}, 0), 6 + 1, 6 + 1);
+  const std::string whole = FindObjects(pond, Life()).Objects.at(0).Code;
+  const std::optional<TCubeGrid> again = ObjectAloneGrid(6, whole);
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(FindObjects(*again, Life()).Objects.at(0).Code, whole);
+  for (const std::string_view bad : {"", "xs4", "xs4_3!", "cs4_11", "zs4_33"})
+    EXPECT_FALSE(ObjectAloneGrid(16, bad).has_value()) << bad;
+  EXPECT_FALSE(ObjectAloneGrid(8, whole).has_value());
 }
 
 }  // namespace
