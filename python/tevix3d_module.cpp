@@ -1,0 +1,206 @@
+// The Python module tevix3d: definitions over the C++ classes beside it
+// (py_cube.h), NumPy arrays in and out, C++ errors turned into ValueError
+// and OSError by one translator.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/cube/start_up.h"
+#include "formats/settings/mem_ini_file.h"
+#include "python/py_cube.h"
+
+namespace py = pybind11;
+using namespace pybind11::literals;
+using tevix::python::TPyCube;
+
+namespace {
+
+void Warn(const std::vector<std::string>& aWarnings) {
+  for (const std::string& warning : aWarnings)
+    if (PyErr_WarnEx(PyExc_UserWarning, warning.c_str(), 1) != 0) throw py::error_already_set();
+}
+
+// Cells a slice of step() runs before it looks for Ctrl+C: about a
+// millisecond of work, so a huge n stays interruptible at little cost.
+constexpr std::uint64_t SliceCells = std::uint64_t{1} << 22;
+
+void Step(TPyCube& aCube, std::int64_t aCount) {
+  if (aCount < 0) throw std::invalid_argument("step needs a count of 0 or more (got " + std::to_string(aCount) + ")");
+  const auto cells = static_cast<std::uint64_t>(6) * static_cast<std::uint64_t>(aCube.Size()) *
+                     static_cast<std::uint64_t>(aCube.Size());
+  const std::uint64_t slice = std::max<std::uint64_t>(1, SliceCells / cells);
+  for (auto left = static_cast<std::uint64_t>(aCount); left > 0;) {
+    const std::uint64_t now = std::min(left, slice);
+    {
+      const py::gil_scoped_release release;
+      aCube.Advance(now);
+    }
+    left -= now;
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+  }
+}
+
+py::array_t<bool> ReadLayer(const TPyCube& aCube, bool aGreen) {
+  const auto size = static_cast<py::ssize_t>(aCube.Size());
+  py::array_t<bool> layer({py::ssize_t{6}, size, size});
+  static_assert(sizeof(bool) == 1);
+  aCube.ReadLayer(aGreen, reinterpret_cast<std::uint8_t*>(layer.mutable_data()));
+  return layer;
+}
+
+void WriteLayer(TPyCube& aCube, bool aGreen, const py::array& aLayer) {
+  const char kind = aLayer.dtype().kind();
+  if (kind != 'b' && kind != 'i' && kind != 'u')
+    throw std::invalid_argument(std::string("a layer needs an array of bool or integers (got dtype ") +
+                                std::string(py::str(aLayer.dtype())) + ")");
+  const auto size = static_cast<py::ssize_t>(aCube.Size());
+  if (aLayer.ndim() != 3 || aLayer.shape(0) != 6 || aLayer.shape(1) != size || aLayer.shape(2) != size)
+    throw std::invalid_argument("a layer of the cube of size " + std::to_string(size) + " needs the shape (6, " +
+                                std::to_string(size) + ", " + std::to_string(size) + ") (got " +
+                                std::string(py::str(py::tuple(py::cast(aLayer.request().shape)))) + ")");
+  // Any non-zero value lives: compare, then take the bytes in C order.
+  const py::array alive = py::module_::import("numpy").attr("not_equal")(aLayer, 0);
+  const auto bytes = py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>::ensure(alive);
+  aCube.WriteLayer(aGreen, bytes.data());
+}
+
+py::object CycleObject(const std::optional<tevix::python::TPyCycle>& aCycle) {
+  if (!aCycle) return py::none();
+  py::dict cycle("start"_a = aCycle->Start, "period"_a = aCycle->Period);
+  cycle["symmetric_start"] = aCycle->SymmetricStart ? py::cast(*aCycle->SymmetricStart) : py::none();
+  cycle["symmetric_period"] = aCycle->SymmetricPeriod ? py::cast(*aCycle->SymmetricPeriod) : py::none();
+  cycle["symmetry"] = aCycle->SymmetricStart ? py::cast(aCycle->Symmetry) : py::none();
+  return cycle;
+}
+
+// The one translator: files to OSError (with errno where there is one),
+// everything else a script can get wrong to ValueError.
+void TranslateErrors(std::exception_ptr anError) {
+  try {
+    if (anError) std::rethrow_exception(anError);
+  } catch (const std::system_error& error) {
+    const int code = error.code().category() == std::generic_category() ? error.code().value() : 0;
+    py::object exception = code != 0 ? py::reinterpret_steal<py::object>(PyObject_CallFunction(
+                                           PyExc_OSError, "is", code, error.what()))
+                                     : py::reinterpret_steal<py::object>(
+                                           PyObject_CallFunction(PyExc_OSError, "s", error.what()));
+    if (!exception) throw py::error_already_set();
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(exception.ptr())), exception.ptr());
+  } catch (const tevix::EFileError& error) {
+    PyErr_SetString(PyExc_OSError, error.what());
+  } catch (const std::bad_alloc&) {
+    PyErr_SetString(PyExc_MemoryError, "out of memory");
+  } catch (const std::invalid_argument& error) {
+    PyErr_SetString(PyExc_ValueError, error.what());
+  } catch (const std::out_of_range& error) {
+    PyErr_SetString(PyExc_ValueError, error.what());
+  } catch (const std::runtime_error& error) {
+    PyErr_SetString(PyExc_ValueError, error.what());
+  }
+}
+
+}  // namespace
+
+PYBIND11_MODULE(tevix3d, m) {
+  m.doc() = "The two-layer Life-like automaton on the surface of a cube, from Python.";
+  py::register_exception_translator(&TranslateErrors);
+
+  py::class_<TPyCube>(m, "Cube",
+                      "A cube of N x N cells a face (N even, 4 to 1024), each with a green and a red layer.\n"
+                      "Rules are rule strings (\"0,3,1;1,2,0\") or B/S (\"B3/S23\"); red=None switches the red\n"
+                      "rule off; count8=None switches count 8 on where a B/S rule needs it.")
+      .def(py::init<int, const std::string&, const std::optional<std::string>&, std::optional<bool>, bool>(),
+           "size"_a = 4, "green"_a = std::string(tevix::StartUpRuleGreen),
+           "red"_a = std::optional<std::string>(tevix::StartUpRuleRed), "count8"_a = py::none(), "use1"_a = false)
+      .def_static("life", &TPyCube::Life, "size"_a = 4, "An empty cube in Life mode: B3/S23, red off, count 8 on.")
+      .def_static("from_grid_text", &TPyCube::FromGridText, "text"_a,
+                  "A cube with the cells of a grid text (its size from the first line), default rules.")
+      .def_static(
+          "load",
+          [](const std::string& aPath) {
+            std::vector<std::string> warnings;
+            auto cube = TPyCube::Load(aPath, warnings);
+            Warn(warnings);
+            return cube;
+          },
+          "path"_a, "A cube from a settings file, as the window loads it.")
+      .def_property_readonly("size", &TPyCube::Size, "Cells along a face's edge.")
+      .def_property_readonly("green_rule", &TPyCube::GreenRule)
+      .def_property_readonly("red_rule", &TPyCube::RedRule, "None when the red rule is off.")
+      .def_property_readonly("count8", &TPyCube::Count8)
+      .def_property_readonly("use1", &TPyCube::Use1)
+      .def_property_readonly("generation", &TPyCube::Generation, "Generations stepped since the cube was made.")
+      .def_property_readonly("population", &TPyCube::Population, "Living cells as (green, red).")
+      .def("randomize", &TPyCube::Randomize, "density"_a, "seed"_a, "index"_a = 0,
+           "Sets the cells to soup `index` of `seed` at `density`, as the runner's --random D --seed S.")
+      .def(
+          "paste",
+          [](TPyCube& aCube, const std::string& aText, int aFace, int aRow, int aColumn) {
+            const tevix::python::TPyPaste paste = aCube.Paste(aText, aFace, aRow, aColumn);
+            Warn(paste.Warnings);
+            return py::make_tuple(paste.Placed, paste.Clipped);
+          },
+          "text"_a, "face"_a = 0, "row"_a = 0, "col"_a = 0,
+          "Sets green the living cells of an RLE or plaintext Life pattern, its top-left cell at\n"
+          "(face, row, col), as the window pastes. Returns (placed, clipped): cells beyond the\n"
+          "face's edge are left out, with a warning.")
+      .def("step", &Step, "n"_a = 1,
+           "Runs n generations with the GIL released; Ctrl+C stops a long run between slices.")
+      .def_property(
+          "green", [](const TPyCube& aCube) { return ReadLayer(aCube, true); },
+          [](TPyCube& aCube, const py::array& aLayer) { WriteLayer(aCube, true, aLayer); },
+          "The green layer: a new bool array of shape (6, N, N), face, row, column; assign one to write it.")
+      .def_property(
+          "red", [](const TPyCube& aCube) { return ReadLayer(aCube, false); },
+          [](TPyCube& aCube, const py::array& aLayer) { WriteLayer(aCube, false, aLayer); },
+          "The red layer, as green.")
+      .def("grid_text", &TPyCube::GridText, "The grid text: per face N lines of . G R Y and an empty line.")
+      .def("save", &TPyCube::Save, "path"_a, "Writes a settings file (safely: the old file stays on failure).")
+      .def(
+          "find_cycle",
+          [](const TPyCube& aCube, std::int64_t aMax) {
+            if (aMax < 1) throw std::invalid_argument("--max-generations needs a whole number of 1 or more");
+            std::optional<tevix::python::TPyCycle> cycle;
+            {
+              const py::gil_scoped_release release;
+              cycle = aCube.FindCycle(static_cast<std::uint64_t>(aMax));
+            }
+            return CycleObject(cycle);
+          },
+          "max_generations"_a = 1'000'000,
+          "The first repeat from here on, as the runner's --until-cycle: a dict of start, period,\n"
+          "symmetric_start, symmetric_period and symmetry, or None when there is none within the bound.")
+      .def(
+          "objects",
+          [](const TPyCube& aCube) {
+            const tevix::python::TPyObjects objects = aCube.Objects();
+            Warn(objects.Warnings);
+            py::dict counts;
+            for (const auto& [code, count] : objects.Counts) counts[py::str(code)] = count;
+            return counts;
+          },
+          "The green layer's Life objects as {code: count}, the commonest first (run --print objects).")
+      .def("__repr__", [](const TPyCube& aCube) {
+        const auto [green, red] = aCube.Population();
+        return "<tevix3d.Cube size=" + std::to_string(aCube.Size()) + " generation=" +
+               std::to_string(aCube.Generation()) + " green=" + std::to_string(green) +
+               " red=" + std::to_string(red) + ">";
+      });
+
+  m.def(
+      "neighbours",
+      [](int aSize) {
+        tevix::python::CheckCubeSize(aSize);
+        py::array_t<std::int64_t> table({static_cast<py::ssize_t>(6) * aSize * aSize, py::ssize_t{8}});
+        tevix::python::FillNeighbours(aSize, table.mutable_data());
+        return table;
+      },
+      "size"_a,
+      "The neighbours of every cell as flat indices (face, row, column order): shape (6 N^2, 8),\n"
+      "-1 where a corner cell has no eighth neighbour.");
+}
