@@ -17,6 +17,7 @@
 #include "engine/grid/grid_encoding.h"
 #include "engine/rules/life_mode.h"
 #include "engine/rules/rule_text.h"
+#include "engine/support/text_utils.h"
 #include "engine/surveys/objects.h"
 #include "formats/patterns/grid_text.h"
 #include "formats/patterns/life_pattern.h"
@@ -28,10 +29,6 @@ namespace {
 
 // The history a script's cube keeps: none, as scripts do not undo.
 constexpr int HistorySize = 1;
-
-std::string Counted(std::int64_t aCount, const std::string& aThing) {
-  return std::to_string(aCount) + ' ' + aThing + (aCount == 1 ? "" : "s");
-}
 
 TRuleChoice RuleOf(const char* anOption, const std::string& aText) {
   try {
@@ -116,6 +113,8 @@ std::unique_ptr<TPyCube> TPyCube::Load(const std::string& aFileName, std::vector
   TCubeLife& tree = *cube->FTree;
   tree.SetRuleStrGreen(settings.RuleStrGreen.toStdString());
   tree.SetRuleStrRed(settings.RuleStrRed.toStdString());
+  // Settings files do not hold the red rule's switch; the runner's is on.
+  tree.SetUseRedRule(true);
   tree.SetUse1ForMissing(settings.Use1ForMissing);
   tree.SetUseCount8(settings.UseCount8);
   cube->FWorld->SetRules(RulesOf(tree));
@@ -174,7 +173,7 @@ TPyPaste TPyCube::Paste(const std::string& aText, int aFace, int aRow, int aColu
   FWorld->SetGrid(grid);
   TPyPaste result{outcome.Placed, outcome.Clipped, {}};
   if (outcome.Clipped > 0)
-    result.Warnings.push_back(Counted(outcome.Clipped, "living cell") + " of " + std::to_string(pattern.LiveCount()) +
+    result.Warnings.push_back(Counted(outcome.Clipped, "living cell") + " of " + GroupedNumber(pattern.LiveCount()) +
                               " fell beyond the edge of face " + std::to_string(aFace) +
                               (outcome.Clipped == 1 ? " and was left out" : " and were left out"));
   return result;

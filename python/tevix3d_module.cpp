@@ -128,7 +128,9 @@ PYBIND11_MODULE(tevix3d, m) {
             Warn(warnings);
             return cube;
           },
-          "path"_a, "A cube from a settings file, as the window loads it.")
+          "path"_a,
+          "A cube from a settings file, as the window loads it, with the red rule on (the files do not\n"
+          "hold its switch).")
       .def_property_readonly("size", &TPyCube::Size, "Cells along a face's edge.")
       .def_property_readonly("green_rule", &TPyCube::GreenRule)
       .def_property_readonly("red_rule", &TPyCube::RedRule, "None when the red rule is off.")
