@@ -229,6 +229,17 @@ TCubeGrid TPyCube::Grid() const {
 
 TCubeRules TPyCube::Rules() const { return FWorld->Rules(); }
 
+std::unique_ptr<TCubeLife> TPyCube::Tree() const {
+  auto tree = std::make_unique<TCubeLife>(HistorySize);
+  tree->SetRuleStrGreen(FTree->RuleStrGreen());
+  tree->SetRuleStrRed(FTree->RuleStrRed());
+  tree->SetUseRedRule(FTree->UseRedRule());
+  tree->SetUse1ForMissing(FTree->Use1ForMissing());
+  tree->SetUseCount8(FTree->UseCount8());
+  if (FSize == DefaultCubeSize) ApplyState(*tree, StateFromGrid(Grid()));
+  return tree;
+}
+
 void TPyCube::Save(const std::string& aFileName) const {
   const TCubeGrid grid = Grid();
   TCubeSettings settings{QString::fromStdString(FTree->RuleStrGreen()), QString::fromStdString(FTree->RuleStrRed()),
@@ -250,14 +261,7 @@ std::optional<TPyCycle> TPyCube::FindCycle(std::uint64_t aMaxGenerations) const 
   TGridCycles cycles;
   // At size 4 the runner asks the cell tree, as here.
   if (FSize == DefaultCubeSize) {
-    TCubeLife tree(HistorySize);
-    tree.SetRuleStrGreen(FTree->RuleStrGreen());
-    tree.SetRuleStrRed(FTree->RuleStrRed());
-    tree.SetUseRedRule(FTree->UseRedRule());
-    tree.SetUse1ForMissing(FTree->Use1ForMissing());
-    tree.SetUseCount8(FTree->UseCount8());
-    ApplyState(tree, StateFromGrid(Grid()));
-    const TCubeSetup setup = SetupOf(tree);
+    const TCubeSetup setup = SetupOf(*Tree());
     cycles = {tevix::FindCycle(setup, limits), FindSymmetricCycle(setup, limits)};
   } else {
     cycles = FindCycles({Rules(), Grid()}, limits);

@@ -74,6 +74,9 @@ class TPyCube {
   [[nodiscard]] TPyObjects Objects() const;
   [[nodiscard]] TCubeGrid Grid() const;
   [[nodiscard]] TCubeRules Rules() const;
+  // A cell tree with the cube's rules and flags, and at size 4 its cells:
+  // what the runner paints and searches at that size.
+  [[nodiscard]] std::unique_ptr<TCubeLife> Tree() const;
 
  private:
   explicit TPyCube(int aSize);

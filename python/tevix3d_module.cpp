@@ -13,6 +13,9 @@
 #include "engine/cube/start_up.h"
 #include "formats/settings/mem_ini_file.h"
 #include "python/py_cube.h"
+#ifdef TEVIX_PYTHON_PICTURES
+#include "python/py_picture.h"
+#endif
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -68,6 +71,12 @@ void WriteLayer(TPyCube& aCube, bool aGreen, const py::array& aLayer) {
   const auto bytes = py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>::ensure(alive);
   aCube.WriteLayer(aGreen, bytes.data());
 }
+
+#ifdef TEVIX_PYTHON_PICTURES
+int CellSizeOr(const TPyCube& aCube, std::optional<int> aCellSize) {
+  return aCellSize.value_or(tevix::python::DefaultNetCellSize(aCube.Size()));
+}
+#endif
 
 py::object CycleObject(const std::optional<tevix::python::TPyCycle>& aCycle) {
   if (!aCycle) return py::none();
@@ -187,6 +196,27 @@ PYBIND11_MODULE(tevix3d, m) {
             return counts;
           },
           "The green layer's Life objects as {code: count}, the commonest first (run --print objects).")
+#ifdef TEVIX_PYTHON_PICTURES
+      .def(
+          "picture",
+          [](const TPyCube& aCube, std::optional<int> aCellSize) {
+            const QImage picture = tevix::python::NetPicture(aCube, CellSizeOr(aCube, aCellSize));
+            py::array_t<std::uint8_t> rgb({py::ssize_t{picture.height()}, py::ssize_t{picture.width()}, py::ssize_t{3}});
+            tevix::python::CopyRgb(picture, rgb.mutable_data());
+            return rgb;
+          },
+          "cell_size"_a = py::none(),
+          "The readable net as paint --net-cell-size paints it: an (H, W, 3) uint8 array of\n"
+          "4 N C x 3 N C pixels, black where the net has no face. cell_size C defaults to 4\n"
+          "(8 at size 4, the least there).")
+      .def(
+          "save_png",
+          [](const TPyCube& aCube, const std::string& aPath, std::optional<int> aCellSize) {
+            tevix::python::SaveNetPicture(aCube, CellSizeOr(aCube, aCellSize), aPath);
+          },
+          "path"_a, "cell_size"_a = py::none(),
+          "Writes the readable net as a PNG file, transparent where the net has no face (as picture).")
+#endif
       .def("__repr__", [](const TPyCube& aCube) {
         const auto [green, red] = aCube.Population();
         return "<tevix3d.Cube size=" + std::to_string(aCube.Size()) + " generation=" +
