@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/cube/cube_state.h"
+#include "engine/cube/start_up.h"
 #include "engine/cycles/cycle_finder.h"
 #include "engine/cycles/grid_cycles.h"
 #include "engine/cycles/symmetry.h"
@@ -83,6 +84,15 @@ TPyCube::TPyCube(int aSize, const std::string& aGreenRule, const std::optional<s
 std::unique_ptr<TPyCube> TPyCube::Life(int aSize) {
   const TLifeModeRules& life = LifeModeRules();
   return std::make_unique<TPyCube>(aSize, life.RuleStrGreen, std::nullopt, life.UseCount8, false);
+}
+
+std::unique_ptr<TPyCube> TPyCube::StartUp() {
+  auto cube = std::make_unique<TPyCube>(DefaultCubeSize, std::string(StartUpRuleGreen), std::string(StartUpRuleRed),
+                                        std::nullopt, false);
+  TCubeLife tree(HistorySize);
+  tree.SetPattern(StartUpPattern);
+  cube->FWorld->SetGrid(GridFromState(StateOf(tree)));
+  return cube;
 }
 
 std::unique_ptr<TPyCube> TPyCube::FromGridText(const std::string& aText) {

@@ -46,6 +46,9 @@ class TPyCube {
   TPyCube(int aSize, const std::string& aGreenRule, const std::optional<std::string>& aRedRule,
           std::optional<bool> aCount8, bool aUse1);
   [[nodiscard]] static std::unique_ptr<TPyCube> Life(int aSize);
+  // The cube the program and the runner start with: size 4, the start-up
+  // rules and pattern.
+  [[nodiscard]] static std::unique_ptr<TPyCube> StartUp();
   [[nodiscard]] static std::unique_ptr<TPyCube> FromGridText(const std::string& aText);
   // A settings file as the window loads it; its warnings go to aWarnings.
   [[nodiscard]] static std::unique_ptr<TPyCube> Load(const std::string& aFileName, std::vector<std::string>& aWarnings);

@@ -9,10 +9,14 @@
 #include <algorithm>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "engine/cube/start_up.h"
 #include "formats/settings/mem_ini_file.h"
+#include "engine/cycles/symmetry.h"
+#include "engine/rules/rule_number.h"
 #include "python/py_cube.h"
+#include "python/py_surveys.h"
 #ifdef TEVIX_PYTHON_PICTURES
 #include "python/py_picture.h"
 #endif
@@ -78,6 +82,38 @@ int CellSizeOr(const TPyCube& aCube, std::optional<int> aCellSize) {
 }
 #endif
 
+int ThreadsOr(std::optional<int> aThreads) {
+  return aThreads.value_or(std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
+}
+
+std::pair<int, int> ShardOf(const std::optional<std::pair<int, int>>& aShard) { return aShard.value_or(std::pair{0, 1}); }
+
+bool RedLayerOf(const std::string& aLayer) {
+  if (aLayer != "green" && aLayer != "red")
+    throw std::invalid_argument("--layer takes green or red (got \"" + aLayer + "\")");
+  return aLayer == "red";
+}
+
+// A survey runs with the GIL released; between its pieces it takes the GIL
+// back to look for Ctrl+C, which cancels it.
+template <typename TResult, typename TRun>
+TResult RunSurvey(TRun aRun) {
+  const tevix::python::TPyProgress progress = [](std::atomic<bool>& aCancel) {
+    const py::gil_scoped_acquire gil;
+    if (PyErr_Occurred() != nullptr || PyErr_CheckSignals() != 0) aCancel = true;
+  };
+  std::optional<TResult> result;
+  {
+    const py::gil_scoped_release release;
+    result = aRun(progress);
+  }
+  if (PyErr_Occurred() != nullptr) throw py::error_already_set();
+  if (!result) throw py::error_already_set();
+  return std::move(*result);
+}
+
+py::object Column(bool aPresent, py::object aValue) { return aPresent ? std::move(aValue) : py::none(); }
+
 py::object CycleObject(const std::optional<tevix::python::TPyCycle>& aCycle) {
   if (!aCycle) return py::none();
   py::dict cycle("start"_a = aCycle->Start, "period"_a = aCycle->Period);
@@ -127,6 +163,8 @@ PYBIND11_MODULE(tevix3d, m) {
            "size"_a = 4, "green"_a = std::string(tevix::StartUpRuleGreen),
            "red"_a = std::optional<std::string>(tevix::StartUpRuleRed), "count8"_a = py::none(), "use1"_a = false)
       .def_static("life", &TPyCube::Life, "size"_a = 4, "An empty cube in Life mode: B3/S23, red off, count 8 on.")
+      .def_static("start_up", &TPyCube::StartUp,
+                  "The cube the program and the runner start with: size 4, the start-up rules and pattern.")
       .def_static("from_grid_text", &TPyCube::FromGridText, "text"_a,
                   "A cube with the cells of a grid text (its size from the first line), default rules.")
       .def_static(
@@ -223,6 +261,91 @@ PYBIND11_MODULE(tevix3d, m) {
                std::to_string(aCube.Generation()) + " green=" + std::to_string(green) +
                " red=" + std::to_string(red) + ">";
       });
+
+  m.def(
+      "census",
+      [](const TPyCube* aCube, const std::string& aLayer, const std::string& aRules, std::uint64_t aSoups,
+         std::uint64_t aSeed, double aDensity, int aMaxGenerations, std::optional<std::pair<int, int>> aShard,
+         std::optional<int> aThreads) {
+        const std::unique_ptr<TPyCube> start = TPyCube::StartUp();
+        const TPyCube& rules = aCube != nullptr ? *aCube : *start;
+        tevix::python::TPyCensusOptions options;
+        options.RedLayer = RedLayerOf(aLayer);
+        options.Rules = aRules;
+        options.Soups = aSoups;
+        options.Seed = aSeed;
+        options.Density = aDensity;
+        options.MaxGenerations = aMaxGenerations;
+        std::tie(options.Shard, options.ShardCount) = ShardOf(aShard);
+        options.Threads = ThreadsOr(aThreads);
+        const auto entries = RunSurvey<std::vector<tevix::TCensusEntry>>(
+            [&](const tevix::python::TPyProgress& aProgress) { return RunPyCensus(rules, options, aProgress); });
+        py::list rule, ruleString, kind, period, symmetricPeriod, symmetry, green, red, code, count, firstSoup;
+        for (const tevix::TCensusEntry& entry : entries) {
+          const tevix::TAttractor& a = entry.Attractor;
+          const bool cycle = a.Class != tevix::TCensusClass::None;
+          const bool mover = a.Class == tevix::TCensusClass::Mover;
+          rule.append(entry.Rule);
+          ruleString.append(tevix::CanonicalRuleString(entry.Rule));
+          kind.append(std::string(tevix::CensusClassName(a.Class)));
+          period.append(Column(cycle, py::int_(a.Period)));
+          symmetricPeriod.append(Column(mover, py::int_(a.SymmetricPeriod)));
+          symmetry.append(Column(mover, py::str(mover ? tevix::CubeSymmetries()[static_cast<std::size_t>(a.Symmetry)].Name
+                                                    : std::string())));
+          green.append(Column(cycle, py::int_(a.Green)));
+          red.append(Column(cycle, py::int_(a.Red)));
+          code.append(Column(cycle, py::str(a.Code)));
+          count.append(entry.Count);
+          firstSoup.append(entry.FirstSoup);
+        }
+        return py::dict("rule"_a = rule, "rule_string"_a = ruleString, "class"_a = kind, "period"_a = period,
+                        "symmetric_period"_a = symmetricPeriod, "symmetry"_a = symmetry, "green"_a = green,
+                        "red"_a = red, "code"_a = code, "count"_a = count, "first_soup"_a = firstSoup);
+      },
+      "cube"_a = py::none(), "layer"_a = "green", "rules"_a = "all", "soups"_a = 100, "seed"_a = 0,
+      "density"_a = 0.3, "max_generations"_a = 10000, "shard"_a = py::none(), "threads"_a = py::none(),
+      "Runs soups 0 to soups - 1 of seed under each of the rules of one layer (\"all\", \"A-B\" or one\n"
+      "rule) to their first repeat and counts what they settle into, as the runner's census. The\n"
+      "size, the other layer's rule and the options are the cube's (default: the start-up cube of\n"
+      "size 4); its cells do not matter. shard is (I, N); threads defaults to every core.\n"
+      "Returns the columns of the census CSV as a dict of lists (pandas.DataFrame takes it):\n"
+      "rule, rule_string, class, period, symmetric_period, symmetry, green, red, code, count,\n"
+      "first_soup; None where the CSV field is empty. Ctrl+C cancels it.");
+
+  m.def(
+      "atlas",
+      [](const TPyCube* aCube, const std::string& aLayer, int aMaxGenerations,
+         std::optional<std::pair<int, int>> aShard, std::optional<int> aThreads) {
+        const std::unique_ptr<TPyCube> start = TPyCube::StartUp();
+        const TPyCube& from = aCube != nullptr ? *aCube : *start;
+        tevix::python::TPyAtlasOptions options;
+        options.RedLayer = RedLayerOf(aLayer);
+        options.MaxGenerations = aMaxGenerations;
+        std::tie(options.Shard, options.ShardCount) = ShardOf(aShard);
+        options.Threads = ThreadsOr(aThreads);
+        const auto rows = RunSurvey<std::vector<tevix::python::TPyAtlasRow>>(
+            [&](const tevix::python::TPyProgress& aProgress) { return RunPyAtlas(from, options, aProgress); });
+        py::list rule, ruleString, startColumn, period, green, red;
+        for (const auto& row : rows) {
+          const bool cycle = row.Cycle.Verdict == tevix::TLaneVerdict::Cycle;
+          rule.append(row.Rule);
+          ruleString.append(tevix::CanonicalRuleString(row.Rule));
+          startColumn.append(Column(cycle, py::int_(row.Cycle.Start)));
+          period.append(Column(cycle, py::int_(row.Cycle.Period)));
+          green.append(row.Cycle.State.GreenCount());
+          red.append(row.Cycle.State.RedCount());
+        }
+        return py::dict("rule"_a = rule, "rule_string"_a = ruleString, "start"_a = startColumn, "period"_a = period,
+                        "green"_a = green, "red"_a = red);
+      },
+      "cube"_a = py::none(), "layer"_a = "green", "max_generations"_a = 100000, "shard"_a = py::none(),
+      "threads"_a = py::none(),
+      "Runs every rule of one layer from the cube's state (a cube of size 4; default the start-up\n"
+      "cube) to its first repeat, the other layer's rule and the options fixed, as the runner's\n"
+      "atlas. shard is (I, N): the rules r with r mod N = I. Returns the columns of the atlas CSV\n"
+      "as a dict of lists: rule, rule_string, start, period (None without a cycle within\n"
+      "max_generations), green, red (the counts at the cycle's start, or at the limit).\n"
+      "Ctrl+C cancels it.");
 
   m.def(
       "neighbours",
