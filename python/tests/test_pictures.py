@@ -5,6 +5,8 @@ import pytest
 import tevix3d
 
 matplotlib_image = pytest.importorskip("matplotlib.image")
+pytestmark = pytest.mark.skipif(not hasattr(tevix3d.Cube, "picture"),
+                                reason="the module is built without the painting library")
 
 
 @pytest.mark.parametrize("size,cell_size,red", [(4, 8, "0,2,1"), (4, 11, None), (8, 4, None), (30, 2, "0,2,1")])
