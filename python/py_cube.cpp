@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -193,6 +194,17 @@ void TPyCube::Advance(std::uint64_t aCount) {
   const std::lock_guard lock(FLock);
   FWorld->Advance(aCount);
   FGeneration += static_cast<std::int64_t>(aCount);
+}
+
+double TPyCube::EngineSeconds(std::uint64_t aCount) const {
+  TCubeWorldOptions options;
+  options.HistorySize = 0;
+  TCubeWorld world(FSize, options);
+  world.SetRules(Rules());
+  world.SetGrid(Grid());
+  const auto begin = std::chrono::steady_clock::now();
+  world.Advance(aCount);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void TPyCube::ReadLayer(bool aGreen, std::uint8_t* anOut) const {

@@ -66,6 +66,11 @@ class TPyCube {
   // aCount generations; thread-safe against the other members.
   void Advance(std::uint64_t aCount);
 
+  // The engine's own time for aCount generations of a copy of the cube,
+  // stepped as Advance steps it but in one piece: what the binding's cost is
+  // measured against.
+  [[nodiscard]] double EngineSeconds(std::uint64_t aCount) const;
+
   // One layer as 6 N N bytes (0 or 1) in face, row, column order, and back
   // (any byte not 0 is a living cell).
   void ReadLayer(bool aGreen, std::uint8_t* anOut) const;

@@ -348,6 +348,17 @@ PYBIND11_MODULE(tevix3d, m) {
       "Ctrl+C cancels it.");
 
   m.def(
+      "_engine_seconds",
+      [](const TPyCube& aCube, std::int64_t aCount) {
+        if (aCount < 0) throw std::invalid_argument("a count of 0 or more");
+        const py::gil_scoped_release release;
+        return aCube.EngineSeconds(static_cast<std::uint64_t>(aCount));
+      },
+      "cube"_a, "n"_a,
+      "For the benchmark: the engine's own seconds for n generations of a copy of cube, without\n"
+      "the binding.");
+
+  m.def(
       "neighbours",
       [](int aSize) {
         tevix::python::CheckCubeSize(aSize);
