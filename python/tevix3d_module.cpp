@@ -73,6 +73,7 @@ void WriteLayer(TPyCube& aCube, bool aGreen, const py::array& aLayer) {
   // Any non-zero value lives: compare, then take the bytes in C order.
   const py::array alive = py::module_::import("numpy").attr("not_equal")(aLayer, 0);
   const auto bytes = py::array_t<std::uint8_t, py::array::c_style | py::array::forcecast>::ensure(alive);
+  if (!bytes) throw std::invalid_argument("a layer needs an array of bool or integers");
   aCube.WriteLayer(aGreen, bytes.data());
 }
 
@@ -179,10 +180,10 @@ PYBIND11_MODULE(tevix3d, m) {
           "A cube from a settings file, as the window loads it, with the red rule on (the files do not\n"
           "hold its switch).")
       .def_property_readonly("size", &TPyCube::Size, "Cells along a face's edge.")
-      .def_property_readonly("green_rule", &TPyCube::GreenRule)
+      .def_property_readonly("green_rule", &TPyCube::GreenRule, "The green rule as a rule string (B/S given as one).")
       .def_property_readonly("red_rule", &TPyCube::RedRule, "None when the red rule is off.")
-      .def_property_readonly("count8", &TPyCube::Count8)
-      .def_property_readonly("use1", &TPyCube::Use1)
+      .def_property_readonly("count8", &TPyCube::Count8, "Whether rule entries with a count of 8 take effect.")
+      .def_property_readonly("use1", &TPyCube::Use1, "Whether corner cells count their missing neighbour as living.")
       .def_property_readonly("generation", &TPyCube::Generation, "Generations stepped since the cube was made.")
       .def_property_readonly("population", &TPyCube::Population, "Living cells as (green, red).")
       .def("randomize", &TPyCube::Randomize, "density"_a, "seed"_a, "index"_a = 0,
