@@ -139,26 +139,6 @@ TOptionTable CensusTable(TCensusOptions& anOptions) {
   });
 }
 
-// The rules --rules names, in the space of the layer's rules.
-std::pair<TRuleNumber, TRuleNumber> RulesFrom(std::string_view aText, bool aUseCount8) {
-  const auto last = static_cast<TRuleNumber>(RuleNumberSpace(aUseCount8) - 1);
-  if (aText == "all") return {0, last};
-  const std::size_t dash = aText.find('-');
-  const std::optional<std::uint64_t> first = WholeNumber(aText.substr(0, dash));
-  if (first) {
-    const std::optional<std::uint64_t> end = dash == std::string_view::npos ? first : WholeNumber(aText.substr(dash + 1));
-    if (!end || *first > *end || *end > last)
-      throw TUsageError("--rules needs rule numbers A-B with A <= B <= " + std::to_string(last) + Got(aText));
-    return {static_cast<TRuleNumber>(*first), static_cast<TRuleNumber>(*end)};
-  }
-  const TRuleText rule = ParseRuleText(aText, aUseCount8);
-  if (!rule.Parses()) throw TUsageError("--rules: " + rule.Error);
-  if (rule.NeedsCount8 && !aUseCount8)
-    throw TUsageError("--rules " + std::string(aText) + " needs \"count 8\" on: give --count8");
-  const TRuleNumber number = RuleThatRuns(rule.Number, aUseCount8);
-  return {number, number};
-}
-
 TCensusSetup SetupOf(const TCensusOptions& anOptions) {
   const TStartCube start = MakeStartCube(anOptions.Start);
   // The rules and options as the atlas of the start cube's layer takes them.
@@ -170,7 +150,11 @@ TCensusSetup SetupOf(const TCensusOptions& anOptions) {
   setup.OtherRule = rules.OtherRule;
   setup.UseRedRule = rules.UseRedRule;
   setup.Use1ForMissing = rules.Use1ForMissing;
-  std::tie(setup.FirstRule, setup.LastRule) = RulesFrom(anOptions.Rules, setup.UseCount8);
+  try {
+    std::tie(setup.FirstRule, setup.LastRule) = CensusRuleRange(anOptions.Rules, setup.UseCount8);
+  } catch (const std::invalid_argument& error) {
+    throw TUsageError(error.what());
+  }
   setup.Soups = anOptions.Soups;
   setup.Seed = anOptions.Seed;
   setup.Density = anOptions.Density;

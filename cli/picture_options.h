@@ -14,18 +14,15 @@
 
 #include "render/cube_painter.h"
 #include "render/grid_painter.h"
+#include "render/gui_session.h"
 #include "render/readable_net.h"
 #include "cli/options.h"
 #include "cli/start_options.h"
 
 namespace tevix::cli {
 
-// Beyond this a picture would take gigabytes.
-inline constexpr int MaxSide = 16384;
 // The window's face pictures.
 inline constexpr int DefaultFaceSize = FacePictureSize;
-// Below this a readable cell shows little but a blur.
-inline constexpr int MinNetCellSize = 8;
 // Below this a face painted as the 3D view shows it has no room for its
 // cells' discs (each is inset 50 pixels into a quarter of a panel).
 inline constexpr int MinFaceWithDiscs = 408;
@@ -100,9 +97,5 @@ class TCubePictures {
 // --numbers and --background belong to the cube of size 4: TUsageError when
 // one of them is given for a cube of aSize.
 void CheckLookAtSize(const TLook& aLook, bool aBackground, int aSize);
-
-// Fonts and image plugins need a QGuiApplication: runs aPaint in the one
-// there is, or in one made for it on the offscreen platform.
-void RunWithGui(const std::function<void()>& aPaint);
 
 }  // namespace tevix::cli

@@ -102,13 +102,13 @@ TOption Checked(TOption anOption, std::string (*aCheck)(std::string_view aText))
 // is, "B…/S…" as its rule string, switching count 8 on when the rule needs it.
 TOption RuleOption(std::string_view aName, std::string aHelp, std::string& aTarget, TStartOptions& anOptions) {
   return {aName, "RULESTRING", std::move(aHelp), [aName, &aTarget, &anOptions](std::string_view aValue) {
-            const TRuleText rule = ParseRuleText(aValue, true);
-            if (!rule.Parses()) throw TUsageError(std::string(aName) + ": " + rule.Error);
-            if (!rule.IsBirthSurvival) {
-              aTarget = aValue;
-              return;
+            TRuleChoice rule;
+            try {
+              rule = RuleChoiceOf(aValue);
+            } catch (const std::invalid_argument& error) {
+              throw TUsageError(std::string(aName) + ": " + error.what());
             }
-            aTarget = CanonicalRuleString(rule.Number);
+            aTarget = std::move(rule.RuleString);
             if (!rule.NeedsCount8) return;
             anOptions.UseCount8 = true;
             anOptions.Given.emplace("--count8");  // over a settings file's

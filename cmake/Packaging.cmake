@@ -19,6 +19,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its X11 platform plugin at run time, so dpkg-shlibdeps cannot see
 # it; Mesa's drivers draw the cube where no other OpenGL driver is present.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+if(TEVIX_BUILD_PYTHON)
+  # The module is built for one Python's ABI and imports NumPy.
+  math(EXPR python_next_minor "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}, \
+python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}), \
+python3 (<< ${Python3_VERSION_MAJOR}.${python_next_minor}), python3-numpy")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)
 
@@ -28,6 +35,8 @@ if(BUILD_TESTING AND TEVIX_BUILD_GUI)
   add_test(NAME package.files_in_place
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DWORK_DIR=${PROJECT_BINARY_DIR}/package_check
             -DVERSION=${PROJECT_VERSION} -DAPP_ID=${TEVIX_APP_ID}
+            "-DPYTHON_MODULE=$<$<BOOL:${TEVIX_BUILD_PYTHON}>:${TEVIX_PYTHON_INSTALL_DIR}/$<TARGET_FILE_NAME:tevix3d_python>>"
+            -DPYTHON=${Python3_EXECUTABLE}
             -P ${PROJECT_SOURCE_DIR}/data/tests/package_check.cmake)
   set_tests_properties(package.files_in_place PROPERTIES LABELS "package" RUN_SERIAL ON)
 endif()

@@ -31,6 +31,10 @@ namespace tevix {
 
 // Face pictures below this are painted at it and scaled down.
 inline constexpr int ReadableFaceSide = FacePictureSize;
+// Beyond this a picture would take gigabytes.
+inline constexpr int MaxSide = 16384;
+// Below this a readable cell of the cube of size 4 shows little but a blur.
+inline constexpr int MinNetCellSize = 8;
 
 struct TNetGeometry {
   QPoint Origin;     // top-left of the net's 4a x 3a rectangle

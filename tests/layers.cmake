@@ -4,7 +4,7 @@
 # Run: cmake -DSOURCE_DIR=<project root> -P tests/layers.cmake
 set(rooms
   engine/support engine/rules engine/geometry engine/cube engine/lanes engine/grid engine/soups engine/cycles engine/surveys
-  formats render
+  formats render python
   app/document app/views app/widgets app/commands app/workbench app/surveys app/window
   cli)
 
@@ -25,7 +25,8 @@ endfunction()
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp ${SOURCE_DIR}/formats/*.h ${SOURCE_DIR}/formats/*.cpp
   ${SOURCE_DIR}/render/*.h ${SOURCE_DIR}/render/*.cpp ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp
-  ${SOURCE_DIR}/cli/*.h ${SOURCE_DIR}/cli/*.cpp)
+  ${SOURCE_DIR}/cli/*.h ${SOURCE_DIR}/cli/*.cpp
+  ${SOURCE_DIR}/python/*.h ${SOURCE_DIR}/python/*.cpp)
 set(faults 0)
 foreach(source IN LISTS sources)
   if(source MATCHES "/(tests|testing)/")

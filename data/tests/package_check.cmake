@@ -24,7 +24,11 @@ if(NOT version STREQUAL VERSION)
   message(FATAL_ERROR "package version \"${version}\", expected \"${VERSION}\"")
 endif()
 control_field(Depends depends)
-foreach(needed libqt6widgets6 libqt6openglwidgets6 libstdc\\+\\+6 qt6-qpa-plugins)
+set(needed_packages libqt6widgets6 libqt6openglwidgets6 libstdc\\+\\+6 qt6-qpa-plugins)
+if(PYTHON_MODULE)
+  list(APPEND needed_packages python3 python3-numpy)
+endif()
+foreach(needed IN LISTS needed_packages)
   if(NOT depends MATCHES "(^|, )${needed}( |,|$)")
     message(FATAL_ERROR "Depends lacks ${needed}: ${depends}")
   endif()
@@ -45,6 +49,9 @@ set(expected
   usr/share/doc/tevix3d/README.md
   usr/share/doc/tevix3d/LICENSE
   usr/share/doc/tevix3d/copyright)
+if(PYTHON_MODULE)
+  list(APPEND expected usr/${PYTHON_MODULE})
+endif()
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected usr/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()
@@ -67,3 +74,14 @@ foreach(program tevix3d tevix3d-cli)
     message(FATAL_ERROR "packaged ${program} --version gave ${result}: \"${said}\"")
   endif()
 endforeach()
+
+# Debian's python3 imports the packaged module from where it lies.
+if(PYTHON_MODULE)
+  get_filename_component(module_dir ${root}/usr/${PYTHON_MODULE} DIRECTORY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${module_dir} ${PYTHON} -c
+                          "import tevix3d; print(tevix3d.Cube.life(8).size)"
+                  OUTPUT_VARIABLE said RESULT_VARIABLE result ERROR_VARIABLE said)
+  if(NOT result EQUAL 0 OR NOT said STREQUAL "8\n")
+    message(FATAL_ERROR "the packaged module does not import: ${said}")
+  endif()
+endif()

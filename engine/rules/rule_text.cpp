@@ -1,5 +1,7 @@
 #include "engine/rules/rule_text.h"
 
+#include <stdexcept>
+
 #include "engine/rules/rule_entries.h"
 #include "engine/support/text_utils.h"
 
@@ -77,6 +79,13 @@ TRuleText ParseRuleText(std::string_view aText, bool aUseCount8) {
       result.Hints.push_back(where + std::string(reason));
   }
   return result;
+}
+
+TRuleChoice RuleChoiceOf(std::string_view aText) {
+  const TRuleText rule = ParseRuleText(aText, true);
+  if (!rule.Parses()) throw std::invalid_argument(rule.Error);
+  if (!rule.IsBirthSurvival) return {std::string(aText), false};
+  return {CanonicalRuleString(rule.Number), rule.NeedsCount8};
 }
 
 }  // namespace tevix

@@ -43,4 +43,13 @@ struct TRuleText {
 
 [[nodiscard]] TRuleText ParseRuleText(std::string_view aText, bool aUseCount8);
 
+// What a rule field stores for a text in either notation: a rule string as
+// it is, "B…/S…" as its rule string, and whether the notation needs count 8
+// switched on. Throws std::invalid_argument with the parse error's line.
+struct TRuleChoice {
+  std::string RuleString;
+  bool NeedsCount8 = false;
+};
+[[nodiscard]] TRuleChoice RuleChoiceOf(std::string_view aText);
+
 }  // namespace tevix

@@ -1,6 +1,7 @@
 #include "engine/surveys/census.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "engine/soups/soup_cycles.h"
 #include "engine/soups/soup_lanes.h"
 #include "engine/cycles/symmetry.h"
+#include "engine/rules/rule_text.h"
 #include "engine/support/worker_pool.h"
 
 namespace tevix {
@@ -579,6 +581,31 @@ TSoupObjects SoupObjectsOf(const TCensusSetup& aSetup, TRuleNumber aRule, std::u
   if (!found) return {};
   TObjectFinder finder(aSetup.Size, CensusRules(aSetup, aRule));
   return ObjectsOfCycle(finder, found->Entered, found->Attractor.Period);
+}
+
+std::pair<TRuleNumber, TRuleNumber> CensusRuleRange(std::string_view aText, bool aUseCount8) {
+  const auto got = [aText] { return " (got \"" + std::string(aText) + "\")"; };
+  const auto whole = [](std::string_view aPart) -> std::optional<std::uint64_t> {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(aPart.data(), aPart.data() + aPart.size(), value);
+    if (aPart.empty() || error != std::errc() || end != aPart.data() + aPart.size()) return std::nullopt;
+    return value;
+  };
+  const auto last = static_cast<TRuleNumber>(RuleNumberSpace(aUseCount8) - 1);
+  if (aText == "all") return {0, last};
+  const std::size_t dash = aText.find('-');
+  if (const std::optional<std::uint64_t> first = whole(aText.substr(0, dash))) {
+    const std::optional<std::uint64_t> end = dash == std::string_view::npos ? first : whole(aText.substr(dash + 1));
+    if (!end || *first > *end || *end > last)
+      throw std::invalid_argument("--rules needs rule numbers A-B with A <= B <= " + std::to_string(last) + got());
+    return {static_cast<TRuleNumber>(*first), static_cast<TRuleNumber>(*end)};
+  }
+  const TRuleText rule = ParseRuleText(aText, aUseCount8);
+  if (!rule.Parses()) throw std::invalid_argument("--rules: " + rule.Error);
+  if (rule.NeedsCount8 && !aUseCount8)
+    throw std::invalid_argument("--rules " + std::string(aText) + " needs \"count 8\" on: give --count8");
+  const TRuleNumber number = RuleThatRuns(rule.Number, aUseCount8);
+  return {number, number};
 }
 
 }  // namespace tevix

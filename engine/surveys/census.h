@@ -34,6 +34,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/grid/cube_grid.h"
@@ -93,6 +94,11 @@ struct TCensusSetup {
 // or in the wrong order, no soup, a density outside 0 to 1, no generation,
 // a bad shard, the red layer with the red rule off, more pairs than 2^62.
 void CheckCensusSetup(const TCensusSetup& aSetup);
+
+// The rules a census's --rules names in the space of the layer's rules:
+// "all", rule numbers "A-B" (or one), or one rule string or B/S notation.
+// Throws std::invalid_argument with the line to show otherwise.
+[[nodiscard]] std::pair<TRuleNumber, TRuleNumber> CensusRuleRange(std::string_view aText, bool aUseCount8);
 
 [[nodiscard]] std::uint64_t CensusRuleCount(const TCensusSetup& aSetup);
 // All pairs of the census, every shard's.

@@ -43,7 +43,7 @@ class TLineReader {
   std::string_view FLast;
 };
 
-std::string Quoted(char aChar) {
+std::string QuotedChar(char aChar) {
   if (static_cast<unsigned char>(aChar) < 32 || static_cast<unsigned char>(aChar) > 126) {
     constexpr char Hex[] = "0123456789ABCDEF";
     const auto code = static_cast<unsigned char>(aChar);
@@ -115,7 +115,7 @@ TCubeGrid GridFromText(std::string_view aText, int aSize) {
         const auto value = std::find(CellChars.begin(), CellChars.end(), ch) - CellChars.begin();
         if (value == static_cast<std::ptrdiff_t>(CellChars.size()))
           throw TGridTextError(lineNumber, static_cast<int>(c) + 1,
-                               Quoted(ch) + " is no cell: \".\", \"G\", \"R\" or \"Y\" are");
+                               QuotedChar(ch) + " is no cell: \".\", \"G\", \"R\" or \"Y\" are");
         const TCellAddress at{f, r, static_cast<int>(c)};
         if ((value & 1) != 0) grid.SetGreen(at, true);
         if ((value & 2) != 0) grid.SetRed(at, true);
@@ -195,7 +195,7 @@ TCubeGrid GridFromCompactText(std::string_view aText, int aSize) {
       digits.append(repeat - 1, digits.back());
       i = close;
     } else {
-      throw std::invalid_argument(Quoted(ch) + " at character " + std::to_string(i + 1) +
+      throw std::invalid_argument(QuotedChar(ch) + " at character " + std::to_string(i + 1) +
                                   " of the cells: they are base64 digits and counts in braces");
     }
     if (digits.size() > expected) throw wrongSize(digits.size());

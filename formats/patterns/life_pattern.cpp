@@ -12,7 +12,7 @@ namespace {
 // A run longer than any pattern's: guards the sums against overflow.
 constexpr std::int64_t MaxRunCount = 1'000'000'000;
 
-std::string Shown(char aChar) {
+std::string ShownChar(char aChar) {
   const auto code = static_cast<unsigned char>(aChar);
   if (code < 32 || code > 126) {
     constexpr char Hex[] = "0123456789ABCDEF";
@@ -29,9 +29,9 @@ struct TLine {
   std::string_view Text;
 };
 
-class TLineReader {
+class TPatternLines {
  public:
-  explicit TLineReader(std::string_view aText) : FText(aText) {
+  explicit TPatternLines(std::string_view aText) : FText(aText) {
     if (FText.starts_with("\xEF\xBB\xBF")) FText.remove_prefix(3);
   }
 
@@ -88,7 +88,7 @@ TLifePattern ParsePlaintext(std::string_view aText) {
   std::int64_t row = 0;
   std::int64_t rows = 0;  // up to the last line with a cell
   bool anyRow = false;
-  TLineReader lines(aText);
+  TPatternLines lines(aText);
   for (TLine line; lines.Next(line);) {
     if (line.Text.starts_with('!')) continue;
     const std::string_view text = Trim(line.Text);
@@ -98,7 +98,7 @@ TLifePattern ParsePlaintext(std::string_view aText) {
         if (text[c] == 'O') {
           sink.Live(row, static_cast<std::int64_t>(c), 1);
         } else if (text[c] != '.') {
-          throw TLifePatternError(line.Number, Shown(text[c]) + " is no plaintext cell (\".\" dead, \"O\" live)");
+          throw TLifePatternError(line.Number, ShownChar(text[c]) + " is no plaintext cell (\".\" dead, \"O\" live)");
         }
       }
       pattern.Width = std::max(pattern.Width, static_cast<std::int64_t>(text.size()));
@@ -147,7 +147,7 @@ TLifePattern ParseRle(std::string_view aText) {
   int countLine = 0;  // of a count being read; 0 for none
   bool header = false;
   bool cells = false;  // any run read
-  TLineReader lines(aText);
+  TPatternLines lines(aText);
   for (TLine line; lines.Next(line);) {
     if (line.Text.starts_with('#')) {
       if (pattern.Rule.empty() && (line.Text.starts_with("#r ") || line.Text.starts_with("#r\t")))
@@ -190,7 +190,7 @@ TLifePattern ParseRle(std::string_view aText) {
           return pattern;
         default:
           throw TLifePatternError(line.Number,
-                                  Shown(c) + " is no RLE cell (\"b\" dead, \"o\" live, \"$\" a row's end, \"!\" "
+                                  ShownChar(c) + " is no RLE cell (\"b\" dead, \"o\" live, \"$\" a row's end, \"!\" "
                                              "the pattern's end)");
       }
     }
@@ -207,7 +207,7 @@ TLifePatternError::TLifePatternError(int aLine, const std::string& aReason)
     : std::runtime_error("line " + std::to_string(aLine) + ": " + aReason), FLine(aLine) {}
 
 TLifePattern ParseLifePattern(std::string_view aText) {
-  TLineReader lines(aText);
+  TPatternLines lines(aText);
   for (TLine line; lines.Next(line);) {
     const std::string_view text = Trim(line.Text);
     if (text.empty()) continue;

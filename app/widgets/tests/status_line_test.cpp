@@ -12,7 +12,7 @@
 namespace tevix {
 namespace {
 
-QStringList Words(const QString& aText) {
+QStringList LineWords(const QString& aText) {
   return aText.split(QRegularExpression(QStringLiteral("[ \u00B7]+")), Qt::SkipEmptyParts);
 }
 
@@ -24,7 +24,7 @@ TEST(StatusLine, WrapsEveryWordOnceAndKeepsAnOptionWithItsValue) {
   for (const int width : {1, 80, 200, 400, 100000}) {
     SCOPED_TRACE(width);
     const QStringList rows = TStatusOverlay::Wrapped(line, metrics, width);
-    EXPECT_EQ(Words(rows.join(QLatin1Char(' '))), Words(line));
+    EXPECT_EQ(LineWords(rows.join(QLatin1Char(' '))), LineWords(line));
     EXPECT_TRUE(rows.join(QLatin1Char('\n')).contains(QStringLiteral("--seed 123456789")));
     // A row wider than asked holds one word, or an option and its value.
     for (const QString& row : rows) {
@@ -46,7 +46,7 @@ TEST(StatusLine, TheBoxGrowsToHoldEveryRowWithinTheView) {
   const QStringList rows = line.Rows();
   EXPECT_GT(rows.size(), 3);
   EXPECT_FALSE(rows.join(QString()).contains(QChar(0x2026))) << "no ellipsis";
-  EXPECT_TRUE(Words(rows.join(QLatin1Char(' '))).join(QLatin1Char(' ')).contains(Words(note).join(QLatin1Char(' '))));
+  EXPECT_TRUE(LineWords(rows.join(QLatin1Char(' '))).join(QLatin1Char(' ')).contains(LineWords(note).join(QLatin1Char(' '))));
   EXPECT_LE(line.geometry().right(), view.width());
   EXPECT_GE(line.height(), static_cast<int>(rows.size()) * QFontMetrics(line.font()).height());
 }

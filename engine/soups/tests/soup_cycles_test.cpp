@@ -55,7 +55,7 @@ std::vector<std::optional<TSoupCycle>> RunLanes(const std::vector<TSoup>& aSoups
   return found;
 }
 
-struct TCase {
+struct TSoupCase {
   int Size;
   int Limit;
   int Soups;
@@ -65,7 +65,7 @@ struct TCase {
 // and rules whose soups mostly settle into long periods, so that the
 // meetings fill lanes, with limits below which some periods are longer than
 // half the limit.
-constexpr TCase CycleCases[] = {{6, 400, 300, 0}, {8, 1000, 200, 0}, {4, 30, 200, 0},     {10, 200, 150, 0},
+constexpr TSoupCase CycleCases[] = {{6, 400, 300, 0}, {8, 1000, 200, 0}, {4, 30, 200, 0},     {10, 200, 150, 0},
                                 {16, 600, 90, 0}, {6, 1, 40, 0},     {8, 2, 40, 0},       {6, 3, 60, 0},
                                 {4, 1000, 400, 63039}, {6, 1000, 300, 31229}, {4, 70, 300, 63039},
                                 {4, 140, 300, 63039}};
@@ -75,7 +75,7 @@ TEST_P(SoupCyclesTest, FirstRepeatsAreTheAnySizeStepsFirstRepeats) {
   int longPeriods = 0;
   int noCycles = 0;
   int redStarts = 0;
-  for (const TCase& c : CycleCases) {
+  for (const TSoupCase& c : CycleCases) {
     // A few rules, each for a run of soups, and now and then Conway's rule
     // from a few cells: gliders, whose cycles are long.
     std::vector<TCubeRules> rules;

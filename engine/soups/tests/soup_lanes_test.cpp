@@ -42,16 +42,16 @@ TCubeRules SomeRules(std::mt19937_64& aRandom, int aRun) {
   return rules;
 }
 
-struct TSizeCase {
+struct TSoupSizeCase {
   int Size;
   int Runs;
   int Generations;
 };
-constexpr TSizeCase SizeCases[] = {{4, 8, 6}, {6, 8, 6}, {8, 6, 5}, {14, 4, 4}, {16, 4, 4}, {62, 2, 3}, {64, 2, 3}};
+constexpr TSoupSizeCase SoupSizeCases[] = {{4, 8, 6}, {6, 8, 6}, {8, 6, 5}, {14, 4, 4}, {16, 4, 4}, {62, 2, 3}, {64, 2, 3}};
 
 TEST_P(SoupLaneKernelTest, EveryLaneStepsAsThePlainStep) {
   std::mt19937_64 random(4096);
-  for (const TSizeCase& size : SizeCases) {
+  for (const TSoupSizeCase& size : SoupSizeCases) {
     const TPlainGridStep plain(size.Size);
     for (int run = 0; run < Cases(size.Runs); ++run) {
       const TCubeRules rules = SomeRules(random, run);
