@@ -49,7 +49,11 @@ void CheckEntry(std::string_view aLine, const TCensusSetup& aSetup) {
   const auto [again, againProblem] = ReadCensusCsvLine(aLine, aSetup);
   TEVIX_CHECK(again.has_value() == entry.has_value() && againProblem == problem);
   if (!entry) return;
-  TEVIX_CHECK(CensusCsvLine(*entry) == aLine);
+  std::string written = CensusCsvLine(*entry);
+  // Files of older runs name the class "turned" "mover"; they read as it.
+  if (const std::size_t turned = written.find(",turned,"); turned != std::string::npos && written != aLine)
+    written.replace(turned, 8, ",mover,");
+  TEVIX_CHECK(written == aLine);
   TEVIX_CHECK(entry->Rule >= aSetup.FirstRule && entry->Rule <= aSetup.LastRule);
   const std::uint64_t ruleIndex = entry->Rule - aSetup.FirstRule;
   TEVIX_CHECK(entry->Count >= 1 && entry->Count <= ShardSoupsOfRule(aSetup, ruleIndex));

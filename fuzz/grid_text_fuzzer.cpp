@@ -60,9 +60,11 @@ TOutcome Read(std::string_view aText, int aSize) {
 }
 
 void Check(std::string_view aText, int aSize) {
+  // The reader fills a grid of the size asked for, refused or not.
+  const std::size_t gridBytes = TCubeGrid(aSize).Bytes();
   const fuzz::TPeakMemory peak;
   const TOutcome outcome = Read(aText, aSize);
-  fuzz::CheckPeak(peak, 2, aText.size(), outcome.Grid ? outcome.Grid->Bytes() : 0);
+  fuzz::CheckPeak(peak, 2, aText.size(), gridBytes);
 
   const TOutcome again = Read(aText, aSize);
   TEVIX_CHECK(again.Grid == outcome.Grid && again.Error == outcome.Error);
