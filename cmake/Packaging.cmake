@@ -36,7 +36,7 @@ if(BUILD_TESTING AND TEVIX_BUILD_GUI)
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DWORK_DIR=${PROJECT_BINARY_DIR}/package_check
             -DVERSION=${PROJECT_VERSION} -DAPP_ID=${TEVIX_APP_ID}
             "-DPYTHON_MODULE=$<$<BOOL:${TEVIX_BUILD_PYTHON}>:${TEVIX_PYTHON_INSTALL_DIR}/$<TARGET_FILE_NAME:tevix3d_python>>"
-            -DPYTHON=${Python3_EXECUTABLE}
+            -DPYTHON=${Python3_EXECUTABLE} "-DPYTHON_PRELOAD=${TEVIX_PYTHON_PRELOAD}"
             -P ${PROJECT_SOURCE_DIR}/data/tests/package_check.cmake)
   set_tests_properties(package.files_in_place PROPERTIES LABELS "package" RUN_SERIAL ON)
 endif()

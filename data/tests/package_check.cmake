@@ -75,10 +75,15 @@ foreach(program tevix3d tevix3d-cli)
   endif()
 endforeach()
 
-# Debian's python3 imports the packaged module from where it lies.
+# Debian's python3 imports the packaged module from where it lies (a module
+# built with the sanitizers with their runtimes preloaded, as its tests run).
 if(PYTHON_MODULE)
   get_filename_component(module_dir ${root}/usr/${PYTHON_MODULE} DIRECTORY)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${module_dir} ${PYTHON} -c
+  set(preload "")
+  if(PYTHON_PRELOAD)
+    set(preload "LD_PRELOAD=${PYTHON_PRELOAD}" "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${preload} PYTHONPATH=${module_dir} ${PYTHON} -c
                           "import tevix3d; print(tevix3d.Cube.life(8).size)"
                   OUTPUT_VARIABLE said RESULT_VARIABLE result ERROR_VARIABLE said)
   if(NOT result EQUAL 0 OR NOT said STREQUAL "8\n")
